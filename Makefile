@@ -1,0 +1,37 @@
+# The two commands of the README. Everything else is a helper target.
+RELEASE := build/release
+SANITIZE := build/sanitize
+JOBS ?= $(shell nproc)
+
+.PHONY: run test setup build build-sanitize unit sanitize e2e clean
+
+run: build
+	./$(RELEASE)/morvane $(ARGS)
+
+test: build unit sanitize e2e
+	@echo "All tests passed."
+
+setup:
+	@scripts/setup.sh
+
+build: setup
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+unit: build
+	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
+
+build-sanitize: build
+	@cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	  -DMORVANE_SANITIZE=ON -DMORVANE_BENCHMARKS=OFF -DMORVANE_ASSETS_ROOT=$(abspath $(RELEASE)) >/dev/null
+	@cmake --build $(SANITIZE) -j $(JOBS)
+
+sanitize: build-sanitize
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+
+e2e: build
+	tests/e2e/run.sh $(RELEASE)/morvane
+
+clean:
+	rm -rf build

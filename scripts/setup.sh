@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, run and test.
+# Quiet when everything is already there.
+set -euo pipefail
+packages=(
+  g++ cmake ninja-build pkg-config make
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  nlohmann-json3-dev libcairo2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-lobster
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    exit 0
+  fi
+  echo "Please run as root, or install them yourself:" >&2
+  echo "  sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
