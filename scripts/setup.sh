@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   nlohmann-json3-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-lobster
+  fonts-lobster fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,312 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+namespace eng {
+
+ContentArea ContentArea::forWindow(int widthPx, int heightPx) {
+    ContentArea c;
+    c.windowWidth = std::max(1, widthPx);
+    c.windowHeight = std::max(1, heightPx);
+    // "zoomEven": uniform scale that covers the window; overflow is cut off.
+    c.scale = std::max(c.windowWidth / c.contentWidth, c.windowHeight / c.contentHeight);
+    c.visibleWidth = c.windowWidth / c.scale;
+    c.visibleHeight = c.windowHeight / c.scale;
+    c.visibleX = (c.contentWidth - c.visibleWidth) / 2;
+    c.visibleY = (c.contentHeight - c.visibleHeight) / 2;
+    return c;
+}
+
+Engine::Engine(Config config)
+    : config_(std::move(config)), gameOwner_(scheduler.createOwner("game")),
+      stage_(std::make_shared<Group>()), sceneLayer_(std::make_shared<Group>()),
+      overlayLayer_(std::make_shared<Group>()), alertLayer_(std::make_shared<Group>()) {
+    stage_->insertObject(sceneLayer_);
+    stage_->insertObject(overlayLayer_);
+    stage_->insertObject(alertLayer_);
+    alerts.setLayer(alertLayer_);
+    content_ = ContentArea::forWindow(config_.windowWidth, config_.windowHeight);
+}
+
+Engine::~Engine() { scenes.shutdown(); }
+
+void Engine::setWindowSize(int widthPx, int heightPx) {
+    ContentArea next = ContentArea::forWindow(widthPx, heightPx);
+    if (next.windowWidth == content_.windowWidth && next.windowHeight == content_.windowHeight) return;
+    content_ = next;
+    alerts.layout();
+    for (auto& fn : resizeHandlers_) fn();
+}
+
+void Engine::advance(Ticks dt) { advanceTo(now() + std::max<Ticks>(0, dt)); }
+
+void Engine::advanceTo(Ticks target) {
+    while (true) {
+        const Ticks nextFrame = lastFrame_ + TicksPerFrame;
+        const Ticks nextTimer = scheduler.nextDue();
+        const Ticks t = std::min(nextFrame, nextTimer);
+        if (t > target) break;
+        scheduler.setNow(std::max(t, now()));
+        if (t == nextFrame) {
+            lastFrame_ = nextFrame;
+            runFrame();
+        }
+        scheduler.runDueTimers();
+    }
+    if (target > now()) scheduler.setNow(target);
+}
+
+void Engine::runFrame() {
+    ++frameCount_;
+    scenes.applyPending();
+    tweens.frame();
+    animateTree(*stage_);
+    scenes.animate();
+    scheduler.runFrameListeners();
+}
+
+void Engine::animateTree(DisplayObject& obj) {
+    switch (obj.kind()) {
+    case Kind::Group:
+        for (auto& c : static_cast<Group&>(obj).children()) animateTree(*c);
+        break;
+    case Kind::Sprite: static_cast<Sprite&>(obj).advance(); break;
+    case Kind::DragSurface: static_cast<DragSurface&>(obj).advanceFrame(); break;
+    case Kind::Spinner: static_cast<Spinner&>(obj).advance(now()); break;
+    default: break;
+    }
+}
+
+// ---- assets ---------------------------------------------------------------
+
+std::string Engine::assetPath(const std::string& file) const {
+    if (!file.empty() && file.front() == '/') return file;
+    return config_.assetRoot + "/" + file;
+}
+
+void Engine::reportMissing(const std::string& what, const std::string& file) {
+    if (std::find(missing_.begin(), missing_.end(), file) != missing_.end()) return;
+    missing_.push_back(file);
+    console.print("Missing " + what + ": " + file);
+}
+
+ImageSize Engine::imageSize(const std::string& file, bool* placeholder) {
+    auto it = imageCache_.find(file);
+    if (it == imageCache_.end()) {
+        auto size = readImageSize(assetPath(file));
+        if (!size) reportMissing("picture", file);
+        imagePlaceholder_[file] = !size;
+        it = imageCache_.emplace(file, size.value_or(ImageSize{64, 64})).first;
+    }
+    if (placeholder) *placeholder = imagePlaceholder_[file];
+    return it->second;
+}
+
+std::shared_ptr<const SheetInfo> Engine::sheet(const std::string& file, int frameWidth, int frameHeight,
+                                               int numFrames) {
+    const std::string key = file + "#" + std::to_string(frameWidth) + "x" + std::to_string(frameHeight) + "x" +
+                            std::to_string(numFrames);
+    auto it = sheetCache_.find(key);
+    if (it != sheetCache_.end()) return it->second;
+    bool missing = false;
+    ImageSize size = imageSize(file, &missing);
+    auto info = std::make_shared<SheetInfo>();
+    info->file = file;
+    info->frameWidth = frameWidth;
+    info->frameHeight = frameHeight;
+    info->numFrames = std::max(1, numFrames);
+    info->sheetWidth = missing ? frameWidth : size.width;
+    info->sheetHeight = missing ? frameHeight : size.height;
+    info->placeholder = missing;
+    if (!missing) {
+        const int cols = frameWidth > 0 ? size.width / frameWidth : 0;
+        const int rows = frameHeight > 0 ? size.height / frameHeight : 0;
+        if (cols * rows < info->numFrames) {
+            console.print("Sprite sheet " + file + " holds fewer than " + std::to_string(numFrames) + " frames");
+        }
+    }
+    sheetCache_.emplace(key, info);
+    return info;
+}
+
+// ---- input ----------------------------------------------------------------
+
+Group* Engine::inputRoot() {
+    if (alerts.isOpen()) return alertLayer_.get();
+    if (scenes.overlay() && scenes.overlayIsModal()) return overlayLayer_.get();
+    return nullptr; // overlay (non-modal) first, then the scene
+}
+
+namespace {
+DisplayObject* hitIn(DisplayObject& obj, double x, double y) {
+    if (!obj.isVisible) return nullptr;
+    if (obj.kind() == Kind::Group) {
+        auto& g = static_cast<Group&>(obj);
+        for (std::size_t i = g.numChildren(); i-- > 0;) {
+            if (auto* hit = hitIn(*g.child(i), x, y)) return hit;
+        }
+        return nullptr;
+    }
+    if (!obj.onTouch) return nullptr;
+    if (obj.alpha <= 0 && !obj.isHitTestable) return nullptr;
+    return obj.contains(x, y) ? &obj : nullptr;
+}
+
+// Offers a began touch from the top down until an object takes it.
+DisplayObject* offerBegan(DisplayObject& obj, TouchEvent& e) {
+    if (!obj.isVisible) return nullptr;
+    if (obj.kind() == Kind::Group) {
+        auto& g = static_cast<Group&>(obj);
+        for (std::size_t i = g.numChildren(); i-- > 0;) {
+            auto keep = g.children()[i]; // the handler may remove it
+            if (auto* taken = offerBegan(*keep, e)) return taken;
+        }
+        return nullptr;
+    }
+    if (!obj.onTouch || (obj.alpha <= 0 && !obj.isHitTestable) || !obj.contains(e.x, e.y)) return nullptr;
+    e.target = &obj;
+    auto handler = obj.onTouch;
+    return handler(e) ? &obj : nullptr;
+}
+bool isInside(const DisplayObject& obj, const Group& root) {
+    for (const DisplayObject* o = &obj; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+} // namespace
+
+DisplayObject* Engine::hitTest(double x, double y) {
+    if (Group* root = inputRoot()) return hitIn(*root, x, y);
+    if (auto* hit = hitIn(*overlayLayer_, x, y)) return hit;
+    return hitIn(*sceneLayer_, x, y);
+}
+
+void Engine::touch(TouchPhase phase, double x, double y, int touchId) {
+    if (phase == TouchPhase::Began) {
+        touches_[touchId] = TouchState{{}, x, y};
+        TouchEvent e{phase, x, y, x, y, touchId, nullptr};
+        DisplayObject* taken = nullptr;
+        if (Group* root = inputRoot()) {
+            taken = offerBegan(*root, e);
+        } else {
+            taken = offerBegan(*overlayLayer_, e);
+            if (!taken) taken = offerBegan(*sceneLayer_, e);
+        }
+        if (taken) touches_[touchId].focus = taken->weak_from_this();
+        return;
+    }
+    auto it = touches_.find(touchId);
+    if (it == touches_.end()) return;
+    TouchEvent e{phase, x, y, it->second.xStart, it->second.yStart, touchId, nullptr};
+    auto focus = it->second.focus.lock();
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touches_.erase(it);
+    if (!focus || !focus->onTouch) return;
+    // An alert that opened mid-touch keeps the touch away from the screen below.
+    if (alerts.isOpen() && !isInside(*focus, *alertLayer_)) {
+        if (phase == TouchPhase::Moved) return;
+        e.phase = TouchPhase::Cancelled;
+    }
+    e.target = focus.get();
+    auto handler = focus->onTouch;
+    handler(e);
+}
+
+void Engine::handOverTouch(int touchId, DisplayObject* to) {
+    auto it = touches_.find(touchId);
+    if (it == touches_.end() || !to) return;
+    auto old = it->second.focus.lock();
+    it->second.focus = to->weak_from_this();
+    if (old && old.get() != to && old->onTouch) {
+        TouchEvent c{TouchPhase::Cancelled, it->second.xStart, it->second.yStart, it->second.xStart,
+                     it->second.yStart, touchId, old.get()};
+        auto handler = old->onTouch;
+        handler(c);
+    }
+    if (to->kind() == Kind::DragSurface) {
+        TouchEvent b{TouchPhase::Began, it->second.xStart, it->second.yStart, it->second.xStart,
+                     it->second.yStart, touchId, to};
+        static_cast<DragSurface*>(to)->beginHandedTouch(b);
+    }
+}
+
+void Engine::wheel(double dx, double dy, double x, double y) {
+    if (alerts.isOpen()) return;
+    std::function<DragSurface*(DisplayObject&)> find = [&](DisplayObject& obj) -> DragSurface* {
+        if (!obj.isVisible) return nullptr;
+        if (obj.kind() == Kind::Group) {
+            auto& g = static_cast<Group&>(obj);
+            for (std::size_t i = g.numChildren(); i-- > 0;)
+                if (auto* s = find(*g.child(i))) return s;
+            return nullptr;
+        }
+        return obj.kind() == Kind::DragSurface && obj.contains(x, y) ? static_cast<DragSurface*>(&obj) : nullptr;
+    };
+    Group* root = scenes.overlay() && scenes.overlayIsModal() ? overlayLayer_.get() : sceneLayer_.get();
+    if (auto* s = find(*root)) s->nudge(dx != 0 ? dx : dy);
+}
+
+void Engine::key(const std::string& keyName) {
+    if (alerts.isOpen()) return;
+    if (auto* o = scenes.overlay()) {
+        if (o->onKey(keyName)) return;
+        if (keyName == "escape" && o->closableByEscape()) {
+            scenes.hideOverlay();
+            return;
+        }
+        if (scenes.overlayIsModal()) return;
+    }
+    if (auto* s = scenes.current()) s->onKey(keyName);
+}
+
+void Engine::applicationResumed() {
+    for (auto& fn : resumeHandlers_) fn();
+}
+
+// ---- picture headers --------------------------------------------------------
+
+std::optional<ImageSize> readImageSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    unsigned char head[32] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (in.gcount() < 24) return std::nullopt;
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::equal(png, png + 8, head)) {
+        auto be32 = [&](int o) {
+            return (head[o] << 24) | (head[o + 1] << 16) | (head[o + 2] << 8) | head[o + 3];
+        };
+        ImageSize s{be32(16), be32(20)};
+        if (s.width <= 0 || s.height <= 0) return std::nullopt;
+        return s;
+    }
+    if (head[0] == 0xFF && head[1] == 0xD8) {
+        // Walk the JPEG segments to the first start-of-frame marker.
+        in.clear();
+        in.seekg(2);
+        while (in) {
+            int b = in.get();
+            if (b != 0xFF) return std::nullopt;
+            int marker = in.get();
+            while (marker == 0xFF) marker = in.get();
+            if (marker < 0) return std::nullopt;
+            const int hi = in.get(), lo = in.get();
+            const int len = (hi << 8) | lo;
+            if (len < 2) return std::nullopt;
+            if ((marker >= 0xC0 && marker <= 0xCF) && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                unsigned char sof[5];
+                in.read(reinterpret_cast<char*>(sof), 5);
+                if (!in) return std::nullopt;
+                ImageSize s{(sof[3] << 8) | sof[4], (sof[1] << 8) | sof[2]};
+                if (s.width <= 0 || s.height <= 0) return std::nullopt;
+                return s;
+            }
+            in.seekg(len - 2, std::ios::cur);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace eng

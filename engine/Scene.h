@@ -1,0 +1,139 @@
+#pragma once
+// Scenes and the scene manager.
+//
+// Contracts:
+// - A scene is created once when first shown, entered each time it is
+//   shown, exited when another scene or hideOverlay replaces it, destroyed
+//   when discarded. Destroying a scene destroys its view and cancels every
+//   timer, frame listener and transition it owns.
+// - gotoScene, showOverlay, hideOverlay and removeAllExceptCurrent are
+//   queued and applied at the start of the next frame, so a scene or overlay
+//   may close or replace itself from its own callbacks.
+// - One overlay at a time: showing an overlay while one is shown hides (and
+//   destroys) the first. A modal overlay takes every touch.
+#include "engine/Display.h"
+#include "engine/Scheduler.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+using Params = nlohmann::json;
+
+class Scene {
+public:
+    virtual ~Scene() = default;
+
+    const std::string& name() const { return name_; }
+    Group& view() { return *view_; }
+    std::shared_ptr<Group> viewPtr() { return view_; }
+    OwnerId owner() const { return owner_; }
+    Engine& engine() { return *engine_; }
+    // For an overlay: the scene beneath it.
+    Scene* parentScene() const { return parent_; }
+
+    // Handlers the manager calls; `params` is the record given to
+    // gotoScene or showOverlay.
+    virtual void create(const Params& params) {}
+    virtual void enter(const Params& params) {}
+    virtual void exit() {}
+    virtual void destroy() {}
+
+    // Keys (desktop habits such as Escape). Return true when handled.
+    virtual bool onKey(const std::string& key) { return false; }
+    // An overlay that may be closed by Escape answers true.
+    virtual bool closableByEscape() const { return false; }
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    std::shared_ptr<Group> view_;
+    OwnerId owner_ = NoOwner;
+    Engine* engine_ = nullptr;
+    Scene* parent_ = nullptr;
+};
+
+struct SceneOptions {
+    std::string effect = "fade";
+    Ticks time = 0;
+    Params params = Params::object();
+};
+
+struct OverlayOptions {
+    std::string effect = "zoomOutIn";
+    Ticks time = 150 * TicksPerMs;
+    bool isModal = true;
+    Params params = Params::object();
+};
+
+class SceneManager {
+public:
+    using Factory = std::function<std::unique_ptr<Scene>()>;
+
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+
+    void registerScene(const std::string& name, Factory factory);
+    bool isRegistered(const std::string& name) const;
+    std::vector<std::string> registeredNames() const;
+
+    // Unknown names print one console line and change nothing.
+    void gotoScene(const std::string& name, SceneOptions options = {});
+    void showOverlay(const std::string& name, OverlayOptions options = {});
+    void hideOverlay();
+    // Discards every scene but the current one (and any overlay, unless
+    // keepOverlay): they are built afresh when next shown.
+    void removeAllExceptCurrent(bool keepOverlay = false);
+
+    Scene* current() const { return current_; }
+    Scene* overlay() const { return overlay_.get(); }
+    bool overlayIsModal() const { return overlayModal_; }
+    std::string currentName() const { return current_ ? current_->name() : std::string(); }
+    std::string overlayName() const { return overlay_ ? overlay_->name() : std::string(); }
+    // Names of the scenes that exist (created, not discarded).
+    std::vector<std::string> liveScenes() const;
+    bool hasPending() const { return !pending_.empty(); }
+
+    // Applies queued changes (the engine calls it at the start of a frame).
+    void applyPending();
+    // Visual progress of the fade / zoom (the engine calls it every frame).
+    void animate();
+    // 0..1 opacity of the fade curtain drawn above everything.
+    double curtainAlpha() const { return curtainAlpha_; }
+
+    // Destroys everything (engine shutdown).
+    void shutdown();
+
+private:
+    struct Change {
+        enum Kind { Goto, Show, Hide, Purge } kind;
+        std::string name;
+        SceneOptions scene;
+        OverlayOptions overlay;
+        bool keepOverlay = false;
+    };
+    Scene* obtain(const std::string& name, const Params& params);
+    void destroyScene(std::unique_ptr<Scene> scene);
+    void doHideOverlay();
+
+    Engine& engine_;
+    std::map<std::string, Factory> factories_;
+    std::map<std::string, std::unique_ptr<Scene>> live_;
+    Scene* current_ = nullptr;
+    std::unique_ptr<Scene> overlay_;
+    bool overlayModal_ = true;
+    std::vector<Change> pending_;
+    // Effects.
+    Ticks fadeStart_ = 0, fadeTime_ = 0;
+    Ticks zoomStart_ = 0, zoomTime_ = 0;
+    double curtainAlpha_ = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,184 @@
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+namespace eng {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+
+SceneManager::~SceneManager() = default;
+
+void SceneManager::registerScene(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
+
+bool SceneManager::isRegistered(const std::string& name) const { return factories_.count(name) != 0; }
+
+std::vector<std::string> SceneManager::registeredNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, f] : factories_) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> SceneManager::liveScenes() const {
+    std::vector<std::string> names;
+    for (const auto& [name, s] : live_) names.push_back(name);
+    return names;
+}
+
+void SceneManager::gotoScene(const std::string& name, SceneOptions options) {
+    if (!isRegistered(name)) {
+        engine_.console.print("Unknown scene: " + name);
+        return;
+    }
+    pending_.push_back({Change::Goto, name, std::move(options), {}, false});
+}
+
+void SceneManager::showOverlay(const std::string& name, OverlayOptions options) {
+    if (!isRegistered(name)) {
+        engine_.console.print("Unknown overlay: " + name);
+        return;
+    }
+    pending_.push_back({Change::Show, name, {}, std::move(options), false});
+}
+
+void SceneManager::hideOverlay() { pending_.push_back({Change::Hide, {}, {}, {}, false}); }
+
+void SceneManager::removeAllExceptCurrent(bool keepOverlay) {
+    pending_.push_back({Change::Purge, {}, {}, {}, keepOverlay});
+}
+
+Scene* SceneManager::obtain(const std::string& name, const Params& params) {
+    auto it = live_.find(name);
+    if (it != live_.end()) return it->second.get();
+    std::unique_ptr<Scene> scene = factories_.at(name)();
+    scene->name_ = name;
+    scene->engine_ = &engine_;
+    scene->view_ = std::make_shared<Group>();
+    scene->owner_ = engine_.scheduler.createOwner(name);
+    Scene* raw = scene.get();
+    live_[name] = std::move(scene);
+    raw->create(params);
+    return raw;
+}
+
+void SceneManager::destroyScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    scene->destroy();
+    engine_.scheduler.destroyOwner(scene->owner_);
+    scene->view_->removeSelf();
+    scene->view_->clear();
+}
+
+void SceneManager::doHideOverlay() {
+    if (!overlay_) return;
+    overlay_->exit();
+    std::unique_ptr<Scene> old = std::move(overlay_);
+    destroyScene(std::move(old));
+}
+
+void SceneManager::applyPending() {
+    // Changes queued while applying (from create/enter) wait for the next frame.
+    std::vector<Change> batch;
+    batch.swap(pending_);
+    for (Change& c : batch) {
+        switch (c.kind) {
+        case Change::Goto: {
+            Scene* next = nullptr;
+            if (current_ && current_->name() == c.name) {
+                next = current_;
+            } else {
+                if (current_) {
+                    current_->exit();
+                    current_->view_->removeSelf();
+                }
+                next = obtain(c.name, c.scene.params);
+            }
+            current_ = next;
+            engine_.sceneLayer().insertObject(current_->view_);
+            if (c.scene.effect == "fade" && c.scene.time > 0) {
+                fadeStart_ = engine_.now();
+                fadeTime_ = c.scene.time;
+                curtainAlpha_ = 1;
+            } else {
+                fadeTime_ = 0;
+                curtainAlpha_ = 0;
+            }
+            current_->enter(c.scene.params);
+            break;
+        }
+        case Change::Show: {
+            doHideOverlay();
+            std::unique_ptr<Scene> scene = factories_.at(c.name)();
+            scene->name_ = c.name;
+            scene->engine_ = &engine_;
+            scene->view_ = std::make_shared<Group>();
+            scene->owner_ = engine_.scheduler.createOwner(c.name);
+            scene->parent_ = current_;
+            overlay_ = std::move(scene);
+            overlayModal_ = c.overlay.isModal;
+            engine_.overlayLayer().insertObject(overlay_->view_);
+            overlay_->create(c.overlay.params);
+            if (c.overlay.effect == "zoomOutIn" && c.overlay.time > 0) {
+                zoomStart_ = engine_.now();
+                zoomTime_ = c.overlay.time;
+                overlay_->view_->setScale(0.01, 0.01);
+                animate();
+            } else {
+                zoomTime_ = 0;
+            }
+            overlay_->enter(c.overlay.params);
+            break;
+        }
+        case Change::Hide: doHideOverlay(); break;
+        case Change::Purge: {
+            if (!c.keepOverlay) doHideOverlay();
+            for (auto it = live_.begin(); it != live_.end();) {
+                if (it->second.get() == current_) {
+                    ++it;
+                    continue;
+                }
+                std::unique_ptr<Scene> old = std::move(it->second);
+                it = live_.erase(it);
+                destroyScene(std::move(old));
+            }
+            break;
+        }
+        }
+    }
+}
+
+void SceneManager::animate() {
+    const Ticks now = engine_.now();
+    if (fadeTime_ > 0) {
+        const double p = std::clamp(static_cast<double>(now - fadeStart_) / fadeTime_, 0.0, 1.0);
+        curtainAlpha_ = 1 - p;
+        if (p >= 1) fadeTime_ = 0;
+    }
+    if (overlay_ && zoomTime_ > 0) {
+        // Grows from the centre of the content area, overshooting a little.
+        const double p = std::clamp(static_cast<double>(now - zoomStart_) / zoomTime_, 0.0, 1.0);
+        const double s = std::max(0.01, ease(Easing::OutBack, p));
+        Group& v = *overlay_->view_;
+        v.setScale(s, s);
+        v.x = engine_.content().centerX() * (1 - s);
+        v.y = engine_.content().centerY() * (1 - s);
+        if (p >= 1) {
+            zoomTime_ = 0;
+            v.setScale(1, 1);
+            v.x = v.y = 0;
+        }
+    }
+}
+
+void SceneManager::shutdown() {
+    pending_.clear();
+    doHideOverlay();
+    if (current_) {
+        current_->exit();
+        current_ = nullptr;
+    }
+    for (auto& [name, scene] : live_) destroyScene(std::move(scene));
+    live_.clear();
+}
+
+} // namespace eng
