@@ -1,0 +1,77 @@
+#pragma once
+// The player profile `gameSettings`: the one record of the player's state.
+// Every field is a profile key of the same name; the whole record is saved
+// after every change (app/Profile.h). Coin and gem counts are 64-bit whole
+// numbers end to end.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng { class Console; }
+
+namespace app {
+
+struct GameSettings {
+    std::int64_t totalAmount = 0;        // coins
+    std::int64_t totalGem = 0;           // gems
+    double totalScore = 0.0;             // experience; level = max(1, ceil(score / 100))
+    bool soundOn = true;
+    std::int64_t startTime = 0;          // seconds since the epoch
+    std::int64_t menuBonusStartTime = 0; // seconds since the epoch
+    bool firstTimeUser = true;
+    bool firstTimePlay = true;
+    bool showNewGameAd = true;
+    bool showReview = true;
+    bool showBuyAd = true;
+    std::int64_t reviewFrequency = 0;
+    std::int64_t buyAdFrequency = 0;
+    std::int64_t lineMultiplier = 0;
+    std::int64_t tavikBigWinFrequency = 0;
+    std::int64_t olvexBigWinFrequency = 0;
+    std::int64_t rumelBigWinFrequency = 0;
+    std::int64_t skorraBigWinFrequency = 0;
+    std::int64_t totalBoostTimes = 0;
+    std::map<std::string, std::int64_t> totalSpinTimes;  // by machine scene name
+    std::map<std::string, bool> unlockStage;             // by machine scene name
+    std::map<std::string, bool> showAd;                  // by promotion key
+    std::map<std::string, std::int64_t> showAdTotal;     // by promotion key
+    std::map<std::string, bool> showYbrantAdd;           // by advert key
+    bool newGameBonus = true;
+    std::int64_t firstStartTime = 0;     // seconds since the epoch
+
+    // Keys of a loaded file that this version does not know; written back
+    // unchanged so a newer or older build loses nothing. Always an object.
+    nlohmann::json extra = nlohmann::json::object();
+
+    bool operator==(const GameSettings&) const = default;
+};
+
+// The first-run record, with "now" read once by the caller from the wall clock:
+// 300,000 coins, 10 gems, score 1, line multiplier 100, both timed bonuses due.
+GameSettings firstRunSettings(std::int64_t nowSeconds);
+
+// The record as one JSON object: every known key, then the `extra` keys that
+// no known key shadows. Empty maps are written as empty objects.
+nlohmann::json toJson(const GameSettings& settings);
+
+// Reads a record from a JSON object. Never throws and never fails: a key that
+// is missing or unusable takes its first-run value (with `nowSeconds` for the
+// times) and prints one console line naming the key. Unknown keys go to `extra`.
+//
+// Usable means: counts and times are whole numbers that fit 64 bits (a real
+// number with no fractional part is accepted); `totalScore` any number;
+// flags booleans; maps objects (an empty array is read as an empty map).
+// Values that would break the game rather than merely look odd are repaired:
+//  - a negative coin or gem balance, boost count, spin count or display count
+//    becomes 0 (the rules never drive them below zero; 0 credits nothing);
+//  - a "1 in N" frequency below 1 takes its first-run value (a draw over 1..0
+//    is impossible);
+//  - a `lineMultiplier` that is not a rung of the bet ladder takes its
+//    first-run value 100.
+// Per map entry the same applies; the known keys of the four-entry maps are
+// always present afterwards.
+GameSettings fromJson(const nlohmann::json& object, std::int64_t nowSeconds, eng::Console& console);
+
+} // namespace app

@@ -1,0 +1,168 @@
+#include "app/Profile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/Console.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr std::string_view tempInfix = ".tmp-";
+constexpr std::string_view asideInfix = ".unreadable-";
+
+std::string tempPrefix() { return std::string(profileFileName) + std::string(tempInfix); }
+
+enum class ReadStatus { ok, absent, failed };
+
+// Reads the whole file; EINTR and short reads are retried.
+ReadStatus readWhole(const fs::path& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadStatus::absent : ReadStatus::failed;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ::close(fd);
+            return ReadStatus::failed;
+        }
+    }
+    ::close(fd);
+    return ReadStatus::ok;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+// Temporary files of a save that was cut short (a crash between creating and
+// renaming); nobody else writes this folder, so at load they are garbage.
+void removeStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    const std::string prefix = tempPrefix();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix)) fs::remove(it->path(), ec);
+    }
+}
+
+fs::path asidePath(const fs::path& folder, std::int64_t nowSeconds) {
+    const std::string base = std::string(profileFileName) + std::string(asideInfix) + std::to_string(nowSeconds);
+    fs::path candidate = folder / base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n)
+        candidate = folder / (base + "-" + std::to_string(n));
+    return candidate;
+}
+
+GameSettings createFirstRun(const fs::path& folder, std::int64_t nowSeconds, eng::Console& console) {
+    GameSettings settings = firstRunSettings(nowSeconds);
+    saveProfile(folder, settings, console);
+    console.print("Default settings created");
+    return settings;
+}
+
+} // namespace
+
+GameSettings loadProfile(const fs::path& folder, std::int64_t nowSeconds, eng::Console& console) {
+    removeStaleTemporaries(folder);
+    const fs::path path = folder / profileFileName;
+
+    std::string text;
+    const ReadStatus status = readWhole(path, text);
+    if (status == ReadStatus::absent) return createFirstRun(folder, nowSeconds, console);
+
+    json root = json::value_t::discarded;
+    if (status == ReadStatus::ok) root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_object()) return fromJson(root, nowSeconds, console);
+
+    // Keep what we could not read: it may be the player's only copy.
+    const fs::path aside = asidePath(folder, nowSeconds);
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
+        syncFolder(folder);
+        console.print("Profile file unreadable, moved aside to " + aside.string());
+    } else {
+        console.print("Profile file unreadable and could not be moved aside (" +
+                      std::string(std::strerror(errno)) + "), starting with first-run values");
+    }
+    return createFirstRun(folder, nowSeconds, console);
+}
+
+bool saveProfile(const fs::path& folder, const GameSettings& settings, eng::Console& console, SyncMode mode) {
+    // Replacement rather than an exception for text that is not UTF-8:
+    // a save must never throw out of a frame.
+    std::string text = toJson(settings).dump(2, ' ', false, json::error_handler_t::replace);
+    text += '\n';
+
+    const fs::path final = folder / profileFileName;
+    std::string templ = (folder / (tempPrefix() + "XXXXXX")).string();
+    std::vector<char> name(templ.begin(), templ.end());
+    name.push_back('\0');
+
+    const auto fail = [&](const char* step) {
+        console.print(std::string("Profile not saved (") + step + "): " + std::strerror(errno));
+        return false;
+    };
+
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return fail("create");
+    const auto abandon = [&](const char* step) {
+        const int saved = errno;
+        ::unlink(name.data());
+        errno = saved;
+        return fail(step);
+    };
+    if (!writeAll(fd, text)) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return abandon("write");
+    }
+    if (mode == SyncMode::durable && ::fsync(fd) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return abandon("sync");
+    }
+    if (::close(fd) != 0) return abandon("close");
+    if (::rename(name.data(), final.c_str()) != 0) return abandon("rename");
+    // Without this the rename itself may be lost on power failure.
+    if (mode == SyncMode::durable && !syncFolder(folder)) return fail("sync folder");
+    return true;
+}
+
+} // namespace app

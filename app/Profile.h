@@ -1,0 +1,44 @@
+#pragma once
+// The profile file "gamesettings.json": one JSON object in a folder given by
+// the caller (the app's private storage). Loaded once at start-up, saved whole
+// after every change.
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "app/GameSettings.h"
+
+namespace eng { class Console; }
+
+namespace app {
+
+inline constexpr std::string_view profileFileName = "gamesettings.json";
+
+// Loads the profile from `folder` (which must exist). Always gives a record:
+//  - no file: the first-run record, saved at once, and the console line
+//    "Default settings created";
+//  - a file that cannot be read or is not one JSON object (empty, truncated,
+//    junk, an array…): it is never overwritten but renamed aside to
+//    "gamesettings.json.unreadable-<nowSeconds>" (a "-2", "-3"… suffix should
+//    that name be taken), with one console line saying where; then as for no
+//    file;
+//  - otherwise the stored record, each missing or unusable key taking its
+//    first-run value with one console line (see `fromJson`).
+// Temporary files left by an interrupted save are removed first.
+GameSettings loadProfile(const std::filesystem::path& folder, std::int64_t nowSeconds, eng::Console& console);
+
+// How `saveProfile` makes the file durable. Only the benchmark measuring the
+// cost of syncing uses `skipSync`; the game always saves durably.
+enum class SyncMode { durable, skipSync };
+
+// Writes the whole record to `folder`/"gamesettings.json", atomically: a
+// uniquely named temporary file in the same folder is written and synced,
+// renamed over the old file, and the folder is synced. A crash at any moment
+// leaves either the old or the new file, never a torn one.
+// On failure (read-only folder, full disk…) returns false, prints one console
+// line, removes its temporary file and leaves the old file untouched; the
+// caller carries on with the record in memory.
+bool saveProfile(const std::filesystem::path& folder, const GameSettings& settings, eng::Console& console,
+                 SyncMode mode = SyncMode::durable);
+
+} // namespace app
