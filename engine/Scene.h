@@ -9,6 +9,9 @@
 // - gotoScene, showOverlay, hideOverlay and removeAllExceptCurrent are
 //   queued and applied at the start of the next frame, so a scene or overlay
 //   may close or replace itself from its own callbacks.
+// - With an effect time, enter() runs when the effect has finished (the
+//   scene "has appeared"), exactly that long after the change was applied;
+//   with time 0 it runs at once.
 // - One overlay at a time: showing an overlay while one is shown hides (and
 //   destroys) the first. A modal overlay takes every touch.
 #include "engine/Display.h"
@@ -122,6 +125,7 @@ private:
     Scene* obtain(const std::string& name, const Params& params);
     void destroyScene(std::unique_ptr<Scene> scene);
     void doHideOverlay();
+    TimerId enterLater(Scene* scene, Ticks delay, const Params& params);
 
     Engine& engine_;
     std::map<std::string, Factory> factories_;
@@ -133,6 +137,7 @@ private:
     // Effects.
     Ticks fadeStart_ = 0, fadeTime_ = 0;
     Ticks zoomStart_ = 0, zoomTime_ = 0;
+    TimerId sceneEnter_, overlayEnter_;
     double curtainAlpha_ = 0;
 };
 

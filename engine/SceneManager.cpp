@@ -76,6 +76,15 @@ void SceneManager::doHideOverlay() {
     destroyScene(std::move(old));
 }
 
+TimerId SceneManager::enterLater(Scene* scene, Ticks delay, const Params& params) {
+    if (delay <= 0) {
+        scene->enter(params);
+        return {};
+    }
+    // Owned by the scene: discarding it before it appeared cancels the enter.
+    return engine_.scheduler.after(scene->owner_, delay, [scene, params] { scene->enter(params); });
+}
+
 void SceneManager::applyPending() {
     // Changes queued while applying (from create/enter) wait for the next frame.
     std::vector<Change> batch;
@@ -88,6 +97,7 @@ void SceneManager::applyPending() {
                 next = current_;
             } else {
                 if (current_) {
+                    engine_.scheduler.cancel(sceneEnter_);
                     current_->exit();
                     current_->view_->removeSelf();
                 }
@@ -95,7 +105,7 @@ void SceneManager::applyPending() {
             }
             current_ = next;
             engine_.sceneLayer().insertObject(current_->view_);
-            if (c.scene.effect == "fade" && c.scene.time > 0) {
+            if (c.scene.time > 0) { // every effect is drawn as a fade
                 fadeStart_ = engine_.now();
                 fadeTime_ = c.scene.time;
                 curtainAlpha_ = 1;
@@ -103,7 +113,8 @@ void SceneManager::applyPending() {
                 fadeTime_ = 0;
                 curtainAlpha_ = 0;
             }
-            current_->enter(c.scene.params);
+            engine_.scheduler.cancel(sceneEnter_);
+            sceneEnter_ = enterLater(current_, fadeTime_, c.scene.params);
             break;
         }
         case Change::Show: {
@@ -118,7 +129,7 @@ void SceneManager::applyPending() {
             overlayModal_ = c.overlay.isModal;
             engine_.overlayLayer().insertObject(overlay_->view_);
             overlay_->create(c.overlay.params);
-            if (c.overlay.effect == "zoomOutIn" && c.overlay.time > 0) {
+            if (c.overlay.time > 0) { // every effect is drawn as the zoom
                 zoomStart_ = engine_.now();
                 zoomTime_ = c.overlay.time;
                 overlay_->view_->setScale(0.01, 0.01);
@@ -126,7 +137,7 @@ void SceneManager::applyPending() {
             } else {
                 zoomTime_ = 0;
             }
-            overlay_->enter(c.overlay.params);
+            overlayEnter_ = enterLater(overlay_.get(), zoomTime_, c.overlay.params);
             break;
         }
         case Change::Hide: doHideOverlay(); break;

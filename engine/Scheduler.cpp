@@ -73,10 +73,10 @@ void Scheduler::release(std::uint32_t slot) {
     freeSlots_.push_back(slot);
 }
 
-void Scheduler::enqueue(std::uint32_t slot, std::uint64_t seq) {
+void Scheduler::enqueue(std::uint32_t slot) {
     Timer& t = timers_[slot];
     ++t.version;
-    queue_.push({t.due, seq, slot, t.version});
+    queue_.push({t.due, t.seq, slot, t.version});
 }
 
 TimerId Scheduler::after(OwnerId owner, Ticks delay, std::function<void()> fn) {
@@ -88,7 +88,8 @@ TimerId Scheduler::after(OwnerId owner, Ticks delay, std::function<void()> fn) {
     t.period = 0;
     t.count = 1;
     t.once = std::move(fn);
-    enqueue(id.slot, nextSeq_++);
+    t.seq = nextSeq_++;
+    enqueue(id.slot);
     return id;
 }
 
@@ -101,7 +102,8 @@ TimerId Scheduler::every(OwnerId owner, Ticks period, int count, std::function<v
     t.due = now_ + t.period;
     t.count = count < 0 ? 0 : count;
     t.repeat = std::move(fn);
-    enqueue(id.slot, nextSeq_++);
+    t.seq = nextSeq_++;
+    enqueue(id.slot);
     return id;
 }
 
@@ -124,7 +126,7 @@ bool Scheduler::resume(TimerId id) {
     if (!t->paused) return true;
     t->paused = false;
     t->due = now_ + t->remaining;
-    enqueue(id.slot, nextSeq_++);
+    enqueue(id.slot);
     return true;
 }
 
@@ -175,7 +177,7 @@ void Scheduler::runDueTimers() {
                 release(e.slot);
             } else {
                 t.due = e.due + t.period;
-                enqueue(e.slot, nextSeq_++);
+                enqueue(e.slot);
             }
             if (fn) fn(n);
             (void)id;

@@ -83,6 +83,7 @@ private:
         int count = 0;  // 0 = forever
         int fired = 0;
         std::uint64_t version = 0; // bumps whenever the queue entry goes stale
+        std::uint64_t seq = 0;     // start order, kept across repeats and resumes
         std::function<void()> once;
         std::function<void(int)> repeat;
     };
@@ -108,7 +109,7 @@ private:
     const Timer* get(TimerId id) const;
     TimerId allocate();
     void release(std::uint32_t slot);
-    void enqueue(std::uint32_t slot, std::uint64_t seq);
+    void enqueue(std::uint32_t slot);
 
     Ticks now_ = 0;
     std::uint64_t nextSeq_ = 1;

@@ -1,0 +1,63 @@
+#include "app/Startup.h"
+
+#include "app/UtilityBasic.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace app {
+
+namespace {
+
+void setUpAdverts(GameContext& game) {
+    eng::Engine& engine = game.engine;
+    if (engine.videoAds) engine.videoAds->init("vungle", game.settings.videoAdvertAppId);
+    if (engine.interstitials) {
+        engine.interstitials->init(game.settings.interstitialAppId, game.settings.interstitialAppSignature,
+                                   [&engine](const std::map<std::string, std::string>& event) {
+                                       for (const auto& [key, value] : event) engine.console.print(key + " " + value);
+                                   });
+        engine.interstitials->cache(CachedInterstitial);
+    }
+}
+
+// Country-bound adverts stay allowed only where one of their patterns matches.
+void filterCountryAdverts(GameContext& game) {
+    std::string country = game.engine.device ? game.engine.device->countryCode() : std::string();
+    std::transform(country.begin(), country.end(), country.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    game.engine.console.print("my country is " + country);
+    for (auto& [key, allowed] : game.gameSettings.showYbrantAdd) {
+        if (!allowed) continue;
+        auto entry = game.globals.ybrantAdvertising.find(key);
+        const bool matches = entry != game.globals.ybrantAdvertising.end() &&
+                             checkSubString(country, entry->second.country);
+        if (!matches) {
+            allowed = false;
+            game.engine.console.print("do not show ad " + key);
+        } else {
+            game.engine.console.print("show ad " + key);
+        }
+    }
+}
+
+} // namespace
+
+void runStartup(GameContext& game, const std::string& firstScene) {
+    eng::Engine& engine = game.engine;
+    if (engine.device) engine.device->hideStatusBar();
+    game.rebuildGlobals();
+    engine.onResize([&game] { game.rebuildGlobals(); });
+    setUpAdverts(game);
+    game.loadProfile();
+    filterCountryAdverts(game);
+    game.saveProfile();
+    engine.onApplicationResume([&game] {
+        if (game.engine.interstitials)
+            game.engine.interstitials->startSession(game.settings.interstitialAppId,
+                                                    game.settings.interstitialAppSignature);
+    });
+    engine.scenes.gotoScene(firstScene, eng::SceneOptions{.effect = "fade", .time = 0});
+}
+
+} // namespace app
