@@ -60,6 +60,6 @@ void GameContext::playSound(int channel, const std::string& file, int loops) {
 
 std::int64_t GameContext::nowSeconds() const { return engine.device ? engine.device->wallClockSeconds() : 0; }
 
-std::int64_t GameContext::level() const { return levelFromScore(gameSettings.totalScore); }
+std::int64_t GameContext::level() const { return UtilityBasic::levelFromScore(gameSettings.totalScore); }
 
 } // namespace app

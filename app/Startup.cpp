@@ -31,7 +31,7 @@ void filterCountryAdverts(GameContext& game) {
         if (!allowed) continue;
         auto entry = game.globals.ybrantAdvertising.find(key);
         const bool matches = entry != game.globals.ybrantAdvertising.end() &&
-                             checkSubString(country, entry->second.country);
+                             UtilityBasic::checkSubString(country, entry->second.country);
         if (!matches) {
             allowed = false;
             game.engine.console.print("do not show ad " + key);
