@@ -1,0 +1,225 @@
+#include "machines/RoundRules.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace machines {
+
+int totalSpinFrames(const ReelTiming& timing) {
+    const int turns = *std::max_element(timing.totalCircleNumber.begin(), timing.totalCircleNumber.end());
+    const int delay = *std::max_element(timing.spinStartDelay.begin(), timing.spinStartDelay.end());
+    return timing.oneCircleTravelFrame * turns + delay + 2;
+}
+
+double totalSpinTimeMs(const ReelTiming& timing) {
+    return 1000.0 / timing.framePerSecond * totalSpinFrames(timing);
+}
+
+Grid drawPlainOutcome(const MachineDefinition& def, eng::Random& rng) {
+    assert(def.plainDraw);
+    return def.plainDraw(def, rng);
+}
+
+Grid drawFreeSpinOutcome(const MachineDefinition& def, eng::Random& rng) {
+    assert(def.freeSpinDraw);
+    return def.freeSpinDraw(def, rng);
+}
+
+Grid drawForcedOutcome(const MachineDefinition& def, int symbol, std::span<const int> reels,
+                       eng::Random& rng) {
+    Grid grid = drawPlainOutcome(def, rng);
+    for (int reel : reels)
+        grid[reel][rng.uniform(FirstVisibleRow, LastVisibleRow)] = symbol;
+    return grid;
+}
+
+Grid drawForcedWild(const MachineDefinition& def, eng::Random& rng) {
+    return drawForcedOutcome(def, def.data->wildIndex, def.data->wildLineIndex, rng);
+}
+
+Grid drawForcedScatter(const MachineDefinition& def, eng::Random& rng) {
+    return drawForcedOutcome(def, def.data->scatterIndex, def.data->scatterLineIndex, rng);
+}
+
+Grid drawForcedBonus(const MachineDefinition& def, eng::Random& rng) {
+    return drawForcedOutcome(def, def.data->bonusIndex, def.data->bonusLineIndex, rng);
+}
+
+bool symbolOnReels(const Grid& grid, int symbol, std::span<const int> reels) {
+    if (reels.empty()) return false;
+    for (int reel : reels) {
+        bool shown = false;
+        for (int row = FirstVisibleRow; row <= LastVisibleRow && !shown; ++row)
+            shown = grid[reel][row] == symbol;
+        if (!shown) return false;
+    }
+    return true;
+}
+
+SpinOutcome chooseOutcome(const MachineDefinition& def, const SpinInput& input, eng::Random& rng) {
+    SpinOutcome out{.bigWinFrequency = input.bigWinFrequency};
+    if (input.isFreespin) {
+        out.grid = drawFreeSpinOutcome(def, rng);
+        out.source = OutcomeSource::FreeSpin;
+        return out;
+    }
+    for (const ScriptedSpin& scripted : def.scriptedSpins) {
+        if (scripted.spinCount == input.spinCount) {
+            out.grid = scripted.draw(def, rng);
+            out.source = OutcomeSource::Scripted;
+            return out;
+        }
+    }
+    // A frequency below 1 can only come from a damaged profile; it is read as
+    // 1 (a sure hit) rather than handed to the random source as an empty range.
+    const int n = std::max(1, input.bigWinFrequency);
+    if (def.bigWinDraw && rng.uniform(1, n) == 1) {
+        out.grid = def.bigWinDraw(def, rng);
+        out.source = OutcomeSource::BigWin;
+        // N never decreases, even when it already stands above the cap.
+        out.bigWinFrequency = std::max(input.bigWinFrequency,
+                                       std::min(n + def.bigWinIncrease, def.bigWinMaxFrequency));
+        out.bigWinFrequencyChanged = out.bigWinFrequency != input.bigWinFrequency;
+        return out;
+    }
+    if (def.firstBoostDraw && input.useBoostNumber > 1 && input.totalBoostTimes == 0) {
+        out.grid = def.firstBoostDraw(def, rng);
+        out.source = OutcomeSource::FirstBoostGift;
+        out.boostGiftTaken = true;
+        return out;
+    }
+    out.grid = drawPlainOutcome(def, rng);
+    out.source = OutcomeSource::Plain;
+    return out;
+}
+
+RoundHits takeHits(const MachineData& data, const Grid& grid) {
+    return RoundHits{
+        .bonusHit = data.bonusIndex != 0 && symbolOnReels(grid, data.bonusIndex, data.bonusLineIndex),
+        .scatterHit =
+            data.scatterIndex != 0 && symbolOnReels(grid, data.scatterIndex, data.scatterLineIndex),
+        .wildHit = data.wildIndex != 0 && symbolOnReels(grid, data.wildIndex, data.wildLineIndex),
+    };
+}
+
+LineEvaluation evaluateLines(const MachineData& data, const Grid& grid) {
+    LineEvaluation eval;
+    const auto isSpecial = [&](int symbol) {
+        return symbol == data.scatterIndex || symbol == data.bonusIndex || symbol == data.wildIndex;
+    };
+    for (std::size_t i = 0; i < data.paylines.size(); ++i) {
+        const auto& rows = data.paylines[i];
+        const int first = grid[0][rows[0]];
+        if (first == 0 || isSpecial(first)) continue;
+        int run = 1;
+        while (run < ReelCount) {
+            const int next = grid[run][rows[run]];
+            if (next != first && (data.wildIndex == 0 || next != data.wildIndex)) break;
+            ++run;
+        }
+        // A row of k entries pays runs longer than 5 - k reels.
+        const int entries = first <= static_cast<int>(data.payoffTable.size())
+                                ? static_cast<int>(data.payoffTable[first - 1].size())
+                                : 0;
+        if (run <= ReelCount - entries) continue;
+        const int pay = linePay(data, first, run);
+        const int line = static_cast<int>(i) + 1;
+        eval.wins.push_back({.line = line, .symbol = first, .run = run, .pay = pay});
+        eval.winningLineIndex.push_back(line);
+        for (int reel = 0; reel < run; ++reel) eval.borderVisibleIndex.push_back({reel, rows[reel]});
+        eval.linePaySum += pay;
+    }
+    return eval;
+}
+
+std::int64_t totalBet(const MachineData& data, std::int64_t lineMultiplier) {
+    return data.totalLineBet * lineMultiplier;
+}
+
+std::int64_t totalWin(std::int64_t linePaySum, std::int64_t lineMultiplier, int useBoostNumber) {
+    return linePaySum * lineMultiplier * useBoostNumber;
+}
+
+double scoreIncrement(std::int64_t bet, int previousLevel) {
+    return std::log(static_cast<double>(bet)) /
+           (1.0 + 4.0 * std::log(static_cast<double>(previousLevel)));
+}
+
+int levelFromScore(double totalScore) {
+    return std::max(1, static_cast<int>(std::ceil(totalScore / ScoreToLevelRatio)));
+}
+
+std::int64_t levelUpBonus(int level) {
+    return std::min(LevelUpMaxBonus, LevelUpBonusMultiplier * (level - 1));
+}
+
+int nextSpinWaitMs(int winningLines) {
+    return std::clamp(winningLines * EachLineTimeMs, MinLineTimeMs, MaxLineTimeMs);
+}
+
+FreeSpinStart startFreeSpins(const FreeSpinState& state, int freeSpinNumber) {
+    FreeSpinStart out{.state = state};
+    if (!state.isFreespin) {
+        out.state.isFreespin = true;
+        out.state.freeSpinTotalWin = 0;
+        out.started = true;
+    }
+    out.state.freespinLeft += freeSpinNumber;
+    return out;
+}
+
+FreeSpinStep advanceFreeSpins(const FreeSpinState& state, std::int64_t win) {
+    FreeSpinStep out{.state = state};
+    if (!state.isFreespin) return out;
+    out.state.freespinLeft -= 1;
+    out.state.freeSpinTotalWin += win;
+    if (out.state.freespinLeft < 0) {
+        out.state.isFreespin = false;
+        out.state.freespinLeft = 0;
+        out.ended = true;
+    }
+    return out;
+}
+
+ReviewDecision decideReviewPrompt(const ReviewInput& input, eng::Random& rng) {
+    ReviewDecision out{.reviewFrequency = input.reviewFrequency};
+    if (input.isFreespin || input.isAutospin || !input.showReview || input.totalWin <= 0 ||
+        input.spinCount <= ReviewMinSpinTimes)
+        return out;
+    if (rng.uniform(1, std::max(1, input.reviewFrequency)) != 1) return out;
+    out.schedule = true;
+    out.reviewFrequency =
+        std::min(input.reviewFrequency + ReviewFrequencyIncrease, MaxReviewFrequency);
+    return out;
+}
+
+ResultDispatch dispatchResult(const MachineDefinition& def, const DispatchInput& input) {
+    ResultDispatch out;
+    if (input.bonusHit && def.pickBonusParams) {
+        out.kind = ResultCase::PickBonus;
+        out.overlay = def.data->bonusSceneName;
+        out.pickBonus = def.pickBonusParams(input.lineMultiplier);
+    } else if (input.freeSpinsAwarded) {
+        out.kind = ResultCase::FreeSpinsAwarded;
+        out.overlay = SceneBonusFreeSpin;
+        out.freeSpinNumber = def.freeSpinNumber;
+    } else if (input.freeSpinsEnded) {
+        out.kind = ResultCase::FreeSpinsEnded;
+        out.overlay = SceneBonusFreeSpinTotalWin;
+        out.playMegaWinSound = input.freeSpinTotalWin > 0;
+        out.freeSpinTotalWin = input.freeSpinTotalWin;
+    } else if (input.level > input.previousLevel) {
+        out.kind = ResultCase::LevelUp;
+        out.overlay = SceneBonusLevelClear;
+        out.playMegaWinSound = true;
+        out.levelUpBonus = levelUpBonus(input.level);
+    } else if (input.totalWin >= MegaWinBetMultiple * totalBet(*def.data, input.lineMultiplier)) {
+        out.kind = ResultCase::MegaWin;
+        out.overlay = SceneBonusMegaWin;
+        out.playMegaWinSound = true;
+    }
+    return out;
+}
+
+} // namespace machines

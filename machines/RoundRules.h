@@ -1,0 +1,199 @@
+#pragma once
+// The pure rules of one spin round, shared by every machine: outcome choice,
+// payline evaluation, win, score and level, free-spin counting, the wait
+// before an automatic spin, the rating-prompt decision and the result
+// dispatch. No timers and no display objects: the board sequences these
+// decisions and shows them. Every draw takes the game's random source.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/Random.h"
+#include "machines/MachineDefinition.h"
+
+namespace machines {
+
+// ---- Constants of the round ------------------------------------------------
+inline constexpr int EachLineTimeMs = 1000;   // per shown winning line, unit of the wait
+inline constexpr int MinLineTimeMs = 500;     // shortest wait before an automatic spin
+inline constexpr int MaxLineTimeMs = 10000;   // longest wait
+inline constexpr double ScoreToLevelRatio = 100.0;
+inline constexpr std::int64_t LevelUpBonusMultiplier = 10000;
+inline constexpr std::int64_t LevelUpMaxBonus = 300000;
+inline constexpr int ReviewFrequencyIncrease = 5;
+inline constexpr int MaxReviewFrequency = 20;
+inline constexpr std::int64_t ReviewMinSpinTimes = 10;  // prompt only once this many are exceeded
+inline constexpr int ReviewPromptDelayMs = 10;
+inline constexpr std::int64_t MegaWinBetMultiple = 3;  // mega win at 3 × total bet
+
+inline constexpr std::string_view SceneBonusFreeSpin = "SceneBonusFreeSpin";
+inline constexpr std::string_view SceneBonusFreeSpinTotalWin = "SceneBonusFreeSpinTotalWin";
+inline constexpr std::string_view SceneBonusLevelClear = "SceneBonusLevelClear";
+inline constexpr std::string_view SceneBonusMegaWin = "SceneBonusMegaWin";
+
+// A cell of the grid by its Grid indices: reel 0..4, row 0..3 (1..3 visible).
+struct Cell {
+    int reel = 0;
+    int row = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// ---- Draws ---------------------------------------------------------------
+// The machine's own plain and free-spin draws.
+Grid drawPlainOutcome(const MachineDefinition& def, eng::Random& rng);
+Grid drawFreeSpinOutcome(const MachineDefinition& def, eng::Random& rng);
+
+// The plain draw, then on each listed reel (0-based) one visible row, uniform
+// over rows 1..3, is overwritten with `symbol`.
+Grid drawForcedOutcome(const MachineDefinition& def, int symbol, std::span<const int> reels,
+                       eng::Random& rng);
+
+// The forced features every machine names by its data: the wild on its
+// wildLineIndex, the scatter or the bonus on their reels.
+Grid drawForcedWild(const MachineDefinition& def, eng::Random& rng);
+Grid drawForcedScatter(const MachineDefinition& def, eng::Random& rng);
+Grid drawForcedBonus(const MachineDefinition& def, eng::Random& rng);
+
+// True when every listed reel (0-based) shows `symbol` in a visible row;
+// false for an empty list. Stops at the first reel without it.
+bool symbolOnReels(const Grid& grid, int symbol, std::span<const int> reels);
+
+// ---- Outcome choice (startSpin step 6) --------------------------------------
+struct SpinInput {
+    bool isFreespin = false;
+    std::int64_t spinCount = 0;  // this machine's totalSpinTimes before this spin is counted
+    int bigWinFrequency = 0;     // the profile's N for this machine
+    int useBoostNumber = 1;
+    std::int64_t totalBoostTimes = 0;
+};
+
+enum class OutcomeSource { FreeSpin, Scripted, BigWin, FirstBoostGift, Plain };
+
+struct SpinOutcome {
+    Grid grid{};
+    OutcomeSource source = OutcomeSource::Plain;
+    int bigWinFrequency = 0;        // N after this spin (grown on a big-win hit)
+    bool bigWinFrequencyChanged = false;
+    bool boostGiftTaken = false;    // totalBoostTimes becomes 1
+};
+
+// The first rule that applies: free-spin draw; scripted spin by count; the
+// 1-in-N big win (N grows by the increase, capped, never shrinks); the
+// first-boost gift; the plain draw.
+SpinOutcome chooseOutcome(const MachineDefinition& def, const SpinInput& input, eng::Random& rng);
+
+// ---- Evaluation ------------------------------------------------------------
+struct RoundHits {
+    bool bonusHit = false;
+    bool scatterHit = false;
+    bool wildHit = false;
+};
+RoundHits takeHits(const MachineData& data, const Grid& grid);
+
+struct LineWin {
+    int line = 0;    // payline number, 1-based
+    int symbol = 0;  // the line's symbol on reel 1
+    int run = 0;     // reels 1..run match
+    int pay = 0;     // line credits
+};
+
+struct LineEvaluation {
+    std::vector<LineWin> wins;            // ascending by line
+    std::vector<int> winningLineIndex;    // the winning line numbers, ascending
+    // Lit cells, reels 1..run of each winning line in line order; a cell on
+    // several winning lines appears once per line.
+    std::vector<Cell> borderVisibleIndex;
+    std::int64_t linePaySum = 0;          // in line credits
+};
+
+// Pays every payline by the general pay-table rule. A line whose reel-1 symbol
+// is the scatter, the bonus or the wild never wins; the wild substitutes after
+// reel 1.
+LineEvaluation evaluateLines(const MachineData& data, const Grid& grid);
+
+std::int64_t totalBet(const MachineData& data, std::int64_t lineMultiplier);
+// (sum of line pays) × lineMultiplier × boost.
+std::int64_t totalWin(std::int64_t linePaySum, std::int64_t lineMultiplier, int useBoostNumber);
+
+// ---- Score and level -------------------------------------------------------
+// ln(total bet) / (1 + 4 ln(previous level)), natural logarithms.
+double scoreIncrement(std::int64_t totalBet, int previousLevel);
+// The larger of 1 and score / 100 rounded up.
+int levelFromScore(double totalScore);
+// The smaller of 300,000 and 10,000 × (level − 1).
+std::int64_t levelUpBonus(int level);
+
+// Winning lines × 1000 ms, kept within 500..10000 ms.
+int nextSpinWaitMs(int winningLines);
+
+// ---- Free spins ------------------------------------------------------------
+struct FreeSpinState {
+    bool isFreespin = false;
+    int freespinLeft = 0;
+    std::int64_t freeSpinTotalWin = 0;
+};
+
+// startFreeSpins: a new series clears the total; every award adds freeSpinNumber.
+// `started` tells whether the mode was newly entered (its music starts then).
+struct FreeSpinStart {
+    FreeSpinState state;
+    bool started = false;
+};
+FreeSpinStart startFreeSpins(const FreeSpinState& state, int freeSpinNumber);
+
+// Evaluation step 8, only meaningful in free-spin mode (otherwise unchanged):
+// the counter drops by one and the win joins the total; below 0 the series
+// ends (mode off, counter 0, total kept for the total-win overlay).
+struct FreeSpinStep {
+    FreeSpinState state;
+    bool ended = false;
+};
+FreeSpinStep advanceFreeSpins(const FreeSpinState& state, std::int64_t totalWin);
+
+// ---- Rating prompt ---------------------------------------------------------
+struct ReviewInput {
+    bool isFreespin = false;  // after evaluation step 8
+    bool isAutospin = false;
+    bool showReview = true;
+    std::int64_t totalWin = 0;
+    std::int64_t spinCount = 0;  // this machine's totalSpinTimes
+    int reviewFrequency = 5;
+};
+struct ReviewDecision {
+    bool schedule = false;
+    int reviewFrequency = 5;  // raised by 5 up to 20 when scheduled
+};
+// The 1-in-reviewFrequency draw is taken only when every other condition holds.
+ReviewDecision decideReviewPrompt(const ReviewInput& input, eng::Random& rng);
+
+// ---- Result dispatch -------------------------------------------------------
+enum class ResultCase { None, PickBonus, FreeSpinsAwarded, FreeSpinsEnded, LevelUp, MegaWin };
+
+struct DispatchInput {
+    bool bonusHit = false;
+    bool freeSpinsAwarded = false;
+    bool freeSpinsEnded = false;
+    int previousLevel = 1;
+    int level = 1;
+    std::int64_t totalWin = 0;
+    std::int64_t lineMultiplier = 100;
+    std::int64_t freeSpinTotalWin = 0;
+};
+
+struct ResultDispatch {
+    ResultCase kind = ResultCase::None;
+    std::string_view overlay;      // scene to open; empty for None
+    bool playMegaWinSound = false;
+    PickBonusParams pickBonus;     // PickBonus
+    int freeSpinNumber = 0;        // FreeSpinsAwarded
+    std::int64_t freeSpinTotalWin = 0;  // FreeSpinsEnded
+    std::int64_t levelUpBonus = 0;      // LevelUp: credited at once by the board
+};
+
+// The first case that applies, in order: pick bonus, free spins awarded, free
+// spins ended, level up, mega win (total win ≥ 3 × total bet, boost not
+// counted in the threshold). A machine without a pick bonus skips case 1.
+ResultDispatch dispatchResult(const MachineDefinition& def, const DispatchInput& input);
+
+} // namespace machines

@@ -1,0 +1,46 @@
+// One paid Tavik spin as the round computes it: the outcome choice (big-win
+// draw and plain draw), the expanding wild when it fires, and the evaluation
+// of the 35 paylines with the total win.
+#include <benchmark/benchmark.h>
+
+#include "machines/RoundRules.h"
+#include "machines/TavikRules.h"
+
+using namespace machines;
+
+static void TavikPaidSpin(benchmark::State& state) {
+    const MachineDefinition& def = tavik::definition();
+    eng::Random rng(42);
+    const SpinInput input{.isFreespin = false,
+                          .spinCount = 100,
+                          .bigWinFrequency = tavik::BigWinMaxFrequency,
+                          .useBoostNumber = 1,
+                          .totalBoostTimes = 1};
+    std::int64_t paid = 0;
+    for (auto _ : state) {
+        SpinOutcome out = chooseOutcome(def, input, rng);
+        if (takeHits(*def.data, out.grid).wildHit)
+            out.grid = tavik::expandWild(*def.data, out.grid, rng).grid;
+        const LineEvaluation eval = evaluateLines(*def.data, out.grid);
+        paid += totalWin(eval.linePaySum, 100, 1);
+        benchmark::DoNotOptimize(eval);
+    }
+    benchmark::DoNotOptimize(paid);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TavikPaidSpin);
+
+static void TavikEvaluateLines(benchmark::State& state) {
+    const MachineDefinition& def = tavik::definition();
+    eng::Random rng(43);
+    std::vector<Grid> grids(1024);
+    for (Grid& grid : grids) grid = drawPlainOutcome(def, rng);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(evaluateLines(*def.data, grids[i++ & 1023]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TavikEvaluateLines);
+
+BENCHMARK_MAIN();
