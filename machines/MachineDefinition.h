@@ -66,6 +66,7 @@ struct MachineDefinition {
     // Machines without a pick bonus leave this null.
     PickBonusParams (*pickBonusParams)(std::int64_t lineMultiplier) = nullptr;
     bool hasExpandingWild = false;  // a wild on wildLineIndex starts the expanding wild
+    int expandingWildTimeMs = 0;    // how long it holds back the evaluation
 };
 
 } // namespace machines

@@ -103,6 +103,16 @@ RoundHits takeHits(const MachineData& data, const Grid& grid) {
     };
 }
 
+bool awardsFreeSpins(const RoundHits& hits) { return hits.scatterHit && !hits.bonusHit; }
+
+bool startsExpandingWild(const MachineDefinition& def, const Grid& grid) {
+    return def.hasExpandingWild && takeHits(*def.data, grid).wildHit;
+}
+
+double evaluationDelayMs(const MachineDefinition& def, const Grid& grid) {
+    return totalSpinTimeMs(def.reels) + (startsExpandingWild(def, grid) ? def.expandingWildTimeMs : 0);
+}
+
 LineEvaluation evaluateLines(const MachineData& data, const Grid& grid) {
     LineEvaluation eval;
     const auto isSpecial = [&](int symbol) {

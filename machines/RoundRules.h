@@ -91,6 +91,17 @@ struct RoundHits {
 };
 RoundHits takeHits(const MachineData& data, const Grid& grid);
 
+// The round awards free spins on the scatter hit unless the bonus hit takes
+// precedence.
+bool awardsFreeSpins(const RoundHits& hits);
+
+// Whether the drawn grid starts the machine's expanding wild.
+bool startsExpandingWild(const MachineDefinition& def, const Grid& grid);
+
+// From the spin start to evaluateRound: the reel motion, plus the expanding
+// wild when it runs (4200 or 10150 ms on Tavik).
+double evaluationDelayMs(const MachineDefinition& def, const Grid& grid);
+
 struct LineWin {
     int line = 0;    // payline number, 1-based
     int symbol = 0;  // the line's symbol on reel 1

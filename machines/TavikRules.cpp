@@ -38,6 +38,7 @@ MachineDefinition makeDefinition() {
         .freeSpinNumber = FreeSpinNumber,
         .pickBonusParams = &pickBonusParams,
         .hasExpandingWild = true,
+        .expandingWildTimeMs = ExpandingWildTimeMs,
     };
 }
 

@@ -108,6 +108,11 @@ TEST(SymbolOnReels, needsTheSymbolInAVisibleRowOfEveryListedReel) {
     EXPECT_TRUE(hits.scatterHit);
     EXPECT_FALSE(hits.bonusHit);
     EXPECT_FALSE(hits.wildHit);
+    EXPECT_TRUE(awardsFreeSpins(hits));
+    grid[0][1] = grid[1][1] = grid[2][2] = 9;  // the bonus on the same reels takes precedence
+    const RoundHits both = takeHits(tavikData(), grid);
+    EXPECT_TRUE(both.bonusHit && both.scatterHit);
+    EXPECT_FALSE(awardsFreeSpins(both));
 }
 
 TEST(NextSpinWait, isOneSecondPerWinningLineWithinBounds) {

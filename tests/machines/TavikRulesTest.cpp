@@ -31,6 +31,15 @@ TEST(TavikDefinition, timingAndFeatureFiguresOfTheRound) {
     EXPECT_TRUE(def().hasExpandingWild);
 }
 
+TEST(TavikDefinition, firstPaidSpinIsEvaluatedAfterTheExpandingWild) {
+    eng::Random rng(13);
+    const SpinOutcome first = chooseOutcome(def(), paidSpin(0, 6), rng);
+    EXPECT_TRUE(startsExpandingWild(def(), first.grid));
+    EXPECT_DOUBLE_EQ(evaluationDelayMs(def(), first.grid), 10150.0);
+    const Grid plain = drawFreeSpinOutcome(def(), rng);  // never a wild
+    EXPECT_DOUBLE_EQ(evaluationDelayMs(def(), plain), 4200.0);
+}
+
 TEST(TavikDraws, plainDrawNeverShowsTheWildAndSpecialsOnlyOnReelsOneToThree) {
     eng::Random rng(1);
     std::array<std::array<int, 11>, ReelCount> seen{};
