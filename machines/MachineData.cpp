@@ -27,7 +27,9 @@ std::vector<std::array<int, 5>> fortyLines() {
     return lines;
 }
 
-const std::vector<int> FirstThreeReels{0, 1, 2};
+// A function, not a namespace-scope vector, so the tables can be built from
+// another file's static initialiser without an order problem.
+std::vector<int> firstThreeReels() { return {0, 1, 2}; }
 
 MachineData makeTavik() {
     return MachineData{
@@ -43,8 +45,8 @@ MachineData makeTavik() {
         .bonusIndex = 9,
         .wildIndex = 10,
         .fireIndex = 0,
-        .scatterLineIndex = FirstThreeReels,
-        .bonusLineIndex = FirstThreeReels,
+        .scatterLineIndex = firstThreeReels(),
+        .bonusLineIndex = firstThreeReels(),
         .wildLineIndex = {2},
         .paylines = baseLines(),
         .payoffTable = {
@@ -74,8 +76,8 @@ MachineData makeOlvexLike(std::string_view scene, std::string_view theme, std::s
         .bonusIndex = 9,
         .wildIndex = 10,
         .fireIndex = 0,
-        .scatterLineIndex = FirstThreeReels,
-        .bonusLineIndex = FirstThreeReels,
+        .scatterLineIndex = firstThreeReels(),
+        .bonusLineIndex = firstThreeReels(),
         .wildLineIndex = {},
         .paylines = fortyLines(),
         .payoffTable = {
@@ -100,7 +102,7 @@ MachineData makeRumel() {
         .bonusIndex = 0,
         .wildIndex = 10,
         .fireIndex = 1,
-        .scatterLineIndex = FirstThreeReels,
+        .scatterLineIndex = firstThreeReels(),
         .bonusLineIndex = {},
         .wildLineIndex = {},
         .paylines = std::vector<std::array<int, 5>>(baseLines().begin(), baseLines().begin() + 30),
