@@ -15,6 +15,8 @@ namespace app {
 struct PromotionLinks {
     std::string fullPage;  // opened by the full-page promotion
     std::string menuIcon;  // opened by the lobby tile
+
+    bool operator==(const PromotionLinks&) const = default;
 };
 
 struct Settings {

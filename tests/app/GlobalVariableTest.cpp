@@ -1,0 +1,49 @@
+#include "app/GlobalVariable.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Settings.h"
+#include "app/UtilityBasic.h"
+
+using app::GlobalVariable;
+
+TEST(GlobalVariable, scalesAreOneOnTheDesignBoardAndMScaleIsTheSmaller) {
+    const auto exact = GlobalVariable::build(320, 180, 640, 360);
+    EXPECT_EQ(exact.xScale, 1.0);
+    EXPECT_EQ(exact.yScale, 1.0);
+    EXPECT_EQ(exact.mScale, 1.0);
+    EXPECT_EQ(exact.xCenter, 320.0);
+    EXPECT_EQ(exact.yCenter, 180.0);
+
+    const auto taller = GlobalVariable::build(0, 0, 640, 480);
+    EXPECT_GT(taller.yScale, taller.xScale);
+    EXPECT_EQ(taller.mScale, taller.xScale);
+
+    const auto wider = GlobalVariable::build(0, 0, 1280, 540);
+    EXPECT_EQ(wider.xScale, 2.0);
+    EXPECT_EQ(wider.yScale, 1.5);
+    EXPECT_EQ(wider.mScale, 1.5);
+}
+
+TEST(GlobalVariable, ladderBoundsAreRungs) {
+    EXPECT_TRUE(app::UtilityBasic::isLineMultiplier(GlobalVariable::MinLineMultiplier));
+    EXPECT_TRUE(app::UtilityBasic::isLineMultiplier(GlobalVariable::MaxLineMultiplier));
+}
+
+TEST(GlobalVariable, advertisingJoinsTheLinksOfTheSettings) {
+    const auto table = GlobalVariable::build(0, 0, 640, 360);
+    EXPECT_TRUE(table.advertising.at("houseOfFun").fullPage.link.empty());
+
+    app::Settings settings = app::defaultSettings();
+    settings.slotomania.menuIcon = "https://links.example.invalid/aff_c?source=x_MoreGames";
+    const auto joined = table.advertisingWithLinks(settings);
+    ASSERT_EQ(joined.size(), 2u);
+    const auto& slot = joined.at("slotomania");
+    EXPECT_EQ(slot.menuIcon.link, settings.slotomania.menuIcon);
+    EXPECT_EQ(slot.fullPage.link, settings.slotomania.fullPage);
+    EXPECT_EQ(slot.menuIcon.picture, "assets/advertising/slotomaniaMenuIcon.png");
+    EXPECT_EQ(slot.menuIcon.bonusAmount, 50000);
+    EXPECT_EQ(slot.country, (std::vector<std::string>{"US", "UNITED STATES", "CA", "CANADA"}));
+    EXPECT_EQ(joined.at("houseOfFun").fullPage.link, settings.houseOfFun.fullPage);
+    EXPECT_EQ(joined.at("houseOfFun").country, std::vector<std::string>{""});
+}

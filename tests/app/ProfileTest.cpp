@@ -1,0 +1,357 @@
+#include "app/Profile.h"
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TempFolder.h"
+#include "app/GlobalVariable.h"
+#include "app/UtilityBasic.h"
+#include "engine/Console.h"
+#include "engine/Random.h"
+
+namespace fs = std::filesystem;
+using app::GameSettings;
+using app::GlobalVariable;
+using nlohmann::json;
+
+namespace {
+
+constexpr std::int64_t now = 1700000000;
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> folderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A record in which every key differs from its first-run value.
+GameSettings playedRecord() {
+    GameSettings s = app::firstRunSettings(now - 86400);
+    s.totalAmount = 4000000000LL * 3 + 7;
+    s.totalGem = 12345;
+    s.totalScore = 1234.5678901234567;
+    s.soundOn = false;
+    s.startTime = now - 60;
+    s.menuBonusStartTime = now - 120;
+    s.firstTimeUser = s.firstTimePlay = s.showNewGameAd = s.showReview = s.showBuyAd = false;
+    s.reviewFrequency = 15;
+    s.buyAdFrequency = 11;
+    s.lineMultiplier = 5000000;
+    s.tavikBigWinFrequency = 9;
+    s.olvexBigWinFrequency = 10;
+    s.rumelBigWinFrequency = 8;
+    s.skorraBigWinFrequency = 40;
+    s.totalBoostTimes = 1;
+    s.totalSpinTimes = {{"SceneBoardTavik", 31}, {"SceneBoardOlvex", 2}, {"SceneBoardSkorra", 0},
+                        {"SceneBoardRumel", 99}};
+    s.unlockStage["SceneBoardRumel"] = true;
+    s.showAd["slotomania"] = false;
+    s.showAdTotal["houseOfFun"] = 6;
+    s.showYbrantAdd = {{"partner", true}};
+    s.newGameBonus = false;
+    return s;
+}
+
+class ProfileFolder : public ::testing::Test {
+protected:
+    ProfileFolder() { console.setSink([](const std::string&) {}); }
+    fs::path file() const { return folder.path() / "gamesettings.json"; }
+    GameSettings load() { return app::loadProfile(folder.path(), now, console); }
+    bool consoleHas(std::string_view part) const {
+        return std::any_of(console.lines().begin(), console.lines().end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+
+    apptest::TempFolder folder;
+    eng::Console console;
+};
+
+} // namespace
+
+TEST_F(ProfileFolder, firstRunCreatesTheFileWithFirstRunValues) {
+    const GameSettings s = load();
+    EXPECT_TRUE(fs::exists(file()));
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"Default settings created"});
+
+    EXPECT_EQ(s.totalAmount, 300000);
+    EXPECT_EQ(s.totalGem, 10);
+    EXPECT_EQ(s.totalScore, 1.0);
+    EXPECT_EQ(app::UtilityBasic::levelFromScore(s.totalScore), 1);
+    EXPECT_EQ(s.lineMultiplier * 35, 3500);
+    EXPECT_GE(now - s.startTime, GlobalVariable::bonusInterval);          // board free coins due
+    EXPECT_GE(now - s.menuBonusStartTime, GlobalVariable::menuBonusInterval);  // lobby bonus due
+    EXPECT_EQ(s.firstStartTime, now);
+    EXPECT_EQ(s.reviewFrequency, 5);
+    EXPECT_EQ(s.buyAdFrequency, 10);
+    EXPECT_EQ(s.tavikBigWinFrequency, 6);
+    EXPECT_EQ(s.olvexBigWinFrequency, 5);
+    EXPECT_EQ(s.rumelBigWinFrequency, 4);
+    EXPECT_EQ(s.skorraBigWinFrequency, 5);
+    EXPECT_TRUE(s.soundOn && s.showReview && s.showBuyAd && s.firstTimeUser && s.newGameBonus);
+    EXPECT_EQ(s.totalSpinTimes.size(), 4u);
+    EXPECT_EQ(s.unlockStage.size(), 4u);
+    for (const auto scene : GlobalVariable::machineScenes) {
+        EXPECT_EQ(s.totalSpinTimes.at(std::string(scene)), 0);
+        EXPECT_FALSE(s.unlockStage.at(std::string(scene)));
+    }
+    EXPECT_EQ(s.showAd, (std::map<std::string, bool>{{"houseOfFun", true}, {"slotomania", true}}));
+    EXPECT_EQ(s.showAdTotal, (std::map<std::string, std::int64_t>{{"houseOfFun", 0}, {"slotomania", 0}}));
+    EXPECT_TRUE(s.showYbrantAdd.empty());
+
+    // The file holds that record; an empty map is still an object.
+    const json stored = json::parse(readText(file()));
+    EXPECT_TRUE(stored.at("showYbrantAdd").is_object());
+    EXPECT_EQ(stored.at("totalAmount"), 300000);
+}
+
+TEST_F(ProfileFolder, secondRunGivesTheStoredRecordBackUnchanged) {
+    const std::vector<GameSettings> records = [] {
+        GameSettings extremes = playedRecord();
+        extremes.totalAmount = std::numeric_limits<std::int64_t>::max();
+        extremes.totalScore = 0.1 + 0.2;  // no short decimal spelling
+        extremes.startTime = -5;
+        GameSettings tiny = playedRecord();
+        tiny.totalScore = 5e-324;
+        tiny.showYbrantAdd.clear();
+        return std::vector{playedRecord(), extremes, tiny};
+    }();
+    for (const auto& record : records) {
+        ASSERT_TRUE(app::saveProfile(folder.path(), record, console));
+        console.clear();
+        EXPECT_EQ(load(), record);
+        EXPECT_TRUE(console.lines().empty()) << console.lines().front();
+    }
+}
+
+TEST_F(ProfileFolder, unknownKeysAreKeptAndWrittenBack) {
+    json stored = app::toJson(playedRecord());
+    stored["futureFeature"] = {{"level", 3}, {"names", {"a", "b"}}};
+    stored["otherFlag"] = false;
+    writeText(file(), stored.dump());
+
+    GameSettings s = load();
+    EXPECT_TRUE(console.lines().empty());
+    EXPECT_EQ(s.extra, (json{{"futureFeature", stored["futureFeature"]}, {"otherFlag", false}}));
+    s.totalAmount += 1;
+    ASSERT_TRUE(app::saveProfile(folder.path(), s, console));
+    stored["totalAmount"] = s.totalAmount;
+    EXPECT_EQ(json::parse(readText(file())), stored);
+}
+
+// Files that are not one JSON object are moved aside byte for byte and the
+// game starts as on a first run.
+TEST_F(ProfileFolder, unreadableFilesAreMovedAsideNeverOverwritten) {
+    const std::string valid = app::toJson(playedRecord()).dump(2);
+    const struct { const char* name; std::string content; } cases[] = {
+        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"not JSON", "totalAmount = 300000"},
+        {"array", "[1, 2, 3]"},
+        {"null", "null"},
+        {"number", "300000"},
+        {"binary junk", std::string("\x00\xff\xfe{\x01\x80\"", 8)},
+        {"empty", ""},
+        {"two objects", "{} {}"},
+    };
+    std::int64_t clock = now;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.clear();
+        writeText(file(), c.content);
+        const GameSettings s = app::loadProfile(folder.path(), ++clock, console);
+        const fs::path aside = folder.path() / ("gamesettings.json.unreadable-" + std::to_string(clock));
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(readText(aside), c.content);
+        EXPECT_EQ(s, app::firstRunSettings(clock));
+        EXPECT_EQ(json::parse(readText(file())), app::toJson(app::firstRunSettings(clock)));
+        ASSERT_EQ(console.lines().size(), 2u);
+        EXPECT_NE(console.lines()[0].find(aside.string()), std::string::npos);
+        EXPECT_EQ(console.lines()[1], "Default settings created");
+    }
+}
+
+TEST_F(ProfileFolder, aSecondUnreadableFileInTheSameSecondGetsItsOwnAsideName) {
+    writeText(file(), "first");
+    load();
+    writeText(file(), "second");
+    load();
+    EXPECT_EQ(readText(folder.path() / ("gamesettings.json.unreadable-" + std::to_string(now))), "first");
+    EXPECT_EQ(readText(folder.path() / ("gamesettings.json.unreadable-" + std::to_string(now) + "-2")), "second");
+}
+
+// One unusable key: that key takes its repair value with one line naming it,
+// every other key of the stored record is kept.
+TEST_F(ProfileFolder, anUnusableKeyIsRepairedAndTheRestOfTheRecordIsKept) {
+    const GameSettings played = playedRecord();
+    const GameSettings firstRun = app::firstRunSettings(now);
+    struct Case {
+        const char* name;
+        std::function<void(json&)> edit;
+        std::function<void(GameSettings&)> expect;  // applied to the played record
+        const char* key;                            // named by the one console line
+    };
+    const Case cases[] = {
+        {"missing gems", [](json& j) { j.erase("totalGem"); }, [&](GameSettings& s) { s.totalGem = 10; }, "totalGem"},
+        {"coins as text", [](json& j) { j["totalAmount"] = "lots"; },
+         [&](GameSettings& s) { s.totalAmount = 300000; }, "totalAmount"},
+        {"coins of 2^70", [](json& j) { j["totalAmount"] = json::parse("1180591620717411303424"); },
+         [&](GameSettings& s) { s.totalAmount = 300000; }, "totalAmount"},
+        {"coins of 2^64-1", [](json& j) { j["totalAmount"] = json::parse("18446744073709551615"); },
+         [&](GameSettings& s) { s.totalAmount = 300000; }, "totalAmount"},
+        {"coins of 2^63", [](json& j) { j["totalAmount"] = json::parse("9223372036854775808"); },
+         [&](GameSettings& s) { s.totalAmount = 300000; }, "totalAmount"},
+        {"negative coins", [](json& j) { j["totalAmount"] = -500; }, [&](GameSettings& s) { s.totalAmount = 0; },
+         "totalAmount"},
+        {"negative gems", [](json& j) { j["totalGem"] = -1; }, [&](GameSettings& s) { s.totalGem = 0; }, "totalGem"},
+        {"fractional gems", [](json& j) { j["totalGem"] = 2.5; }, [&](GameSettings& s) { s.totalGem = 10; },
+         "totalGem"},
+        {"score as text", [](json& j) { j["totalScore"] = "1"; }, [&](GameSettings& s) { s.totalScore = 1.0; },
+         "totalScore"},
+        {"flag as number", [](json& j) { j["soundOn"] = 0; }, [&](GameSettings& s) { s.soundOn = true; }, "soundOn"},
+        {"null time", [](json& j) { j["startTime"] = nullptr; },
+         [&](GameSettings& s) { s.startTime = firstRun.startTime; }, "startTime"},
+        {"bet off the ladder", [](json& j) { j["lineMultiplier"] = 300; },
+         [&](GameSettings& s) { s.lineMultiplier = 100; }, "lineMultiplier"},
+        {"zero bet", [](json& j) { j["lineMultiplier"] = 0; }, [&](GameSettings& s) { s.lineMultiplier = 100; },
+         "lineMultiplier"},
+        {"zero frequency", [](json& j) { j["tavikBigWinFrequency"] = 0; },
+         [&](GameSettings& s) { s.tavikBigWinFrequency = 6; }, "tavikBigWinFrequency"},
+        {"negative review frequency", [](json& j) { j["reviewFrequency"] = -3; },
+         [&](GameSettings& s) { s.reviewFrequency = 5; }, "reviewFrequency"},
+        {"negative boost count", [](json& j) { j["totalBoostTimes"] = -1; },
+         [&](GameSettings& s) { s.totalBoostTimes = 0; }, "totalBoostTimes"},
+        {"map as array", [](json& j) { j["totalSpinTimes"] = {1, 2, 3}; },
+         [&](GameSettings& s) { s.totalSpinTimes = firstRun.totalSpinTimes; }, "totalSpinTimes"},
+        {"negative spin count", [](json& j) { j["totalSpinTimes"]["SceneBoardRumel"] = -4; },
+         [&](GameSettings& s) { s.totalSpinTimes["SceneBoardRumel"] = 0; }, "totalSpinTimes.SceneBoardRumel"},
+        {"missing map entry", [](json& j) { j["unlockStage"].erase("SceneBoardRumel"); },
+         [&](GameSettings& s) { s.unlockStage["SceneBoardRumel"] = false; }, "unlockStage.SceneBoardRumel"},
+        {"bad unknown entry", [](json& j) { j["showYbrantAdd"]["other"] = "yes"; }, [&](GameSettings&) {},
+         "showYbrantAdd.other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json stored = app::toJson(played);
+        c.edit(stored);
+        writeText(file(), stored.dump());
+        console.clear();
+        GameSettings expected = played;
+        c.expect(expected);
+        EXPECT_EQ(load(), expected);
+        ASSERT_EQ(console.lines().size(), 1u);
+        EXPECT_NE(console.lines()[0].find(std::string("Profile key ") + c.key + " "), std::string::npos)
+            << console.lines()[0];
+    }
+}
+
+TEST_F(ProfileFolder, wholeNumbersWrittenAsRealsAndEmptyMapsAsArraysAreRead) {
+    json stored = app::toJson(playedRecord());
+    stored["totalAmount"] = 300000.0;
+    stored["showYbrantAdd"] = json::array();
+    writeText(file(), stored.dump());
+    GameSettings expected = playedRecord();
+    expected.totalAmount = 300000;
+    expected.showYbrantAdd.clear();
+    EXPECT_EQ(load(), expected);
+    EXPECT_TRUE(console.lines().empty());
+}
+
+TEST_F(ProfileFolder, aSaveThatCannotCreateItsFileFailsWithOneLine) {
+    const fs::path notAFolder = folder.path() / "plain-file";
+    writeText(notAFolder, "x");
+    for (const auto& target : {notAFolder, folder.path() / "absent"}) {
+        console.clear();
+        EXPECT_FALSE(app::saveProfile(target, playedRecord(), console));
+        EXPECT_EQ(console.lines().size(), 1u);
+    }
+}
+
+TEST_F(ProfileFolder, aReadOnlyFolderFailsTheSaveAndKeepsTheOldFile) {
+    ASSERT_TRUE(app::saveProfile(folder.path(), app::firstRunSettings(now), console));
+    const std::string before = readText(file());
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access(folder.path().c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
+    EXPECT_FALSE(app::saveProfile(folder.path(), playedRecord(), console));
+    EXPECT_FALSE(app::saveProfile(folder.path(), playedRecord(), console));
+    EXPECT_EQ(console.lines().size(), 2u);  // one per failed save
+    EXPECT_EQ(readText(file()), before);
+}
+
+// A full disk, made with a file-size limit so it binds any user; run in a
+// child so the limit touches nothing else.
+TEST_F(ProfileFolder, aFullDiskFailsTheSaveLeavesTheOldFileAndNoTemporary) {
+    ASSERT_TRUE(app::saveProfile(folder.path(), app::firstRunSettings(now), console));
+    const std::string before = readText(file());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{.rlim_cur = 64, .rlim_max = RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        eng::Console quiet;
+        quiet.setSink([](const std::string&) {});
+        const bool saved = app::saveProfile(folder.path(), playedRecord(), quiet);
+        ::_exit(!saved && quiet.lines().size() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail with exactly one line";
+    EXPECT_EQ(readText(file()), before);
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"gamesettings.json"});
+}
+
+// A process killed at random moments while saving in a tight loop always
+// leaves a complete profile: the old one or the new one, never a torn file.
+TEST_F(ProfileFolder, killedWhileSavingAlwaysLeavesALoadableProfile) {
+    GameSettings record = playedRecord();
+    // A sizeable record, so a save spans more than a moment.
+    for (int i = 0; i < 3000; ++i) record.extra["padding" + std::to_string(i)] = std::string(20, 'p');
+    ASSERT_TRUE(app::saveProfile(folder.path(), record, console));
+
+    eng::Random random(20240611);
+    std::int64_t lastSeen = record.totalAmount;
+    constexpr int kills = 40;
+    for (int round = 0; round < kills; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            eng::Console quiet;
+            quiet.setSink([](const std::string&) {});
+            GameSettings s = record;
+            for (s.totalAmount = lastSeen + 1;; ++s.totalAmount) app::saveProfile(folder.path(), s, quiet);
+        }
+        ::usleep(static_cast<useconds_t>(random.uniform(0, 40000)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        const json stored = json::parse(readText(file()), nullptr, false);
+        ASSERT_TRUE(stored.is_object()) << "torn file after kill " << round;
+        console.clear();
+        const GameSettings loaded = load();
+        EXPECT_TRUE(console.lines().empty()) << console.lines().front();
+        EXPECT_GE(loaded.totalAmount, lastSeen);
+        EXPECT_EQ(loaded.extra.size(), record.extra.size());
+        lastSeen = loaded.totalAmount;
+        // The load swept any temporary the kill left behind.
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"gamesettings.json"});
+    }
+}
