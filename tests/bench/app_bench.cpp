@@ -1,5 +1,6 @@
 // Cost of one profile save of a full record, durable (the game's way) and
-// without the two syncs (to show what the syncing costs).
+// without the two syncs (to show what the syncing costs), and the text
+// encoding alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -27,23 +28,30 @@ std::filesystem::path makeFolder() {
     return ::mkdtemp(name.data());
 }
 
-void saveProfile(benchmark::State& state, app::SyncMode mode) {
+void saveRepeatedly(benchmark::State& state, app::SyncMode mode) {
     const auto folder = makeFolder();
     eng::Console console;
     console.setSink([](const std::string&) {});
     app::GameSettings record = fullRecord();
     for (auto _ : state) {
         ++record.totalAmount;
-        if (!app::saveProfile(folder, record, console)) state.SkipWithError("save failed");
+        if (!app::saveProfile(folder, record, console, mode)) state.SkipWithError("save failed");
     }
     std::filesystem::remove_all(folder);
 }
 
-void BM_saveProfileDurable(benchmark::State& state) { saveProfile(state, app::SyncMode::durable); }
-void BM_saveProfileWithoutSync(benchmark::State& state) { saveProfile(state, app::SyncMode::skipSync); }
+void BM_saveProfileDurable(benchmark::State& state) { saveRepeatedly(state, app::SyncMode::durable); }
+void BM_saveProfileWithoutSync(benchmark::State& state) { saveRepeatedly(state, app::SyncMode::skipSync); }
+
+// The share of a save spent turning the record into text.
+void BM_profileToText(benchmark::State& state) {
+    const app::GameSettings record = fullRecord();
+    for (auto _ : state) benchmark::DoNotOptimize(app::toJson(record).dump(2));
+}
 
 } // namespace
 
+BENCHMARK(BM_profileToText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_saveProfileDurable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_saveProfileWithoutSync)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
