@@ -1,0 +1,65 @@
+#include "lobby/LobbyRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lobby::LobbyRules;
+
+TEST(LobbyBonus, amountGrowsByLevelAndCapsAtLevel57) {
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {1, 2000}, {2, 2500}, {10, 6500}, {56, 29500}, {57, 30000}, {200, 30000}, {0, 2000}};
+    for (auto [level, amount] : cases) EXPECT_EQ(lobbyBonusAmount(level), amount) << "level " << level;
+}
+
+TEST(LobbyBonus, countdownShowsNowWhenDueAndExceedsAnHourWhenTheClockGoesBack) {
+    const std::int64_t start = 1'000'000;
+    EXPECT_EQ(countdownText(bonusRemaining(start + 3600, start)), "now!");
+    EXPECT_EQ(countdownText(bonusRemaining(start + 7200, start)), "now!");
+    EXPECT_EQ(countdownText(bonusRemaining(start, start)), "01:00:00");
+    EXPECT_EQ(countdownText(bonusRemaining(start + 3599, start)), "00:00:01");
+    // A phone clock set back two hours: the wait grows, nothing breaks.
+    EXPECT_EQ(countdownText(bonusRemaining(start - 7200, start)), "03:00:00");
+}
+
+TEST(LobbyTiles, promotionTakesTileFiveOtherwiseTwoComingSoonTiles) {
+    app::GlobalVariable g;
+    auto plain = machineTiles(std::nullopt, g.advertising);
+    ASSERT_EQ(plain.size(), 6u);
+    const char* names[] = {"SceneBoardRumel", "SceneBoardTavik", "SceneBoardSkorra", "SceneBoardOlvex",
+                           "ComingSoon", "ComingSoon"};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(plain[i].name, names[i]);
+    EXPECT_EQ(plain[3].file, "assets/menupage/slipper.png");
+
+    auto promoted = machineTiles(std::string("slotomania"), g.advertising);
+    EXPECT_EQ(promoted[4].name, "slotomania");
+    EXPECT_EQ(promoted[4].file, "assets/advertising/slotomaniaMenuIcon.png");
+    EXPECT_EQ(promoted[4].over, promoted[4].file);
+    EXPECT_EQ(promoted[5].name, "ComingSoon");
+}
+
+TEST(OpenMachine, levelOrUnlockFlagOpensElseGemsDecideTheOffer) {
+    app::GlobalVariable g;
+    g.stageUnlock["SceneBoardOlvex"] = 10;
+    g.gemNumberToUnlock["SceneBoardOlvex"] = 4;
+    const std::string olvex = "SceneBoardOlvex";
+    std::map<std::string, bool> locked{{olvex, false}}, unlocked{{olvex, true}};
+    EXPECT_EQ(openMachineRule(olvex, 10, 0, g, locked), UnlockRule::Open);
+    EXPECT_EQ(openMachineRule(olvex, 9, 0, g, unlocked), UnlockRule::Open);
+    EXPECT_EQ(openMachineRule(olvex, 9, 4, g, locked), UnlockRule::OfferGems);
+    EXPECT_EQ(openMachineRule(olvex, 9, 3, g, locked), UnlockRule::OfferShop);
+    // The shipped constants open every machine at once.
+    app::GlobalVariable shipped;
+    for (auto scene : app::GlobalVariable::machineScenes)
+        EXPECT_EQ(openMachineRule(std::string(scene), 1, 0, shipped, {}), UnlockRule::Open);
+}
+
+TEST(OpenMachine, alertMessagesKeepTheirSpacingAndUngroupedNumbers) {
+    EXPECT_EQ(unlockMessage(UnlockRule::OfferGems, 12, 1500), "Unlock at Level 12  OR  Access now for 1500 gems!");
+    EXPECT_EQ(unlockMessage(UnlockRule::OfferShop, 12, 1500),
+              "Unlock at Level 12  OR  Access now for 1500 gems! Get more gems right now!");
+    EXPECT_EQ(awardMessage(30000), "Congratulations! You just received 30,000 free coins! Continue playing, and get "
+                                   "higher free coin amounts as you reach higher levels!");
+}
+
+} // namespace
