@@ -29,16 +29,32 @@ Engine::Engine(Config config)
     stage_->insertObject(alertLayer_);
     alerts.setLayer(alertLayer_);
     content_ = ContentArea::forWindow(config_.windowWidth, config_.windowHeight);
+    windowW_ = content_.windowWidth;
+    windowH_ = content_.windowHeight;
 }
 
 Engine::~Engine() { scenes.shutdown(); }
 
 void Engine::setWindowSize(int widthPx, int heightPx) {
-    ContentArea next = ContentArea::forWindow(widthPx, heightPx);
-    if (next.windowWidth == content_.windowWidth && next.windowHeight == content_.windowHeight) return;
-    content_ = next;
+    windowW_ = std::max(1, widthPx);
+    windowH_ = std::max(1, heightPx);
+    // Nothing is on screen yet: lay out on the new size at once.
+    if (!scenes.current()) commitLayout();
+}
+
+void Engine::commitLayout() {
+    if (windowW_ == content_.windowWidth && windowH_ == content_.windowHeight) return;
+    content_ = ContentArea::forWindow(windowW_, windowH_);
     alerts.layout();
     for (auto& fn : resizeHandlers_) fn();
+}
+
+Point Engine::toPixels(Point c) const {
+    return {(c.x - content_.visibleX) * pixelsPerUnitX(), (c.y - content_.visibleY) * pixelsPerUnitY()};
+}
+
+Point Engine::toContent(double px, double py) const {
+    return {content_.visibleX + px / pixelsPerUnitX(), content_.visibleY + py / pixelsPerUnitY()};
 }
 
 void Engine::advance(Ticks dt) { advanceTo(now() + std::max<Ticks>(0, dt)); }

@@ -76,9 +76,23 @@ public:
     Group& stage() { return *stage_; }
     Group& sceneLayer() { return *sceneLayer_; }
     Group& overlayLayer() { return *overlayLayer_; }
+    // The content area the screens are laid out on. After a window resize it
+    // changes at the next scene change (screens are built afresh there);
+    // until then the backend stretches it over the new window, which is what
+    // the design board does anyway (its two factors may differ).
     const ContentArea& content() const { return content_; }
+    int windowWidth() const { return windowW_; }
+    int windowHeight() const { return windowH_; }
     void setWindowSize(int widthPx, int heightPx);
-    // Called after the content area changes (window resized).
+    // Content units ↔ window pixels, for backends (rendering and input).
+    Point toPixels(Point content) const;
+    Point toContent(double px, double py) const;
+    double pixelsPerUnitX() const { return windowW_ / content_.visibleWidth; }
+    double pixelsPerUnitY() const { return windowH_ / content_.visibleHeight; }
+    // Takes the window's current size as the layout (the scene manager calls
+    // it before building a scene); runs the resize handlers when it changed.
+    void commitLayout();
+    // Called after the layout area changes (window resized, then a new screen).
     void onResize(std::function<void()> fn) { resizeHandlers_.push_back(std::move(fn)); }
 
     // ---- assets
@@ -116,6 +130,7 @@ private:
     Ticks lastFrame_ = 0;
     std::shared_ptr<Group> stage_, sceneLayer_, overlayLayer_, alertLayer_;
     ContentArea content_;
+    int windowW_ = 1280, windowH_ = 720;
     std::vector<std::function<void()>> resizeHandlers_;
     std::vector<std::function<void()>> resumeHandlers_;
     std::map<std::string, ImageSize> imageCache_;

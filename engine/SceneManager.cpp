@@ -101,6 +101,7 @@ void SceneManager::applyPending() {
                     current_->exit();
                     current_->view_->removeSelf();
                 }
+                engine_.commitLayout();
                 next = obtain(c.name, c.scene.params);
             }
             current_ = next;
