@@ -283,15 +283,42 @@ TEST_F(ProfileFolder, aSaveThatCannotCreateItsFileFailsWithOneLine) {
     }
 }
 
+TEST_F(ProfileFolder, aSaveThatCannotReplaceTheFileFailsAndLeavesNoTemporary) {
+    // A folder in the profile's place cannot be renamed over.
+    fs::create_directories(file() / "inside");
+    EXPECT_FALSE(app::saveProfile(folder.path(), playedRecord(), console));
+    EXPECT_EQ(console.lines().size(), 1u);
+    EXPECT_TRUE(fs::exists(file() / "inside"));
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"gamesettings.json"});
+}
+
+// Run in a child that, when started as root, becomes an unprivileged user,
+// so the folder's permissions bind it.
 TEST_F(ProfileFolder, aReadOnlyFolderFailsTheSaveAndKeepsTheOldFile) {
     ASSERT_TRUE(app::saveProfile(folder.path(), app::firstRunSettings(now), console));
     const std::string before = readText(file());
-    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access(folder.path().c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
-    EXPECT_FALSE(app::saveProfile(folder.path(), playedRecord(), console));
-    EXPECT_FALSE(app::saveProfile(folder.path(), playedRecord(), console));
-    EXPECT_EQ(console.lines().size(), 2u);  // one per failed save
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    constexpr int skipped = 2;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(skipped);
+        if (::access(folder.path().c_str(), W_OK) == 0) ::_exit(skipped);
+        eng::Console quiet;
+        quiet.setSink([](const std::string&) {});
+        const bool first = app::saveProfile(folder.path(), playedRecord(), quiet);
+        const bool second = app::saveProfile(folder.path(), playedRecord(), quiet);
+        ::_exit(!first && !second && quiet.lines().size() == 2 ? 0 : 1);  // one line per failed save
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == skipped) GTEST_SKIP() << "no user whom the permissions bind";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the saves did not each fail with one line";
     EXPECT_EQ(readText(file()), before);
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"gamesettings.json"});
 }
 
 // A full disk, made with a file-size limit so it binds any user; run in a
