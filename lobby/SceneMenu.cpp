@@ -1,0 +1,462 @@
+#include "lobby/SceneMenu.h"
+
+#include "app/UtilityBasic.h"
+#include "lobby/Adverts.h"
+#include "ui/UtilitySpecialEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lobby {
+
+namespace {
+
+using app::GlobalVariable;
+namespace Rules = LobbyRules;
+
+constexpr const char* BackgroundPicture = "assets/menupage/background.png";
+constexpr const char* FramePicture = "assets/menupage/lobbyFrame.png";
+constexpr const char* FallingStarPicture = "assets/menupage/star.png";
+constexpr double BackgroundDesignWidth = 900;
+
+// Tiles: spaced 8/23 of the board apart with tile 2 centred, tops 5.5/15 of
+// the board's height above the centre.
+constexpr double TileSpacing = 640.0 * 8.0 / 23.0;
+constexpr double TileTop = -5.5 * 360.0 / 15.0;
+constexpr double PressedTileOpacity = 0.1;
+
+// Top bar, design units from the centre.
+constexpr double TopBarY = -160;
+constexpr double StarButtonX = -296;
+constexpr double CoinFrameX = -190, CoinIconX = -255, CoinTextX = -238;
+constexpr double BuyX = -96;
+constexpr double GemFrameX = -15, GemIconX = -50, GemTextX = -35;
+constexpr double Buy2X = 54;
+constexpr double LevelStarX = 92, LevelBarX = 110, LevelTextX = 178;
+constexpr double LevelBarWidth = 640.0 / 8.0 * 1.7; // 136 design units
+constexpr double LevelBarPixels = 110, LevelBarHeightPixels = 22;
+constexpr double OptionX = 292;
+constexpr double StatusFontSize = 14, LevelFontSize = 12;
+
+// Bottom row and the countdown above its centre button.
+constexpr double BottomRowY = 152;
+constexpr double BottomRowSpacing = 128;
+constexpr double CountdownY = 118;
+constexpr double CountdownFontSize = 16;
+constexpr double SpinnerSize = 40;
+
+constexpr const char* CoinShop = "SceneBuyCoins";
+constexpr const char* GemShop = "SceneBuyGems";
+constexpr const char* Options = "SceneOption";
+constexpr std::int64_t OverlayEffectMs = 150;
+
+// Shops and options open modal over the lobby with a short zoom.
+void openOverlay(app::GameContext& game, const std::string& name) {
+    game.engine.scenes.showOverlay(name, {.effect = "zoomOutIn", .time = eng::msExact(OverlayEffectMs)});
+}
+
+std::string clickPicture(const std::string& file) {
+    const auto dot = file.rfind(".png");
+    return file.substr(0, dot) + "Click.png";
+}
+
+} // namespace
+
+SceneMenu::SceneMenu(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+
+void SceneMenu::create(const eng::Params&) {
+    const GlobalVariable& g = game_.globals;
+    const eng::ContentArea& area = game_.engine.content();
+    eng::Group& root = view();
+
+    level_ = game_.level();
+    selectedPromotion_ = app::UtilityBasic::randomSelect(game_.gameSettings.showAd, game_.random,
+                                                         game_.engine.console);
+    advertising_ = g.advertisingWithLinks(game_.settings);
+
+    background_ = image_.createImage(root, {.file = std::string(BackgroundPicture),
+                                            .location = ui::Location{-320, -180},
+                                            .scale = ui::Scale{g.xScale, g.yScale},
+                                            .align = "topleft"});
+    image_.createImage(root, {.file = std::string(FramePicture),
+                              .location = ui::Location{0, 0},
+                              .scale = ui::Scale{g.xScale, g.yScale}});
+
+    // The surface holds nothing: it only turns drags into an offset with momentum.
+    auto surface = eng::make<eng::DragSurface>(area.visibleWidth, area.visibleHeight);
+    surface->setAnchor(0, 0);
+    surface->setPosition(area.visibleX, area.visibleY);
+    surface->friction = DragFriction;
+    surface->leftMargin = 0;
+    surface->rightMargin = DragRightMargin;
+    surface->contentWidth = area.visibleWidth;
+    surface->name = "carousel";
+    surface_ = root.insert(std::move(surface));
+
+    createStatusDisplay();
+    createButtons();
+
+    remaining_ = Rules::bonusRemaining(game_.nowSeconds(), game_.gameSettings.menuBonusStartTime);
+    countdown_ = image_.createText(root, {.location = ui::Location{0, CountdownY},
+                                          .color = GlobalVariable::RouletteGold,
+                                          .string = Rules::countdownText(remaining_),
+                                          .font = std::string(GlobalVariable::font),
+                                          .fontSize = CountdownFontSize});
+    countdown_->name = "countdown";
+    countdownListener_ = game_.engine.scheduler.onFrame(owner(), [this] { refreshBonusCountdown(); });
+
+    createTiles();
+    // Tile 2 starts centred; the offset that does so is 0 by construction.
+    startLocationX_ = area.centerX() - tiles_[1].initialXLocation;
+    surface_->scrollTo(startLocationX_);
+    syncCarousel();
+
+    stars_ = root.insert(eng::make<eng::Group>());
+    ui::UtilitySpecialEffect(game_.engine, g, game_.random)
+        .createRisingObject(*stars_, FallingStarPicture, FallingStarCount, FallingStarShortestMs,
+                            FallingStarLongestMs, owner());
+
+    auto spinner = eng::make<eng::Spinner>(SpinnerSize);
+    spinner->setPosition(area.centerX(), area.centerY());
+    spinner->isVisible = false;
+    spinner_ = root.insert(std::move(spinner));
+}
+
+void SceneMenu::createStatusDisplay() {
+    const GlobalVariable& g = game_.globals;
+    eng::Group& root = view();
+    const std::string font(GlobalVariable::font);
+    const app::GameSettings& gs = game_.gameSettings;
+
+    image_.createImage(root, {.file = std::string("assets/graphics/coinsBorder.png"),
+                              .location = ui::Location{CoinFrameX, TopBarY},
+                              .scale = ui::Scale{g.mScale, g.mScale}});
+    image_.createImage(root, {.file = std::string("assets/graphics/coin.png"),
+                              .location = ui::Location{CoinIconX, TopBarY},
+                              .scale = ui::Scale{g.mScale / 2, g.mScale / 2}});
+    coinText_ = image_.createText(root, {.location = ui::Location{CoinTextX, TopBarY},
+                                         .align = "left",
+                                         .color = GlobalVariable::RouletteGold,
+                                         .string = app::UtilityBasic::comma(gs.totalAmount),
+                                         .font = font,
+                                         .fontSize = StatusFontSize});
+    coinText_->name = "coins";
+
+    image_.createImage(root, {.file = std::string("assets/graphics/gemsBorder.png"),
+                              .location = ui::Location{GemFrameX, TopBarY},
+                              .scale = ui::Scale{g.mScale, g.mScale}});
+    image_.createImage(root, {.file = std::string("assets/graphics/gem.png"),
+                              .location = ui::Location{GemIconX, TopBarY},
+                              .scale = ui::Scale{g.mScale / 2, g.mScale / 2}});
+    gemText_ = image_.createText(root, {.location = ui::Location{GemTextX, TopBarY},
+                                        .align = "left",
+                                        .color = GlobalVariable::RouletteGold,
+                                        .string = app::UtilityBasic::comma(gs.totalGem),
+                                        .font = font,
+                                        .fontSize = StatusFontSize});
+    gemText_->name = "gems";
+
+    image_.createImage(root, {.file = std::string("assets/graphics/star.png"),
+                              .location = ui::Location{LevelStarX, TopBarY},
+                              .scale = ui::Scale{g.mScale / 2, g.mScale / 2}});
+    // The bar's three layers share one place; the fill is stretched by the
+    // share of the level already scored.
+    const ui::Scale barScale{g.xScale * LevelBarWidth / LevelBarPixels,
+                             g.yScale * LevelBarHeightPixels / LevelBarHeightPixels};
+    const ui::Props bar{.location = ui::Location{LevelBarX, TopBarY}, .scale = barScale, .align = "left"};
+    for (const char* file : {"assets/graphics/levelBarBackground.png", "assets/graphics/levelBar.png",
+                             "assets/graphics/levelBarFrame.png"}) {
+        ui::Props layer = bar;
+        layer.file = std::string(file);
+        eng::Picture* picture = image_.createImage(root, layer);
+        if (std::string(file) == "assets/graphics/levelBar.png")
+            picture->xScale *= app::UtilityBasic::setFillRatio(gs.totalScore, level_);
+    }
+    levelText_ = image_.createText(root, {.location = ui::Location{LevelTextX, TopBarY},
+                                          .color = GlobalVariable::RouletteWhite,
+                                          .string = std::to_string(level_),
+                                          .font = font,
+                                          .fontSize = LevelFontSize});
+    levelText_->name = "level";
+}
+
+void SceneMenu::createButtons() {
+    const GlobalVariable& g = game_.globals;
+    auto handler = [this](const eng::ButtonEvent& e) { onButton(e); };
+    auto row = [&](std::vector<std::pair<std::string, std::string>> named, ui::LocationList locations) {
+        ui::Props props{.location = std::move(locations), .scale = ui::Scale{g.xScale / 2, g.yScale / 2}};
+        ui::ButtonFileList files;
+        for (auto& [name, file] : named) {
+            files.push_back({file, clickPicture(file)});
+            props.name.push_back(name);
+            props.event.push_back(handler);
+        }
+        props.file = std::move(files);
+        for (auto& [name, button] : image_.newGeneralButtonArray(view(), props)) buttons_[name] = button;
+    };
+    row({{"Star", "assets/menupage/lobbyStar.png"},
+         {"Buy", "assets/graphics/buy.png"},
+         {"Buy2", "assets/graphics/buy.png"},
+         {"Option", "assets/graphics/option.png"}},
+        {{StarButtonX, TopBarY}, {BuyX, TopBarY}, {Buy2X, TopBarY}, {OptionX, TopBarY}});
+    row({{"BuyCoins", "assets/menupage/lobbyBuyCoins.png"},
+         {"FreeCoins", "assets/menupage/lobbyFreeCoins.png"},
+         {"CollectFreeCoins", "assets/menupage/lobbyCollectFreeCoins.png"},
+         {"NextWorld", "assets/menupage/lobbyNextWorld.png"},
+         {"MoreGames", "assets/menupage/lobbyMoreGames.png"}},
+        {{-2 * BottomRowSpacing, BottomRowY},
+         {-BottomRowSpacing, BottomRowY},
+         {0, BottomRowY},
+         {BottomRowSpacing, BottomRowY},
+         {2 * BottomRowSpacing, BottomRowY}});
+}
+
+void SceneMenu::createTiles() {
+    const GlobalVariable& g = game_.globals;
+    for (auto& data : Rules::machineTiles(selectedPromotion_, advertising_)) tiles_.push_back(Tile{.data = data});
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        Tile& tile = tiles_[i];
+        const double k = static_cast<double>(i) + 1;
+        ui::Props props{.location = ui::Location{(k - 2) * TileSpacing, TileTop},
+                        .scale = ui::Scale{g.mScale / 2, g.mScale / 2},
+                        .align = "centertop"};
+        props.file = tile.data.file;
+        tile.normal = image_.createImage(view(), props);
+        props.file = tile.data.over;
+        props.alpha = 0;
+        tile.over = image_.createImage(view(), props);
+        tile.normal->name = tile.data.name;
+        tile.initialXLocation = tile.normal->x;
+        tile.normal->onTouch = [this, i](const eng::TouchEvent& e) { return onTileTouch(i, e); };
+    }
+}
+
+void SceneMenu::enter(const eng::Params&) {
+    // Whatever was open before is built afresh when next opened.
+    game_.engine.scenes.removeAllExceptCurrent();
+    startFrameWork();
+}
+
+void SceneMenu::exit() {
+    for (Tile& tile : tiles_) tile.normal->onTouch = nullptr;
+    stopFrameWork();
+    game_.engine.scheduler.removeFrameListener(countdownListener_);
+    countdownListener_ = {};
+    if (game_.engine.sound) game_.engine.sound->stopAll();
+}
+
+void SceneMenu::startFrameWork() {
+    stopFrameWork();
+    eng::Scheduler& s = game_.engine.scheduler;
+    frameListeners_.push_back(s.onFrame(owner(), [this] { controlSound(); }));
+    frameListeners_.push_back(s.onFrame(owner(), [this] { updateTotalAmount(); }));
+    frameListeners_.push_back(s.onFrame(owner(), [this] { syncCarousel(); }));
+}
+
+void SceneMenu::stopFrameWork() {
+    for (eng::ListenerId id : frameListeners_) game_.engine.scheduler.removeFrameListener(id);
+    frameListeners_.clear();
+}
+
+// ---- per-frame work ---------------------------------------------------------
+
+void SceneMenu::syncCarousel() {
+    const eng::ContentArea& area = game_.engine.content();
+    const double x = surface_->scrollX();
+    // The wider background follows at half speed and never shows its edge.
+    const double widest = -(BackgroundDesignWidth / GlobalVariable::boardBackgroundWidth - 1) * area.visibleWidth;
+    background_->x = area.visibleX + std::clamp(x * BackgroundScrollRatio, widest, 0.0);
+    for (Tile& tile : tiles_) {
+        tile.normal->x = x + tile.initialXLocation - startLocationX_;
+        tile.over->x = tile.normal->x;
+    }
+}
+
+void SceneMenu::controlSound() {
+    eng::SoundService* sound = game_.engine.sound;
+    if (!sound) return;
+    if (game_.gameSettings.soundOn) {
+        if (!sound->isChannelPlaying(MusicChannel)) sound->play(MusicChannel, Music, -1);
+    } else {
+        sound->stopAll();
+    }
+}
+
+void SceneMenu::updateTotalAmount() {
+    coinText_->setText(app::UtilityBasic::comma(game_.gameSettings.totalAmount));
+    gemText_->setText(app::UtilityBasic::comma(game_.gameSettings.totalGem));
+}
+
+void SceneMenu::refreshBonusCountdown() {
+    remaining_ = Rules::bonusRemaining(game_.nowSeconds(), game_.gameSettings.menuBonusStartTime);
+    countdown_->setText(Rules::countdownText(remaining_));
+}
+
+// ---- tiles ------------------------------------------------------------------
+
+bool SceneMenu::onTileTouch(std::size_t index, const eng::TouchEvent& e) {
+    Tile& tile = tiles_[index];
+    auto release = [&tile] {
+        tile.normal->alpha = 1;
+        tile.over->alpha = 0;
+    };
+    switch (e.phase) {
+    case eng::TouchPhase::Began:
+        tile.normal->alpha = PressedTileOpacity;
+        tile.over->alpha = 1;
+        return true;
+    case eng::TouchPhase::Moved: {
+        release();
+        const GlobalVariable& g = game_.globals;
+        // Measured in design units, with a hair of slack for the unit conversion.
+        const double dx = std::abs(e.x - e.xStart) / g.xScale;
+        const double dy = std::abs(e.y - e.yStart) / g.yScale;
+        constexpr double slack = 1e-9;
+        if (dx > TileHandOverDistance + slack || dy > TileHandOverDistance + slack)
+            game_.engine.handOverTouch(e.touchId, surface_);
+        return true;
+    }
+    case eng::TouchPhase::Cancelled: release(); return true;
+    case eng::TouchPhase::Ended: {
+        release();
+        if (tile.normal->contains(e.x, e.y)) activateTile(tile);
+        return true;
+    }
+    }
+    return false;
+}
+
+void SceneMenu::activateTile(const Tile& tile) {
+    const std::string& name = tile.data.name;
+    if (name == Rules::ComingSoon) {
+        Adverts::playRewardedVideo(game_, GlobalVariable::vungleMenupageBonusAmount);
+        return;
+    }
+    if (selectedPromotion_ && name == *selectedPromotion_) {
+        auto flag = game_.gameSettings.showAd.find(name);
+        if (flag == game_.gameSettings.showAd.end() || !flag->second) return;
+        const app::AdvertIcon& icon = advertising_.at(name).menuIcon;
+        if (game_.engine.device) game_.engine.device->openURL(icon.link);
+        flag->second = false;
+        // The credit's own saves write the cleared flag with the first coins.
+        const std::int64_t amount = icon.bonusAmount;
+        game_.engine.scheduler.after(game_.engine.gameOwner(), 0,
+                                     [&game = game_, amount] { game.creditCoinsInSteps(amount); });
+        return;
+    }
+    openMachine(name);
+}
+
+void SceneMenu::openMachine(const std::string& scene) {
+    if (opening_) return;
+    pendingUnlock_ = scene;
+    app::GameSettings& gs = game_.gameSettings;
+    const GlobalVariable& g = game_.globals;
+    const Rules::UnlockRule rule = Rules::openMachineRule(scene, level_, gs.totalGem, g, gs.unlockStage);
+    const std::int64_t price = Rules::unlockPrice(g, scene);
+    const std::string message = Rules::unlockMessage(rule, Rules::unlockLevel(g, scene), price);
+    switch (rule) {
+    case Rules::UnlockRule::Open: {
+        eng::SceneManager& scenes = game_.engine.scenes;
+        scenes.gotoScene(scene, {.effect = "fade", .time = eng::msExact(MachineFadeMs)});
+        // A machine not built into this game stays a console line, not a busy lobby.
+        if (!scenes.isRegistered(scene)) return;
+        opening_ = true;
+        spinner_->isVisible = true;
+        spinner_->start();
+        return;
+    }
+    case Rules::UnlockRule::OfferGems:
+        game_.engine.alerts.show({.title = "Unlock New World",
+                                  .message = message,
+                                  .buttons = {"UNLOCK NOW", "UNLOCK LATER"},
+                                  .onComplete = [&game = game_, target = pendingUnlock_](int index) {
+                                      if (index != 1) return;
+                                      app::GameSettings& gs = game.gameSettings;
+                                      // The gems may have gone since the alert opened.
+                                      const std::int64_t price = Rules::unlockPrice(game.globals, target);
+                                      if (gs.totalGem < price) return;
+                                      gs.totalGem -= price;
+                                      gs.unlockStage[target] = true;
+                                      game.saveProfile();
+                                  }});
+        return;
+    case Rules::UnlockRule::OfferShop:
+        game_.engine.alerts.show({.title = "Unlock New World",
+                                  .message = message,
+                                  .buttons = {"GET MORE NOW", "UNLOCK LATER"},
+                                  .onComplete = [&game = game_](int index) {
+                                      if (index == 1) openOverlay(game, GemShop);
+                                  }});
+        return;
+    }
+}
+
+// ---- buttons and the lobby bonus ----------------------------------------------
+
+void SceneMenu::onButton(const eng::ButtonEvent& event) {
+    if (event.phase != "ended") return;
+    const std::string& name = event.target->name;
+    if (name == "Star") {
+        showSpecialOffer();
+    } else if (name == "Buy" || name == "BuyCoins") {
+        openOverlay(game_, CoinShop);
+    } else if (name == "Buy2") {
+        openOverlay(game_, GemShop);
+    } else if (name == "Option") {
+        openOverlay(game_, Options);
+    } else if (name == "FreeCoins") {
+        Adverts::playRewardedVideo(game_, GlobalVariable::vungleMenupageBonusAmount);
+    } else if (name == "CollectFreeCoins") {
+        collectFreeCoins();
+    } else if (name == "NextWorld") {
+        if (game_.engine.device) game_.engine.device->openURL(game_.settings.newGameURL);
+    } else if (name == "MoreGames") {
+        Adverts::showCachedInterstitial(game_);
+    }
+}
+
+void SceneMenu::showSpecialOffer() {
+    game_.engine.scenes.showOverlay(CoinShop, {.effect = "zoomOutIn", .time = 0, .params = {{"showBuyAd", true}}});
+}
+
+void SceneMenu::collectFreeCoins() {
+    const std::int64_t price = Rules::useBoostNumber;
+    if (remaining_ <= 0) {
+        grantLobbyBonus(true);
+    } else if (price > game_.gameSettings.totalGem) {
+        game_.engine.alerts.show({.title = "Speed Up!",
+                                  .message = "Get more gems to win more free coins right now!",
+                                  .buttons = {"Get Gems", "Next Time"},
+                                  .onComplete = [&game = game_](int index) {
+                                      if (index == 1) openOverlay(game, GemShop);
+                                  }});
+    } else {
+        game_.engine.alerts.show({.title = "Speed Up!",
+                                  .message = "Use " + std::to_string(price) + " gems to win more free coins right now!",
+                                  .buttons = {"Next Time", "Use Gems"},
+                                  .onComplete = [this, price](int index) {
+                                      if (index != 2 || game_.gameSettings.totalGem < price) return;
+                                      game_.gameSettings.totalGem -= price;
+                                      game_.saveProfile();
+                                      grantLobbyBonus(false);
+                                  }});
+    }
+}
+
+void SceneMenu::grantLobbyBonus(bool withAlert) {
+    app::GameSettings& gs = game_.gameSettings;
+    const std::int64_t amount = Rules::lobbyBonusAmount(level_);
+    gs.totalAmount += amount;
+    gs.menuBonusStartTime = game_.nowSeconds();
+    game_.saveProfile();
+    // A second press before the next frame must not find the bonus still due.
+    refreshBonusCountdown();
+    if (!withAlert) return;
+    game_.engine.alerts.show({.title = "Free Coins Awarded!",
+                              .message = Rules::awardMessage(amount),
+                              .buttons = {"Play Now!"},
+                              .onComplete = [&game = game_](int) { Adverts::showCachedInterstitial(game); }});
+}
+
+} // namespace lobby
