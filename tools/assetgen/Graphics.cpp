@@ -1,0 +1,825 @@
+// The shared pictures of assets/graphics: board buttons and frame, the HUD,
+// the boost panel, win borders, result pop-ups, shop, options and offer.
+#include "tools/assetgen/Art.h"
+#include "tools/assetgen/Paint.h"
+
+#include "app/GlobalVariable.h"
+
+#include <cmath>
+#include <string>
+
+namespace art {
+
+using namespace paint;
+using app::GlobalVariable;
+
+namespace {
+
+void strokePath(cairo_t* cr, Rgb c, double width, double a = 1) {
+    setSource(cr, c, a);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
+// Button palette: one family of colours for the whole game.
+const Rgb Green = hex(0x22b14c);
+const Rgb Blue = hex(0x2a78e0);
+const Rgb Purple = hex(0x7a3ad0);
+const Rgb Orange = hex(0xf08a14);
+const Rgb Red = hex(0xd8283a);
+const Rgb Gold = hex(0xe8a818);
+
+TextStyle labelStyle(double size, Rgb base, double maxWidth) {
+    return TextStyle{.size = size, .top = hex(0xffffff), .bottom = hex(0xfff0c8), .outline = darken(base, 0.65),
+                     .outlineWidth = std::max(1.5, size * 0.12), .shadowAlpha = 0.45,
+                     .shadowOffset = std::max(1.0, size * 0.06), .maxWidth = maxWidth};
+}
+
+// A pill button with a label (and an optional icon drawn by `icon` at the
+// left, given its centre and size).
+using IconFn = std::function<void(cairo_t*, double cx, double cy, double size)>;
+
+Painter pillButton(std::string_view label, Rgb base, bool pressed, IconFn icon = {}, double labelScale = 0.48) {
+    return [=](cairo_t* cr, const assets::AssetEntry& e) {
+        const double w = e.width, h = e.height, m = std::max(2.0, h * 0.06);
+        glossyBody(cr, m, m, w - 2 * m, h - 2 * m - 2, (h - 2 * m) * 0.42, base, pressed);
+        const double dy = pressed ? pressedOffset : 0;
+        double textX = w / 2, maxW = w * 0.82;
+        if (icon) {
+            const double is = h * 0.62;
+            icon(cr, m + h * 0.45, h / 2 - 1 + dy, is);
+            textX = (m + h * 0.85 + w - m) / 2;
+            maxW = w - m - h * 0.85 - m * 3;
+        }
+        text(cr, label, textX, h / 2 - 1 + dy, labelStyle(h * labelScale, base, maxW));
+    };
+}
+
+// A round icon button.
+Painter discButton(Rgb base, bool pressed, IconFn icon) {
+    return [=](cairo_t* cr, const assets::AssetEntry& e) {
+        const double s = std::min(e.width, e.height), m = std::max(2.0, s * 0.06);
+        glossyDisc(cr, e.width / 2.0, e.height / 2.0 - 1, s / 2 - m, base, pressed);
+        icon(cr, e.width / 2.0, e.height / 2.0 - 1 + (pressed ? pressedOffset : 0), s * 0.5);
+    };
+}
+
+// ---- Icons for buttons ---------------------------------------------------------
+
+void whiteShape(cairo_t* cr, const PathFn& path, Rgb edge) {
+    softShadow(cr, path, 0, 1.5, 2, 0.5);
+    path(cr);
+    linear(cr, 0, 0, 0, 1, {{0, hex(0xffffff)}});
+    setSource(cr, hex(0xffffff));
+    cairo_fill_preserve(cr);
+    strokePath(cr, edge, 1.2, 0.6);
+}
+
+IconFn plusIcon(Rgb edge) {
+    return [edge](cairo_t* cr, double cx, double cy, double s) {
+        const double a = s * 0.45, b = s * 0.13;
+        whiteShape(cr, [=](cairo_t* c) {
+            roundedRect(c, cx - a, cy - b, 2 * a, 2 * b, b * 0.6);
+            roundedRect(c, cx - b, cy - a, 2 * b, 2 * a, b * 0.6);
+        }, edge);
+    };
+}
+
+IconFn minusIcon(Rgb edge) {
+    return [edge](cairo_t* cr, double cx, double cy, double s) {
+        const double a = s * 0.45, b = s * 0.13;
+        whiteShape(cr, [=](cairo_t* c) { roundedRect(c, cx - a, cy - b, 2 * a, 2 * b, b * 0.6); }, edge);
+    };
+}
+
+IconFn crossIcon(Rgb edge) {
+    return [edge](cairo_t* cr, double cx, double cy, double s) {
+        const double a = s * 0.4;
+        softShadow(cr, [=](cairo_t* c) {
+            cairo_move_to(c, cx - a, cy - a); cairo_line_to(c, cx + a, cy + a);
+            cairo_move_to(c, cx + a, cy - a); cairo_line_to(c, cx - a, cy + a);
+            cairo_set_line_width(c, s * 0.24);
+            cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke_preserve(c);
+        }, 0, 1.5, 2, 0.5);
+        cairo_move_to(cr, cx - a, cy - a); cairo_line_to(cr, cx + a, cy + a);
+        cairo_move_to(cr, cx + a, cy - a); cairo_line_to(cr, cx - a, cy + a);
+        strokePath(cr, edge, s * 0.28, 0.7);
+        cairo_move_to(cr, cx - a, cy - a); cairo_line_to(cr, cx + a, cy + a);
+        cairo_move_to(cr, cx + a, cy - a); cairo_line_to(cr, cx - a, cy + a);
+        strokePath(cr, hex(0xffffff), s * 0.2);
+    };
+}
+
+IconFn arrowIcon(bool right, Rgb edge) {
+    return [=](cairo_t* cr, double cx, double cy, double s) {
+        const double d = right ? 1 : -1;
+        whiteShape(cr, [=](cairo_t* c) {
+            cairo_move_to(c, cx - d * s * 0.3, cy - s * 0.5);
+            cairo_line_to(c, cx + d * s * 0.35, cy);
+            cairo_line_to(c, cx - d * s * 0.3, cy + s * 0.5);
+            cairo_close_path(c);
+        }, edge);
+    };
+}
+
+IconFn houseIcon(Rgb edge) {
+    return [edge](cairo_t* cr, double cx, double cy, double s) {
+        whiteShape(cr, [=](cairo_t* c) {
+            cairo_move_to(c, cx, cy - s * 0.5);
+            cairo_line_to(c, cx + s * 0.5, cy - s * 0.02);
+            cairo_line_to(c, cx + s * 0.34, cy - s * 0.02);
+            cairo_line_to(c, cx + s * 0.34, cy + s * 0.45);
+            cairo_line_to(c, cx + s * 0.1, cy + s * 0.45);
+            cairo_line_to(c, cx + s * 0.1, cy + s * 0.15);
+            cairo_line_to(c, cx - s * 0.1, cy + s * 0.15);
+            cairo_line_to(c, cx - s * 0.1, cy + s * 0.45);
+            cairo_line_to(c, cx - s * 0.34, cy + s * 0.45);
+            cairo_line_to(c, cx - s * 0.34, cy - s * 0.02);
+            cairo_line_to(c, cx - s * 0.5, cy - s * 0.02);
+            cairo_close_path(c);
+        }, edge);
+    };
+}
+
+IconFn gearIcon(Rgb edge) {
+    return [edge](cairo_t* cr, double cx, double cy, double s) {
+        whiteShape(cr, [=](cairo_t* c) {
+            cairo_new_sub_path(c);
+            for (int i = 0; i < 32; ++i) {
+                const double a = i * M_PI / 16;
+                const double r = (i / 2) % 2 ? s * 0.34 : s * 0.47;
+                cairo_line_to(c, cx + r * std::cos(a), cy + r * std::sin(a));
+            }
+            cairo_close_path(c);
+        }, edge);
+        ellipse(cr, cx, cy, s * 0.15, s * 0.15);
+        setSource(cr, darken(edge, 0.1));
+        cairo_fill(cr);
+    };
+}
+
+IconFn coinIcon() {
+    return [](cairo_t* cr, double cx, double cy, double s) { coin(cr, cx, cy, s * 0.5); };
+}
+
+IconFn gemIcon() {
+    return [](cairo_t* cr, double cx, double cy, double s) { gem(cr, cx, cy, s * 0.5, hex(0x2ad0ff)); };
+}
+
+IconFn starIcon() {
+    return [](cairo_t* cr, double cx, double cy, double s) { goldStar(cr, cx, cy, s * 0.5); };
+}
+
+IconFn envelopeIcon(Rgb edge) {
+    return [edge](cairo_t* cr, double cx, double cy, double s) {
+        const double w = s * 0.9, h = s * 0.62;
+        whiteShape(cr, [=](cairo_t* c) { roundedRect(c, cx - w / 2, cy - h / 2, w, h, s * 0.06); }, edge);
+        cairo_move_to(cr, cx - w / 2, cy - h / 2);
+        cairo_line_to(cr, cx, cy + h * 0.1);
+        cairo_line_to(cr, cx + w / 2, cy - h / 2);
+        strokePath(cr, edge, s * 0.07);
+    };
+}
+
+IconFn playIcon() {
+    return [](cairo_t* cr, double cx, double cy, double s) {
+        glossyDisc(cr, cx, cy, s * 0.5, Red, false);
+        cairo_move_to(cr, cx - s * 0.14, cy - s * 0.22);
+        cairo_line_to(cr, cx + s * 0.24, cy);
+        cairo_line_to(cr, cx - s * 0.14, cy + s * 0.22);
+        cairo_close_path(cr);
+        setSource(cr, hex(0xffffff));
+        cairo_fill(cr);
+    };
+}
+
+IconFn boltIcon() {
+    return [](cairo_t* cr, double cx, double cy, double s) {
+        auto bolt = [=](cairo_t* c) {
+            cairo_move_to(c, cx + s * 0.1, cy - s * 0.5);
+            cairo_line_to(c, cx - s * 0.3, cy + s * 0.08);
+            cairo_line_to(c, cx - s * 0.02, cy + s * 0.08);
+            cairo_line_to(c, cx - s * 0.12, cy + s * 0.5);
+            cairo_line_to(c, cx + s * 0.3, cy - s * 0.1);
+            cairo_line_to(c, cx + s * 0.02, cy - s * 0.1);
+            cairo_close_path(c);
+        };
+        softShadow(cr, bolt, 0, 1.5, 2, 0.5);
+        bolt(cr);
+        linear(cr, 0, cy - s * 0.5, 0, cy + s * 0.5, {{0, hex(0xfffbd0)}, {1, hex(0xffb000)}});
+        cairo_fill_preserve(cr);
+        strokePath(cr, hex(0x8a4a00), 1.2);
+    };
+}
+
+// ---- Board buttons ------------------------------------------------------------
+
+Painter spinButton(bool pressed) {
+    return [pressed](cairo_t* cr, const assets::AssetEntry& e) {
+        const double w = e.width, h = e.height, m = 6;
+        glow(cr, [&](cairo_t* c) { roundedRect(c, m, m, w - 2 * m, h - 2 * m, h * 0.3); }, hex(0x7affa0), 10,
+             pressed ? 0.2 : 0.5);
+        glossyBody(cr, m, m, w - 2 * m, h - 2 * m - 3, h * 0.3, Green, pressed);
+        const double dy = pressed ? pressedOffset : 0;
+        // Two curved arrows around the word: the reels turning.
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2 + dy);
+        for (int k = 0; k < 2; ++k) {
+            cairo_save(cr);
+            cairo_rotate(cr, k * M_PI);
+            cairo_arc(cr, 0, 0, h * 0.36, -M_PI * 0.85, -M_PI * 0.35);
+            strokePath(cr, hex(0xffffff), 4, pressed ? 0.4 : 0.7);
+            const double a = -M_PI * 0.35;
+            cairo_move_to(cr, h * 0.36 * std::cos(a) + 6, h * 0.36 * std::sin(a) - 4);
+            cairo_line_to(cr, h * 0.36 * std::cos(a) - 2, h * 0.36 * std::sin(a) + 6);
+            cairo_line_to(cr, h * 0.36 * std::cos(a) - 7, h * 0.36 * std::sin(a) - 5);
+            cairo_close_path(cr);
+            setSource(cr, hex(0xffffff), pressed ? 0.4 : 0.7);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+        cairo_restore(cr);
+        TextStyle style = labelStyle(h * 0.36, Green, w * 0.7);
+        style.gloss = true;
+        text(cr, "SPIN", w / 2, h / 2 - 3 + dy, style);
+        TextStyle small = labelStyle(h * 0.1, Green, w * 0.6);
+        small.shadowAlpha = 0;
+        text(cr, "HOLD FOR AUTO", w / 2, h * 0.76 + dy, small);
+    };
+}
+
+Painter spinMarker(std::string_view title, Rgb base, std::string_view hint) {
+    return [=](cairo_t* cr, const assets::AssetEntry& e) {
+        const double w = e.width, h = e.height, m = 6;
+        glossyBody(cr, m, m, w - 2 * m, h - 2 * m - 3, h * 0.3, base, false);
+        TextStyle style = labelStyle(h * 0.2, base, w * 0.8);
+        text(cr, title, w / 2, h * 0.24, style);
+        if (!hint.empty()) {
+            TextStyle big = labelStyle(h * 0.3, base, w * 0.8);
+            big.gloss = true;
+            text(cr, hint, w / 2, h * 0.58, big);
+        } else {
+            // A well for the free-spins-left number the board writes over it.
+            ellipse(cr, w / 2, h * 0.6, h * 0.26, h * 0.2);
+            setSource(cr, darken(base, 0.6), 0.55);
+            cairo_fill(cr);
+        }
+    };
+}
+
+// ---- HUD -----------------------------------------------------------------------
+
+Painter counterFrame() {
+    return [](cairo_t* cr, const assets::AssetEntry& e) {
+        const double w = e.width, h = e.height;
+        roundedRect(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
+        linear(cr, 0, 0, 0, h, {{0, hex(0x0c0620)}, {1, hex(0x2a1850)}});
+        cairo_fill(cr);
+        roundedRect(cr, 1.5, 1.5, w - 3, h - 3, h / 2 - 1.5);
+        linear(cr, 0, 0, 0, h, {{0, hex(0xfff2a8)}, {0.5, hex(0xd89a20)}, {1, hex(0x8a5408)}});
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        roundedRect(cr, 4, 3.5, w - 8, h * 0.35, h * 0.2);
+        setSource(cr, {1, 1, 1}, 0.08);
+        cairo_fill(cr);
+    };
+}
+
+Painter labelPicture(std::string_view words) {
+    return [words](cairo_t* cr, const assets::AssetEntry& e) {
+        const double w = e.width, h = e.height;
+        TextStyle style = goldTitle(h * 0.72);
+        style.maxWidth = w - 4;
+        style.outlineWidth = h * 0.1;
+        text(cr, words, w / 2, h / 2, style);
+    };
+}
+
+void levelBarPiece(cairo_t* cr, const assets::AssetEntry& e, int piece) {
+    const double w = e.width, h = e.height, r = h / 2 - 1;
+    if (piece == 0) {  // trough
+        roundedRect(cr, 1, 1, w - 2, h - 2, r);
+        linear(cr, 0, 0, 0, h, {{0, hex(0x05020e)}, {1, hex(0x2a1a48)}});
+        cairo_fill(cr);
+    } else if (piece == 1) {  // fill: it is stretched, so a vertical gradient only
+        roundedRect(cr, 2, 2, w - 4, h - 4, r - 1);
+        linear(cr, 0, 2, 0, h - 2, {{0, hex(0xb8ff8a)}, {0.45, hex(0x3ad04a)}, {0.55, hex(0x22a838)}, {1, hex(0x0e6a20)}});
+        cairo_fill(cr);
+        roundedRect(cr, 4, 3, w - 8, h * 0.3, h * 0.15);
+        setSource(cr, {1, 1, 1}, 0.4);
+        cairo_fill(cr);
+    } else {  // frame, clear inside
+        roundedRect(cr, 1.25, 1.25, w - 2.5, h - 2.5, r);
+        linear(cr, 0, 0, 0, h, {{0, hex(0xfff2a8)}, {0.5, hex(0xd89a20)}, {1, hex(0x8a5408)}});
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    }
+}
+
+// ---- Boost ---------------------------------------------------------------------
+
+Painter boostChoice(int number, bool chosen) {
+    return [=](cairo_t* cr, const assets::AssetEntry& e) {
+        const double w = e.width, h = e.height, m = 3;
+        const Rgb base = chosen ? Orange : hex(0x4a3a7a);
+        if (chosen) glow(cr, [&](cairo_t* c) { roundedRect(c, m, m, w - 2 * m, h - 2 * m, h * 0.3); }, hex(0xffe070), 6, 0.9);
+        glossyBody(cr, m, m, w - 2 * m, h - 2 * m - 2, h * 0.3, base, false);
+        TextStyle style = labelStyle(h * 0.52, base, w * 0.45);
+        style.gloss = chosen;
+        text(cr, "\u00d7" + std::to_string(number), w * 0.3, h / 2 - 1, style);
+        // The gem price per spin on the right.
+        gem(cr, w * 0.64, h / 2 - 1, h * 0.2, hex(0x2ad0ff));
+        text(cr, std::to_string(number), w * 0.8, h / 2 - 1, labelStyle(h * 0.38, base, w * 0.2));
+        if (chosen) {
+            // A tick: this boost is in force.
+            ellipse(cr, w - h * 0.22, h * 0.24, h * 0.17, h * 0.17);
+            setSource(cr, Green);
+            cairo_fill_preserve(cr);
+            strokePath(cr, hex(0xffffff), 1.5);
+            cairo_move_to(cr, w - h * 0.3, h * 0.24);
+            cairo_line_to(cr, w - h * 0.24, h * 0.31);
+            cairo_line_to(cr, w - h * 0.13, h * 0.16);
+            strokePath(cr, hex(0xffffff), 2);
+        }
+    };
+}
+
+Painter boostMarker(int number) {
+    return [number](cairo_t* cr, const assets::AssetEntry& e) {
+        const double s = e.width, c = s / 2;
+        glow(cr, [&](cairo_t* g) { ellipse(g, c, c, s * 0.42, s * 0.42); }, hex(0xffb020), s * 0.08, 0.9);
+        glossyDisc(cr, c, c, s * 0.42, Orange, false);
+        ellipse(cr, c, c, s * 0.42, s * 0.42);
+        linear(cr, 0, 0, 0, s, {{0, hex(0xfff2a8)}, {1, hex(0x8a5408)}});
+        cairo_set_line_width(cr, s * 0.05);
+        cairo_stroke(cr);
+        TextStyle style = goldTitle(s * 0.38);
+        style.maxWidth = s * 0.7;
+        text(cr, "\u00d7" + std::to_string(number), c, c - s * 0.04, style);
+        text(cr, "BOOST", c, c + s * 0.24, labelStyle(s * 0.13, Orange, s * 0.6));
+    };
+}
+
+void boostBackground(cairo_t* cr, const assets::AssetEntry& e) {
+    const double w = e.width, h = e.height;
+    roundedRect(cr, 2, 2, w - 4, h - 4, 12);
+    linear(cr, 0, 0, 0, h, {{0, hex(0x2a1460), 0.95}, {1, hex(0x120630), 0.95}});
+    cairo_fill(cr);
+    goldFrame(cr, 1, 1, w - 2, h - 2, 12, 4);
+    TextStyle style = goldTitle(15);
+    style.maxWidth = w - 12;
+    text(cr, "WIN BOOST", w / 2, h - 14, style);
+}
+
+// ---- Win border sheet ------------------------------------------------------------
+
+void winBorder(cairo_t* cr, int index, double t, double size) {
+    if (index == 29) return;  // the idle picture on every cell: clear
+    const double m = size * 0.06, w = size - 2 * m, r = size * 0.14;
+    const double pulse = 0.75 + 0.25 * std::sin(t * 2 * M_PI * 2);
+    glow(cr, [&](cairo_t* c) {
+        roundedRect(c, m, m, w, w, r);
+        cairo_set_line_width(c, size * 0.07);
+        cairo_stroke_preserve(c);
+        cairo_new_path(c);
+        roundedRect(c, m - 2, m - 2, w + 4, w + 4, r);
+        roundedRect(c, m + 4, m + 4, w - 8, w - 8, r);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+    }, hex(0xffd040), size * 0.06, 0.9 * pulse);
+    roundedRect(cr, m, m, w, w, r);
+    linear(cr, 0, 0, 0, size, {{0, hex(0xfff6c0)}, {0.5, hex(0xf0b020)}, {1, hex(0xfff0a0)}});
+    cairo_set_line_width(cr, size * 0.055);
+    cairo_stroke(cr);
+    // Two lights chasing round the frame.
+    const double perimeter = 4 * w;
+    for (int k = 0; k < 2; ++k) {
+        double p = std::fmod(t * perimeter * 29.0 / 30.0 + k * perimeter / 2, perimeter);
+        double x, y;
+        if (p < w) { x = m + p; y = m; }
+        else if (p < 2 * w) { x = m + w; y = m + p - w; }
+        else if (p < 3 * w) { x = m + w - (p - 2 * w); y = m + w; }
+        else { x = m; y = m + w - (p - 3 * w); }
+        sparkle(cr, x, y, size * 0.16, hex(0xffffff), 0.95);
+    }
+}
+
+// ---- Frame of every board --------------------------------------------------------
+
+void boardFrame(cairo_t* cr, const assets::AssetEntry& e) {
+    const double w = e.width, h = e.height;
+    // Window in pixels: the reel panel from 90 to 551 across; the bars hide
+    // the hidden row above 25 and the strip below 315.
+    const double top = 25, bottom = 315;
+    auto bars = [&](cairo_t* c) {
+        cairo_rectangle(c, 0, 0, w, top);
+        cairo_rectangle(c, 0, bottom, w, h - bottom);
+    };
+    softShadow(cr, bars, 0, 0, 8, 0.8);
+    cairo_rectangle(cr, 0, 0, w, top);
+    linear(cr, 0, 0, 0, top, {{0, hex(0x3a1c70)}, {1, hex(0x14062e)}});
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, bottom, w, h - bottom);
+    linear(cr, 0, bottom, 0, h, {{0, hex(0x2a1258)}, {0.5, hex(0x1c0a40)}, {1, hex(0x0c0420)}});
+    cairo_fill(cr);
+    // Gloss on the bars.
+    cairo_rectangle(cr, 0, 0, w, top * 0.45);
+    setSource(cr, {1, 1, 1}, 0.08);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, bottom, w, (h - bottom) * 0.35);
+    setSource(cr, {1, 1, 1}, 0.06);
+    cairo_fill(cr);
+    // Gold trims along the bars and round the reel window.
+    for (double y : {top - 2.0, bottom})
+    {
+        cairo_rectangle(cr, 0, y, w, 2.5);
+        linear(cr, 0, y, 0, y + 2.5, {{0, hex(0xfff2a8)}, {1, hex(0xa86a10)}});
+        cairo_fill(cr);
+    }
+    cairo_set_line_width(cr, 3);
+    cairo_rectangle(cr, 90.5, top, 461, bottom - top + 1.5);
+    linear(cr, 0, top, 0, bottom, {{0, hex(0xfff2a8)}, {0.5, hex(0xd89a20)}, {1, hex(0x8a5408)}});
+    cairo_stroke(cr);
+    // Corner jewels of the window.
+    for (double x : {90.5, 551.5})
+        for (double y : {top, bottom + 1.5}) {
+            gem(cr, x, y, 6, hex(0xe8203a));
+        }
+    // Studs along the bottom bar.
+    for (int i = 0; i < 16; ++i) {
+        ellipse(cr, 20 + i * 40, h - 5, 1.6, 1.6);
+        setSource(cr, hex(0xffd860), 0.6);
+        cairo_fill(cr);
+    }
+}
+
+// ---- Pop-ups ----------------------------------------------------------------------
+
+void popupPlate(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom) {
+    softShadow(cr, [&](cairo_t* c) { roundedRect(c, x, y, w, h, 22); }, 0, 6, 14, 0.7);
+    roundedRect(cr, x, y, w, h, 22);
+    linear(cr, 0, y, 0, y + h, {{0, top}, {1, bottom}});
+    cairo_fill(cr);
+    cairo_save(cr);
+    roundedRect(cr, x, y, w, h, 22);
+    cairo_clip(cr);
+    const double cx = x + w / 2, cy = y + h / 2;
+    for (int i = 0; i < 24; ++i) {
+        const double a = i * M_PI / 12;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + w * std::cos(a - 0.06), cy + w * std::sin(a - 0.06));
+        cairo_line_to(cr, cx + w * std::cos(a + 0.06), cy + w * std::sin(a + 0.06));
+        cairo_close_path(cr);
+        setSource(cr, {1, 1, 1}, 0.06);
+        cairo_fill(cr);
+    }
+    ellipse(cr, cx, y, w * 0.6, h * 0.35);
+    setSource(cr, {1, 1, 1}, 0.08);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    goldFrame(cr, x, y, w, h, 22, 7);
+}
+
+// A well for a number the game writes over the picture.
+void numberWell(cairo_t* cr, double x, double y, double w, double h) {
+    roundedRect(cr, x, y, w, h, h / 2);
+    linear(cr, 0, y, 0, y + h, {{0, hex(0x0a0418), 0.85}, {1, hex(0x2a1448), 0.85}});
+    cairo_fill(cr);
+    roundedRect(cr, x, y, w, h, h / 2);
+    setSource(cr, hex(0xffd860), 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void coinShower(cairo_t* cr, double w, double h, std::uint64_t seed, int count) {
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i) {
+        const double x = rng.range(0, w), y = rng.range(0, h);
+        const bool edge = x < w * 0.15 || x > w * 0.85 || y < h * 0.15 || y > h * 0.85;
+        if (!edge) continue;
+        coin(cr, x, y, rng.range(7, 13));
+    }
+}
+
+void freeSpinsPopup(cairo_t* cr, const assets::AssetEntry& e) {
+    const double w = e.width, h = e.height;
+    popupPlate(cr, 8, 16, w - 16, h - 32, hex(0x3a6ae8), hex(0x10206a));
+    // The awarded count is written at 168 units left of the centre.
+    const double nx = w / 2 - 168, ny = h / 2 - 6.75;
+    glow(cr, [&](cairo_t* c) { ellipse(c, nx, ny, 62, 62); }, hex(0xffe070), 12, 0.8);
+    ellipse(cr, nx, ny, 60, 60);
+    radial(cr, nx - 15, ny - 15, 5, 70, {{0, hex(0x5a2aa0)}, {1, hex(0x1a0840)}});
+    cairo_fill_preserve(cr);
+    setSource(cr, hex(0xffd860));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    TextStyle title = goldTitle(66);
+    title.maxWidth = 280;
+    text(cr, "FREE", w / 2 + 70, h / 2 - 38, title);
+    text(cr, "SPINS", w / 2 + 70, h / 2 + 30, title);
+    for (int i = 0; i < 6; ++i) sparkle(cr, 180 + i * 55, 40 + (i % 2) * 140, 10, {1, 1, 1}, 0.9);
+}
+
+void freeSpinsWonPopup(cairo_t* cr, const assets::AssetEntry& e) {
+    const double w = e.width, h = e.height;
+    popupPlate(cr, 8, 12, w - 16, h - 24, hex(0xf0a020), hex(0x8a2a08));
+    TextStyle title = goldTitle(54);
+    title.top = hex(0xffffff);
+    title.bottom = hex(0xffe060);
+    title.maxWidth = w - 80;
+    text(cr, "YOU WON", w / 2, 62, title);
+    // The amount goes 22.5 units below the centre.
+    numberWell(cr, 40, h / 2 + 22.5 - 30, w - 80, 60);
+    coinShower(cr, w, h, 3, 60);
+}
+
+void megaWinPopup(cairo_t* cr, const assets::AssetEntry& e) {
+    const double w = e.width, h = e.height;
+    radial(cr, w / 2, h / 2, 0, w * 0.5, {{0, hex(0xfff0a0), 0.9}, {0.5, hex(0xff8a20), 0.5}, {1, hex(0xff4000), 0}});
+    cairo_paint(cr);
+    for (int i = 0; i < 20; ++i) {
+        const double a = i * M_PI / 10;
+        cairo_move_to(cr, w / 2, h / 2);
+        cairo_line_to(cr, w / 2 + w * std::cos(a - 0.07), h / 2 + w * std::sin(a - 0.07));
+        cairo_line_to(cr, w / 2 + w * std::cos(a + 0.07), h / 2 + w * std::sin(a + 0.07));
+        cairo_close_path(cr);
+        setSource(cr, hex(0xfff6c0), 0.25);
+        cairo_fill(cr);
+    }
+    coinShower(cr, w, h, 5, 90);
+    TextStyle title = goldTitle(96);
+    title.maxWidth = w - 40;
+    title.outlineWidth = 9;
+    text(cr, "MEGA", w / 2, h / 2 - 48, title);
+    text(cr, "WIN!", w / 2, h / 2 + 50, title);
+    for (int i = 0; i < 8; ++i) sparkle(cr, 60 + i * 48, 30 + (i % 3) * 90, 12, {1, 1, 1}, 0.95);
+}
+
+void levelUpPopup(cairo_t* cr, const assets::AssetEntry& e) {
+    const double w = e.width, h = e.height;
+    popupPlate(cr, 10, 30, w - 20, h - 60, hex(0xfff4d8), hex(0xf0c070));
+    TextStyle title = goldTitle(44);
+    title.maxWidth = w - 60;
+    // Ribbon across the top with the title.
+    roundedRect(cr, 30, 4, w - 60, 52, 26);
+    linear(cr, 0, 4, 0, 56, {{0, hex(0xff6a5a)}, {1, hex(0x9a0a10)}});
+    cairo_fill(cr);
+    goldFrame(cr, 30, 4, w - 60, 52, 26, 4);
+    text(cr, "LEVEL UP!", w / 2, 30, title);
+    // The level number is written on the centre, in red.
+    goldStar(cr, w / 2, h / 2 + 2, 58);
+    ellipse(cr, w / 2, h / 2 + 4, 30, 30);
+    setSource(cr, hex(0xfffbe8));
+    cairo_fill(cr);
+    // The bonus line sits 76.5 pixels below the centre.
+    numberWell(cr, 70, h / 2 + 76.5 - 15, w - 140, 30);
+    for (int i = 0; i < 5; ++i) sparkle(cr, 50 + i * 65, 80 + (i % 2) * 60, 9, hex(0xfff0a0), 0.9);
+}
+
+void bonusGameTitle(cairo_t* cr, const assets::AssetEntry& e) {
+    const double w = e.width, h = e.height;
+    radial(cr, w / 2, h / 2, 0, w * 0.5, {{0, hex(0xfff0a0), 0.7}, {0.5, hex(0xd040ff), 0.35}, {1, hex(0x8020ff), 0}});
+    cairo_paint(cr);
+    popupPlate(cr, 60, 80, w - 120, h - 160, hex(0xb040e0), hex(0x3a0a70));
+    TextStyle title = goldTitle(120);
+    title.maxWidth = w - 180;
+    title.outlineWidth = 10;
+    text(cr, "BONUS", w / 2, h / 2 - 22, title);
+    TextStyle sub = goldTitle(54);
+    sub.maxWidth = w - 220;
+    text(cr, "GAME", w / 2, h / 2 + 62, sub);
+    Rng rng(8);
+    for (int i = 0; i < 16; ++i)
+        sparkle(cr, rng.range(20, w - 20), rng.range(20, h - 20), rng.range(10, 22), {1, 1, 1}, 0.9);
+}
+
+// ---- Options ------------------------------------------------------------------------
+
+void optionsPanel(cairo_t* cr, const assets::AssetEntry& e) {
+    const double w = e.width, h = e.height;
+    popupPlate(cr, 4, 4, w - 8, h - 8, hex(0x4a2a98), hex(0x1a0a48));
+    TextStyle title = goldTitle(34);
+    text(cr, "OPTIONS", w / 2, 34, title);
+    // Row labels; the switch and buttons sit at x = 341 on the same rows.
+    const char* labels[] = {"Sound", "Rate Us", "Tell a Friend", "Mailing List"};
+    const double rows[] = {-84, -45.6, -7.2, 31.2};
+    for (int i = 0; i < 4; ++i) {
+        const double y = h / 2 + rows[i];
+        roundedRect(cr, 30, y - 16, w - 60, 32, 16);
+        setSource(cr, {0, 0, 0}, 0.28);
+        cairo_fill(cr);
+        TextStyle label{.size = 22, .top = hex(0xffffff), .bottom = hex(0xe0d0ff), .outline = hex(0x1a0a40),
+                        .outlineWidth = 3, .shadowAlpha = 0.4};
+        textLeft(cr, labels[i], 48, y, label);
+    }
+    TextStyle footer{.size = 14, .top = hex(0xd8c8ff), .bottom = hex(0xb8a8ff), .shadowAlpha = 0};
+    text(cr, "Morvane Casino", w / 2, h - 60, footer);
+    for (int i = 0; i < 6; ++i) goldStar(cr, w / 2 - 75 + i * 30, h - 32, 8);
+}
+
+Painter toggle(bool on) {
+    return [on](cairo_t* cr, const assets::AssetEntry& e) {
+        const double w = e.width, h = e.height;
+        roundedRect(cr, 2, 2, w - 4, h - 4, h / 2 - 2);
+        linear(cr, 0, 0, 0, h, on ? std::initializer_list<Stop>{{0, hex(0x0e6a20)}, {1, hex(0x3ad04a)}}
+                                 : std::initializer_list<Stop>{{0, hex(0x3a3a48)}, {1, hex(0x7a7a88)}});
+        cairo_fill(cr);
+        roundedRect(cr, 2, 2, w - 4, h - 4, h / 2 - 2);
+        setSource(cr, hex(0xffd860));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        const double knob = h / 2 - 4, kx = on ? w - h / 2 : h / 2;
+        softShadow(cr, [&](cairo_t* c) { ellipse(c, kx, h / 2, knob, knob); }, 0, 1.5, 3, 0.6);
+        radial(cr, kx - 3, h / 2 - 3, 1, knob, {{0, hex(0xffffff)}, {1, hex(0xb8b8c8)}});
+        ellipse(cr, kx, h / 2, knob, knob);
+        cairo_fill(cr);
+        TextStyle style = labelStyle(h * 0.48, on ? Green : hex(0x505060), w * 0.5);
+        text(cr, on ? "ON" : "OFF", on ? w * 0.38 : w * 0.62, h / 2, style);
+    };
+}
+
+// ---- Shop -----------------------------------------------------------------------------
+
+// Pack names as listed in the store, largest pack first.
+const char* const CoinPackNames[] = {"Super Mega Coins Package", "Mega Coins Package", "Pro Coins Package",
+                                      "Deluxe Coins Package", "Advanced Coins Package", "Large Coins Package",
+                                      "Mini Coins Package"};
+const char* const GemPackNames[] = {"Super Mega Gems Package", "Mega Gems Package", "Pro Gems Package",
+                                     "Deluxe Gems Package", "Advanced Gems Package", "Large Gems Package",
+                                     "Mini Gems Package"};
+
+Painter shopPicture(bool gems) {
+    return [gems](cairo_t* cr, const assets::AssetEntry& e) {
+        const double w = e.width, h = e.height;
+        popupPlate(cr, 3, 3, w - 6, h - 6, hex(0x3a1a80), hex(0x12063a));
+        TextStyle title = goldTitle(30);
+        text(cr, gems ? "GEM SHOP" : "COIN SHOP", w / 2, 24, title);
+        // Tabs: the coin tab on the left, the gem tab on the right; the open
+        // shop's tab is lit.
+        for (int tab = 0; tab < 2; ++tab) {
+            const bool active = (tab == 1) == gems;
+            const double x = tab == 0 ? 14 : 304;
+            roundedRect(cr, x, 48, 282, 26, 13);
+            if (active) linear(cr, 0, 48, 0, 74, {{0, hex(0xffd860)}, {1, hex(0xc07808)}});
+            else linear(cr, 0, 48, 0, 74, {{0, hex(0x5a4a8a)}, {1, hex(0x2a1a5a)}});
+            cairo_fill(cr);
+            TextStyle label{.size = 17, .top = active ? hex(0x3a1800) : hex(0xd8d0f0),
+                            .bottom = active ? hex(0x3a1800) : hex(0xb0a8d0), .shadowAlpha = 0};
+            if (tab == 0) coin(cr, x + 100, 61, 9); else gem(cr, x + 108, 61, 9, hex(0x2ad0ff));
+            text(cr, tab == 0 ? "COINS" : "GEMS", x + 150, 61, label);
+        }
+        // Seven rows, at 28.8 pixels from each other, centred from y = 88.9.
+        for (int row = 0; row < 7; ++row) {
+            const double cy = 88.9 + 28.8 * row;
+            roundedRect(cr, 40, cy - 11.9, 520, 23.85, 11.9);
+            setSource(cr, row % 2 ? hex(0x2a1860) : hex(0x3a2478), 0.95);
+            cairo_fill(cr);
+            roundedRect(cr, 40, cy - 11.9, 520, 23.85, 11.9);
+            setSource(cr, hex(0xffd860), 0.35);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            // A pile of icons, taller for the bigger packs.
+            const int pile = 7 - row;
+            for (int k = 0; k < std::min(pile, 4); ++k) {
+                if (gems) gem(cr, 58 + k * 6, cy + 1 - (k % 2) * 2, 8, hex(0x2ad0ff));
+                else coin(cr, 58 + k * 6, cy + 1 - (k % 2) * 2, 8);
+            }
+            TextStyle name{.size = 14, .top = hex(0xffffff), .bottom = hex(0xe0d8ff), .shadowAlpha = 0.4,
+                           .shadowOffset = 1, .maxWidth = 190};
+            textLeft(cr, gems ? GemPackNames[row] : CoinPackNames[row], 92, cy, name);
+            const std::int64_t amount = gems ? GlobalVariable::gemsBuyAmount[row] : GlobalVariable::coinsBuyAmount[row];
+            const double cost = gems ? GlobalVariable::gemsBuyPrice[row] : GlobalVariable::coinsBuyPrice[row];
+            TextStyle number = goldTitle(17);
+            number.outlineWidth = 2.5;
+            number.shadowOffset = 1;
+            number.maxWidth = 130;
+            text(cr, comma(amount), 370, cy, number);
+            roundedRect(cr, 462, cy - 9, 86, 18, 9);
+            linear(cr, 0, cy - 9, 0, cy + 9, {{0, hex(0x5ae070)}, {1, hex(0x1a8a30)}});
+            cairo_fill(cr);
+            TextStyle tag{.size = 13, .top = hex(0xffffff), .bottom = hex(0xffffff), .outline = hex(0x0a4a18),
+                          .outlineWidth = 2, .shadowAlpha = 0};
+            text(cr, price(cost), 505, cy, tag);
+        }
+        TextStyle hint{.size = 12, .top = hex(0xc8b8f0), .bottom = hex(0xc8b8f0), .shadowAlpha = 0};
+        text(cr, "Tap a pack, then Buy Now", w / 2, 272, hint);
+    };
+}
+
+void specialOffer(cairo_t* cr, const assets::AssetEntry& e) {
+    // The special offer is the fifth coin pack.
+    constexpr int Pack = 4;
+    const double w = e.width, h = e.height;
+    popupPlate(cr, 6, 6, w - 12, h - 12, hex(0xe83a8a), hex(0x4a0a48));
+    TextStyle title = goldTitle(52);
+    title.maxWidth = w - 120;
+    text(cr, "SPECIAL OFFER!", w / 2, 58, title);
+    // Coin mountain.
+    Rng rng(4);
+    for (int i = 0; i < 40; ++i) {
+        const double a = rng.range(-1, 1);
+        coin(cr, w / 2 + a * 110 * (1 - std::abs(rng.range(0, 0.8))), 170 - (1 - std::abs(a)) * 40 + rng.range(-6, 18), 16);
+    }
+    TextStyle amount = goldTitle(56);
+    amount.maxWidth = w - 80;
+    text(cr, comma(GlobalVariable::coinsBuyAmount[Pack]) + " COINS", w / 2, 218, amount);
+    roundedRect(cr, w / 2 - 110, 250, 220, 54, 27);
+    glossyBody(cr, w / 2 - 110, 250, 220, 54, 27, Green, false);
+    text(cr, "ONLY " + price(GlobalVariable::coinsBuyPrice[Pack]), w / 2, 276, labelStyle(28, Green, 190));
+}
+
+// ---- Small pictures ----------------------------------------------------------------------
+
+void flyingStar(cairo_t* cr, const assets::AssetEntry& e) {
+    const double s = e.width;
+    glow(cr, [&](cairo_t* c) { star(c, s / 2, s / 2, s * 0.42, s * 0.2, 5); }, hex(0xfff080), s * 0.1, 0.9);
+    goldStar(cr, s / 2, s / 2, s * 0.42);
+}
+
+void levelStar(cairo_t* cr, const assets::AssetEntry& e) {
+    const double s = e.width;
+    softShadow(cr, [&](cairo_t* c) { star(c, s / 2, s / 2, s * 0.46, s * 0.23, 5); }, 0, 2, 3, 0.6);
+    goldStar(cr, s / 2, s / 2 + 1, s * 0.46);
+}
+
+} // namespace
+
+void addGraphics(Registry& r) {
+    // Board buttons and their pressed twins.
+    for (bool p : {false, true}) {
+        const std::string c = p ? "Click" : "";
+        r["assets/graphics/spin" + c + ".png"] = spinButton(p);
+        r["assets/graphics/boost" + c + ".png"] = pillButton("BOOST", Orange, p, boltIcon(), 0.34);
+        r["assets/graphics/buy" + c + ".png"] = discButton(Green, p, plusIcon(darken(Green, 0.5)));
+        r["assets/graphics/option" + c + ".png"] = discButton(Purple, p, gearIcon(darken(Purple, 0.5)));
+        r["assets/graphics/menu" + c + ".png"] = discButton(Blue, p, houseIcon(darken(Blue, 0.5)));
+        r["assets/graphics/freeCoins" + c + ".png"] = pillButton("FREE COINS", Gold, p, coinIcon(), 0.26);
+        r["assets/graphics/betPlus" + c + ".png"] = discButton(Green, p, plusIcon(darken(Green, 0.5)));
+        r["assets/graphics/betMinus" + c + ".png"] = discButton(Red, p, minusIcon(darken(Red, 0.5)));
+        r["assets/graphics/payTable" + c + ".png"] = pillButton("PAYS", Blue, p, {}, 0.42);
+        r["assets/graphics/vungle" + c + ".png"] = pillButton("FREE VIDEO", Purple, p, playIcon(), 0.26);
+        r["assets/graphics/boostBuy" + c + ".png"] = pillButton("GET GEMS", Blue, p, gemIcon(), 0.4);
+        r["assets/graphics/buyNow" + c + ".png"] = pillButton("BUY NOW", Green, p, {}, 0.5);
+        r["assets/graphics/close" + c + ".png"] = discButton(Red, p, crossIcon(darken(Red, 0.5)));
+        r["assets/graphics/rate" + c + ".png"] = pillButton("RATE", Orange, p, starIcon(), 0.42);
+        r["assets/graphics/mail" + c + ".png"] = pillButton("MAIL", Blue, p, envelopeIcon(darken(Blue, 0.5)), 0.42);
+    }
+    // Page arrows: a pill with a big arrow.
+    for (bool p : {false, true}) {
+        for (bool right : {true, false}) {
+            const std::string name = std::string("assets/graphics/") + (right ? "next" : "back") + (p ? "Click" : "") + ".png";
+            r[name] = [p, right](cairo_t* cr, const assets::AssetEntry& e) {
+                const double w = e.width, h = e.height;
+                glossyBody(cr, 2, 2, w - 4, h - 6, w * 0.3, Blue, p);
+                arrowIcon(right, darken(Blue, 0.5))(cr, w / 2, h / 2 - 1 + (p ? pressedOffset : 0), w * 0.55);
+            };
+        }
+        r[std::string("assets/graphics/boost2") + (p ? "Click" : "") + ".png"] = boostChoice(2, p);
+        r[std::string("assets/graphics/boost3") + (p ? "Click" : "") + ".png"] = boostChoice(3, p);
+        r[std::string("assets/graphics/boost4") + (p ? "Click" : "") + ".png"] = boostChoice(4, p);
+        r[std::string("assets/graphics/boost5") + (p ? "Click" : "") + ".png"] = boostChoice(5, p);
+    }
+    for (int n = 2; n <= 5; ++n) r["assets/graphics/boostCircle" + std::to_string(n) + ".png"] = boostMarker(n);
+    r["assets/graphics/boostBackground.png"] = boostBackground;
+    r["assets/graphics/spinAuto.png"] = spinMarker("AUTO SPIN", Orange, "STOP");
+    r["assets/graphics/spinFree.png"] = spinMarker("FREE SPINS", Purple, "");
+
+    // HUD.
+    r["assets/graphics/coin.png"] = [](cairo_t* cr, const assets::AssetEntry& e) {
+        softShadow(cr, [&](cairo_t* c) { ellipse(c, e.width / 2.0, e.height / 2.0, e.width * 0.44, e.width * 0.44); }, 0, 1.5, 2, 0.5);
+        coin(cr, e.width / 2.0, e.height / 2.0, e.width * 0.45);
+    };
+    r["assets/graphics/gem.png"] = [](cairo_t* cr, const assets::AssetEntry& e) {
+        glow(cr, [&](cairo_t* c) { ellipse(c, e.width / 2.0, e.height / 2.0, e.width * 0.4, e.width * 0.4); }, hex(0x60e0ff), 3, 0.6);
+        gem(cr, e.width / 2.0, e.height / 2.0, e.width * 0.46, hex(0x2ad0ff));
+    };
+    r["assets/graphics/coinsBorder.png"] = counterFrame();
+    r["assets/graphics/gemsBorder.png"] = counterFrame();
+    r["assets/graphics/star.png"] = levelStar;
+    r["assets/graphics/levelBarBackground.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { levelBarPiece(cr, e, 0); };
+    r["assets/graphics/levelBar.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { levelBarPiece(cr, e, 1); };
+    r["assets/graphics/levelBarFrame.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { levelBarPiece(cr, e, 2); };
+    r["assets/graphics/totalBet.png"] = labelPicture("TOTAL BET");
+    r["assets/graphics/lastWin.png"] = labelPicture("LAST WIN");
+    r["assets/graphics/flyingStar.png"] = flyingStar;
+
+    r["assets/graphics/backgroundFrame.png"] = boardFrame;
+    r["assets/graphics/border.png"] = sheetPainter(winBorder);
+
+    // Pop-ups and overlays.
+    r["assets/graphics/freeSpins.png"] = freeSpinsPopup;
+    r["assets/graphics/freeSpinsWon.png"] = freeSpinsWonPopup;
+    r["assets/graphics/megaWin.png"] = megaWinPopup;
+    r["assets/graphics/unlock.png"] = levelUpPopup;
+    r["assets/graphics/bonusGame.png"] = bonusGameTitle;
+    r["assets/graphics/optionsBackground.png"] = optionsPanel;
+    r["assets/graphics/on.png"] = toggle(true);
+    r["assets/graphics/off.png"] = toggle(false);
+    r["assets/graphics/buyCoins.png"] = shopPicture(false);
+    r["assets/graphics/buyGems.png"] = shopPicture(true);
+    r["assets/graphics/advertisementBuy.png"] = specialOffer;
+}
+
+} // namespace art
