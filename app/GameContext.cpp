@@ -36,7 +36,11 @@ void GameContext::rebuildGlobals() {
 
 bool GameContext::saveProfile() { return app::saveProfile(profileFolder, gameSettings, engine.console); }
 
-void GameContext::loadProfile() { gameSettings = app::loadProfile(profileFolder, nowSeconds(), engine.console); }
+void GameContext::loadProfile() {
+    std::error_code ec;
+    std::filesystem::create_directories(profileFolder, ec); // a first start on a new machine
+    gameSettings = app::loadProfile(profileFolder, nowSeconds(), engine.console);
+}
 
 void GameContext::creditCoinsInSteps(std::int64_t amount) {
     if (amount <= 0) return;
