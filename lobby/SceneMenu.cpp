@@ -312,8 +312,11 @@ bool SceneMenu::onTileTouch(std::size_t index, const eng::TouchEvent& e) {
         const double dx = std::abs(e.x - e.xStart) / g.xScale;
         const double dy = std::abs(e.y - e.yStart) / g.yScale;
         constexpr double slack = 1e-9;
-        if (dx > TileHandOverDistance + slack || dy > TileHandOverDistance + slack)
+        if (dx > TileHandOverDistance + slack || dy > TileHandOverDistance + slack) {
             game_.engine.handOverTouch(e.touchId, surface_);
+            // The carousel follows the finger from this move on, not from the next one.
+            if (auto follow = surface_->onTouch) follow(e);
+        }
         return true;
     }
     case eng::TouchPhase::Cancelled: release(); return true;
