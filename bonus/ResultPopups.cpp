@@ -1,0 +1,123 @@
+#include "bonus/ResultPopups.h"
+
+#include "app/UtilityBasic.h"
+#include "bonus/BonusOverlay.h"
+
+#include <string>
+
+namespace bonus {
+
+namespace {
+using app::GlobalVariable;
+namespace UtilityBasic = app::UtilityBasic;
+
+constexpr ui::Location FreeSpinShadow{2, 2};
+constexpr ui::Location LevelShadow{1, 2};
+
+constexpr ui::Location FreeSpinNumberAt{-168, -6.75};
+constexpr double FreeSpinNumberSize = 80;
+constexpr ui::Location TotalWinAt{0, 22.5};
+constexpr double TotalWinSize = 46;
+constexpr ui::Location UnlockPictureAt{0, -13.5};
+constexpr double LevelNumberSize = 45;
+constexpr ui::Location LevelBonusAt{0, 63};
+constexpr double LevelBonusSize = 16;
+constexpr ui::Location MegaWinPictureAt{0, -27};
+
+ui::Props textProps(const std::string& value, ui::Location at, double size, app::Color color) {
+    return {.location = at,
+            .color = color,
+            .string = value,
+            .font = std::string(GlobalVariable::font),
+            .fontSize = size};
+}
+} // namespace
+
+ResultPopup::ResultPopup(app::GameContext& game, std::int64_t displayMs)
+    : game_(game), image_(game.engine, game.globals), displayMs_(displayMs) {}
+
+void ResultPopup::enter(const eng::Params&) {
+    engine().scheduler.after(owner(), eng::msExact(displayMs_), [this] { resumeMachineAndClose(game_); });
+    onShown();
+}
+
+void ResultPopup::addDimLayer() {
+    const GlobalVariable& g = game_.globals;
+    image_.createRect(view(), {.location = ui::Location{0, 0},
+                               .scale = ui::Scale{g.xScale, g.yScale},
+                               .width = GlobalVariable::boardBackgroundWidth,
+                               .height = GlobalVariable::boardBackgroundHeight,
+                               .color = eng::Color{0, 0, 0, PopupDimOpacity}});
+}
+
+void ResultPopup::addPicture(const char* file, ui::Location at) {
+    const GlobalVariable& g = game_.globals;
+    image_.createImage(view(), {.file = std::string(file), .location = at, .scale = ui::Scale{g.xScale, g.yScale}});
+}
+
+// ---- free spins awarded ------------------------------------------------------
+
+SceneBonusFreeSpin::SceneBonusFreeSpin(app::GameContext& game) : ResultPopup(game, GlobalVariable::popOutTime) {}
+
+void SceneBonusFreeSpin::create(const eng::Params& params) {
+    addDimLayer();
+    addPicture("assets/graphics/freeSpins.png", {0, 0});
+    const std::int64_t spins = wholeParam(params, "freeSpinNumber", 0);
+    createShadowedText(image_, view(),
+                       textProps(UtilityBasic::comma(spins), FreeSpinNumberAt, FreeSpinNumberSize,
+                                 GlobalVariable::RouletteGold),
+                       FreeSpinShadow);
+}
+
+// ---- free-spin total ---------------------------------------------------------
+
+SceneBonusFreeSpinTotalWin::SceneBonusFreeSpinTotalWin(app::GameContext& game)
+    : ResultPopup(game, GlobalVariable::popOutTime) {}
+
+void SceneBonusFreeSpinTotalWin::create(const eng::Params& params) {
+    addDimLayer();
+    addPicture("assets/graphics/freeSpinsWon.png", {0, 0});
+    const std::int64_t total = wholeParam(params, "freeSpinTotalWin", 0);
+    createShadowedText(image_, view(),
+                       textProps(UtilityBasic::comma(total), TotalWinAt, TotalWinSize, GlobalVariable::RouletteGold),
+                       FreeSpinShadow);
+}
+
+// ---- level reached -----------------------------------------------------------
+
+SceneBonusLevelClear::SceneBonusLevelClear(app::GameContext& game)
+    : ResultPopup(game, GlobalVariable::levelClearPopOutTime) {}
+
+void SceneBonusLevelClear::create(const eng::Params& params) {
+    addDimLayer();
+    addPicture("assets/graphics/unlock.png", UnlockPictureAt);
+    // The machine has already raised the score; this is the level it reached.
+    const std::int64_t level = UtilityBasic::levelFromScore(game_.gameSettings.totalScore);
+    createShadowedText(image_, view(),
+                       textProps(UtilityBasic::comma(level), UnlockPictureAt, LevelNumberSize, GlobalVariable::RouletteRed),
+                       LevelShadow);
+    const std::int64_t bonus = wholeParam(params, "levelUpBonus", 0);
+    createShadowedText(image_, view(),
+                       textProps("Bonus: " + UtilityBasic::comma(bonus), LevelBonusAt, LevelBonusSize,
+                                 GlobalVariable::RouletteRed),
+                       LevelShadow);
+}
+
+void SceneBonusLevelClear::onShown() {
+    const auto adMoment = eng::ms(LevelClearAdMoment * static_cast<double>(GlobalVariable::levelClearPopOutTime));
+    engine().scheduler.after(owner(), adMoment, [this] {
+        eng::InterstitialService* ads = engine().interstitials;
+        if (ads && ads->hasCachedInterstitial(CachedInterstitialLocation)) ads->show(CachedInterstitialLocation);
+    });
+}
+
+// ---- mega win ----------------------------------------------------------------
+
+SceneBonusMegaWin::SceneBonusMegaWin(app::GameContext& game) : ResultPopup(game, GlobalVariable::popOutTime) {}
+
+void SceneBonusMegaWin::create(const eng::Params&) {
+    addDimLayer();
+    addPicture("assets/graphics/megaWin.png", MegaWinPictureAt);
+}
+
+} // namespace bonus

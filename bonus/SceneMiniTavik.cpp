@@ -1,0 +1,265 @@
+#include "bonus/SceneMiniTavik.h"
+
+#include "app/UtilityBasic.h"
+
+#include <algorithm>
+#include <string>
+
+namespace bonus {
+
+namespace {
+using app::GlobalVariable;
+namespace UtilityBasic = app::UtilityBasic;
+
+// The grid of items spans the lower part of the design board.
+constexpr double MinLocationX = -320, MaxLocationX = 320;
+constexpr double MinLocationY = -72, MaxLocationY = 180;
+constexpr double StepX = (MaxLocationX - MinLocationX) / SceneMiniTavik::Columns;
+constexpr double StepY = (MaxLocationY - MinLocationY) / SceneMiniTavik::Rows;
+constexpr double ItemScaleDivisor = 1.3;
+constexpr double PrizeTextRise = StepY / 2.5;
+constexpr double PrizeTextSize = 15;
+
+constexpr int SparkleFrames = 25;
+constexpr double SparkleFrameSize = 96;
+constexpr double SparklePassMs = 1000;
+
+// The dim layer leaves the top strip clear so the coin counter stays readable.
+constexpr double DimOpacity = 0.9;
+constexpr double DimShiftDown = 25;
+
+constexpr double CounterRowY = -94.5;
+constexpr double PicksLeftX = -56;
+constexpr double TotalX = 240;
+constexpr double CounterSize = 20;
+// Captions: the two lines of the instruction under the top strip, the
+// "total" caption between the counters and the "picks left" one before them.
+constexpr ui::Location CaptionAt[4] = {{0, -142}, {0, -117}, {(PicksLeftX + TotalX) / 2, CounterRowY},
+                                       {PicksLeftX - 75, CounterRowY}};
+
+constexpr ui::Location ResultAmountAt{0, 22.5};
+constexpr double ResultAmountSize = 46;
+constexpr ui::Location ResultShadow{2, 2};
+
+constexpr std::int64_t TitleMs = 1000;
+constexpr std::int64_t SparkleMs = 1000;
+constexpr std::int64_t PrizeHoldMs = 1000;
+constexpr std::int64_t PrizeFadeMs = 500;
+constexpr std::int64_t ItemFadeMs = 1000;
+constexpr std::int64_t ResultDelayMs = 1000;
+constexpr std::int64_t CloseDelayMs = 3000;
+constexpr std::int64_t CreditStepMs = 50;
+
+constexpr const char* ItemFile = "assets/tavik/bonus.png";
+constexpr const char* SparkleFile = "assets/tavik/wildSprite.png";
+constexpr const char* TitleFile = "assets/graphics/bonusGame.png";
+constexpr const char* ResultFile = "assets/graphics/freeSpinsWon.png";
+constexpr const char* OpeningSound = "assets/sound/openSoundMiniGame.wav";
+constexpr const char* PickSound = "assets/sound/winLineSound.wav";
+constexpr const char* ResultSound = "assets/sound/megaWinSound.wav";
+
+// Item centres, numbered column by column: number = (column - 1) × 2 + row.
+ui::LocationList itemLocations() {
+    ui::LocationList out;
+    for (int column = 1; column <= SceneMiniTavik::Columns; ++column)
+        for (int row = 1; row <= SceneMiniTavik::Rows; ++row)
+            out.push_back({MinLocationX + StepX * (column - 0.5), MinLocationY + StepY * (row - 0.5)});
+    return out;
+}
+
+ui::Props goldText(const std::string& value, ui::Location at, double size) {
+    return {.location = at,
+            .color = GlobalVariable::RouletteGold,
+            .string = value,
+            .font = std::string(GlobalVariable::font),
+            .fontSize = size};
+}
+} // namespace
+
+SceneMiniTavik::SceneMiniTavik(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+
+void SceneMiniTavik::create(const eng::Params& params) {
+    state_ = PickGameState{
+        .miniGameMaxMultiplier = static_cast<int>(std::max<std::int64_t>(0, wholeParam(params, "miniGameMaxMultiplier", 5))),
+        .miniGameMinBonus = wholeParam(params, "miniGameMinBonus", 0),
+        // More picks than items, or none, would leave the game open for ever.
+        .miniGameClick = static_cast<int>(std::clamp<std::int64_t>(wholeParam(params, "miniGameClick", 3), 1, ItemCount)),
+        .totalBonusAmount = 0,
+    };
+
+    const GlobalVariable& g = game_.globals;
+    eng::Group& root = view();
+    auto touch = [this](const eng::TouchEvent& e) { return onTouch(e); };
+
+    eng::Rect* dim = image_.createRect(root, {.location = ui::Location{0, DimShiftDown},
+                                              .scale = ui::Scale{g.xScale, g.yScale},
+                                              .width = GlobalVariable::boardBackgroundWidth,
+                                              .height = GlobalVariable::boardBackgroundHeight,
+                                              .color = eng::Color{0, 0, 0, DimOpacity}});
+    // A touch may begin anywhere and still pick the item it ends over.
+    dim->onTouch = touch;
+
+    const ui::LocationList at = itemLocations();
+    const std::vector<eng::Picture*> pictures = image_.createImageArray(
+        root, {.file = std::string(ItemFile),
+               .location = at,
+               .scale = ui::Scale{g.xScale / ItemScaleDivisor, g.yScale / ItemScaleDivisor},
+               .alpha = 0.0});
+    for (int i = 0; i < ItemCount; ++i) {
+        items_[i].picture = pictures[i];
+        pictures[i]->name = "Item" + pictures[i]->id;
+        pictures[i]->onTouch = touch;
+        pictures[i]->isHitTestable = true; // items are transparent until they appear
+    }
+
+    const std::string captionFiles[4] = {"assets/tavik/bonus1.png", "assets/tavik/bonus2.png",
+                                         "assets/tavik/bonus3.png", "assets/tavik/bonus4.png"};
+    for (int i = 0; i < 4; ++i)
+        captions_.push_back(image_.createImage(root, {.file = captionFiles[i],
+                                                      .location = CaptionAt[i],
+                                                      .scale = ui::Scale{g.xScale / 2, g.yScale / 2},
+                                                      .isVisible = false}));
+
+    for (int i = 0; i < ItemCount; ++i) {
+        items_[i].prizeText = image_.createText(root, goldText("", {at[i].x, at[i].y - PrizeTextRise}, PrizeTextSize));
+        items_[i].prizeText->name = "Prize" + std::to_string(i + 1);
+    }
+
+    ui::Props counter = goldText(std::to_string(state_.miniGameClick), {PicksLeftX, CounterRowY}, CounterSize);
+    counter.isVisible = false;
+    picksLeft_ = image_.createText(root, counter);
+    picksLeft_->name = "PicksLeft";
+    counter.string = "0";
+    counter.location = ui::Location{TotalX, CounterRowY};
+    total_ = image_.createText(root, counter);
+    total_->name = "BonusTotal";
+
+    // Fills its cell without distortion.
+    const double sparkleScale = std::min(g.xScale * StepX / SparkleFrameSize, g.yScale * StepY / SparkleFrameSize);
+    const std::vector<eng::Sprite*> sparkles = image_.createSpriteArray(
+        root, {.file = std::string(SparkleFile),
+               .location = at,
+               .scale = ui::Scale{sparkleScale, sparkleScale},
+               .alpha = 0.0,
+               .width = SparkleFrameSize,
+               .height = SparkleFrameSize,
+               .numFrames = SparkleFrames,
+               .time = SparklePassMs,
+               .loop = 1});
+    for (int i = 0; i < ItemCount; ++i) {
+        items_[i].sparkle = sparkles[i];
+        sparkles[i]->name = "Sparkle" + std::to_string(i + 1);
+    }
+
+    title_ = image_.createImage(root, {.file = std::string(TitleFile),
+                                       .location = ui::Location{0, 0},
+                                       .scale = ui::Scale{g.xScale / 2, g.yScale / 2}});
+    title_->name = "Title";
+
+    result_ = image_.createImage(root, {.file = std::string(ResultFile),
+                                        .location = ui::Location{0, 0},
+                                        .scale = ui::Scale{g.xScale, g.yScale},
+                                        .isVisible = false});
+    result_->name = "Result";
+    ui::Props amount = goldText("", ResultAmountAt, ResultAmountSize);
+    amount.isVisible = false;
+    resultAmount_ = createShadowedText(image_, root, amount, ResultShadow);
+    resultAmount_.text->name = "ResultAmount";
+}
+
+void SceneMiniTavik::enter(const eng::Params&) {
+    game_.playSound(OpeningSoundChannel, OpeningSound);
+    engine().scheduler.after(owner(), eng::msExact(TitleMs), [this] { showItems(); });
+}
+
+void SceneMiniTavik::showItems() {
+    title_->isVisible = false;
+    for (Item& item : items_) {
+        item.picture->alpha = 1;
+        item.pickable = true;
+    }
+    picksLeft_->isVisible = true;
+    total_->isVisible = true;
+    for (eng::Picture* caption : captions_) caption->isVisible = true;
+}
+
+bool SceneMiniTavik::onTouch(const eng::TouchEvent& e) {
+    if (e.phase != eng::TouchPhase::Ended) return true; // keep the touch until it ends
+    for (Item& item : items_) {
+        if (item.pickable && item.picture->contains(e.x, e.y)) {
+            pick(item);
+            break;
+        }
+    }
+    return true;
+}
+
+void SceneMiniTavik::pick(Item& item) {
+    item.pickable = false;
+    game_.playSound(BonusSoundChannel, PickSound);
+
+    const PickResult result = pickItem(state_, game_.random);
+    state_ = result.state;
+    creditPrize(result.prize);
+
+    eng::Engine& en = engine();
+    item.sparkle->alpha = 1;
+    item.sparkle->setFrame(1);
+    item.sparkle->play();
+    eng::Sprite* sparkle = item.sparkle;
+    en.scheduler.after(owner(), eng::msExact(SparkleMs), [sparkle] { sparkle->alpha = 0; });
+
+    std::string prizeText = "+";
+    prizeText += UtilityBasic::comma(result.prize);
+    item.prizeText->setText(prizeText);
+    en.tweens.to(item.prizeText, {.to = {.alpha = 0.0},
+                                  .time = eng::msExact(PrizeFadeMs),
+                                  .delay = eng::msExact(PrizeHoldMs),
+                                  .owner = owner()});
+
+    refreshCounters();
+    en.tweens.to(item.picture, {.to = {.alpha = 0.0}, .time = eng::msExact(ItemFadeMs), .owner = owner()});
+
+    if (result.finished) {
+        for (Item& other : items_) other.pickable = false;
+        en.scheduler.after(owner(), eng::msExact(ResultDelayMs), [this] { showResult(); });
+        en.scheduler.after(owner(), eng::msExact(CloseDelayMs), [this] { resumeMachineAndClose(game_); });
+    }
+}
+
+// Ten parts every 50 ms on the game's own timers; only the last part saves.
+// Each part adds to the live balance, so overlapping credits each arrive whole.
+void SceneMiniTavik::creditPrize(std::int64_t prize) {
+    const std::vector<std::int64_t> parts = splitIntoTenParts(prize);
+    app::GameContext& game = game_;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const std::int64_t part = parts[i];
+        const std::int64_t at = CreditStepMs * static_cast<std::int64_t>(last ? i : i + 1);
+        game.engine.scheduler.after(game.engine.gameOwner(), eng::msExact(at), [&game, part, last] {
+            game.gameSettings.totalAmount += part;
+            if (last) game.saveProfile();
+        });
+    }
+}
+
+void SceneMiniTavik::refreshCounters() {
+    picksLeft_->setText(std::to_string(state_.miniGameClick));
+    total_->setText(UtilityBasic::comma(state_.totalBonusAmount));
+}
+
+void SceneMiniTavik::showResult() {
+    game_.playSound(BonusSoundChannel, ResultSound);
+    for (Item& item : items_) {
+        engine().tweens.cancelObject(item.picture);
+        item.picture->alpha = 0;
+    }
+    picksLeft_->isVisible = false;
+    total_->isVisible = false;
+    for (eng::Picture* caption : captions_) caption->isVisible = false;
+    result_->isVisible = true;
+    resultAmount_.setText(UtilityBasic::comma(state_.totalBonusAmount));
+    resultAmount_.setVisible(true);
+}
+
+} // namespace bonus

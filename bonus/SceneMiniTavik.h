@@ -1,0 +1,81 @@
+#pragma once
+// The Tavik machine's pick bonus game, opened modal over the board.
+//
+// Six closed items; after a 1000 ms title the player picks `miniGameClick`
+// of them (a touch that ends over a pickable item). Each pick draws a coin
+// prize at that moment (which item does not matter), shows it over the item
+// with a sparkle and credits it in ten parts within 450 ms, saving the
+// profile once with the last part. The credit runs on the game's own timers,
+// so it completes even if the overlay has closed. 1000 ms after the last
+// pick the game's total is shown; 3000 ms after it the machine's paused
+// timers are resumed (rating prompt, auto-spin, free spins) and the overlay
+// closes. It changes nothing in the profile but `totalAmount`.
+//
+// Parameters (overlay `params`, read once at build): `miniGameMaxMultiplier`
+// (default 5), `miniGameMinBonus` (default 0), `miniGameClick` (default 3,
+// kept within 1..6 so the game can always end).
+//
+// Object names, for scripts and tests: items "Item1".."Item6" (their `id`
+// "1".."6", numbered column by column), prize texts "Prize1".."Prize6",
+// sparkles "Sparkle1".."Sparkle6", counters "PicksLeft" and "BonusTotal",
+// the title "Title", the result picture "Result" and its amount "ResultAmount".
+#include "app/GameContext.h"
+#include "bonus/BonusOverlay.h"
+#include "bonus/PickBonusRules.h"
+#include "engine/Scene.h"
+#include "ui/UtilityImage.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace bonus {
+
+// Sounds: the pick and result sounds on the bonus-game channel; the opening
+// sound on the pop-up channel, which is free when a bonus game opens, so the
+// first pick does not cut it short.
+inline constexpr int BonusSoundChannel = 4;
+inline constexpr int OpeningSoundChannel = 3;
+
+class SceneMiniTavik : public eng::Scene {
+public:
+    static constexpr int Columns = 3;
+    static constexpr int Rows = 2;
+    static constexpr int ItemCount = Columns * Rows;
+
+    explicit SceneMiniTavik(app::GameContext& game);
+
+    void create(const eng::Params& params) override;
+    void enter(const eng::Params& params) override;
+
+    const PickGameState& state() const { return state_; }
+    bool isPickable(int itemNumber) const { return items_.at(itemNumber - 1).pickable; }
+
+private:
+    struct Item {
+        eng::Picture* picture = nullptr;
+        eng::Text* prizeText = nullptr;
+        eng::Sprite* sparkle = nullptr;
+        bool pickable = false;
+    };
+
+    bool onTouch(const eng::TouchEvent& event);
+    void showItems();
+    void pick(Item& item);
+    void creditPrize(std::int64_t prize);
+    void refreshCounters();
+    void showResult();
+
+    app::GameContext& game_;
+    ui::UtilityImage image_;
+    PickGameState state_;
+    std::array<Item, ItemCount> items_{};
+    std::vector<eng::Picture*> captions_;
+    eng::Text* picksLeft_ = nullptr;
+    eng::Text* total_ = nullptr;
+    eng::Picture* title_ = nullptr;
+    eng::Picture* result_ = nullptr;
+    ShadowedText resultAmount_;
+};
+
+} // namespace bonus
