@@ -1,0 +1,76 @@
+// The head-up displays call updateText on every frame (30 a second) for the
+// coin, gem, bet and win texts; it should cost next to nothing and allocate
+// nothing when the content is unchanged.
+#include "ui/UtilityImage.h"
+
+#include "app/GlobalVariable.h"
+#include "engine/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Hud {
+    eng::Engine engine{eng::Engine::Config{.assetRoot = MORVANE_ASSET_ROOT}};
+    app::GlobalVariable layout = app::GlobalVariable::build(240, 160, 480, 288);
+    ui::UtilityImage factory{engine, layout};
+    eng::Group group;
+    eng::Text* coins = factory.createText(group, {.location = ui::Location{-240, -160}, .string = "300,000",
+                                                  .font = "Caribbean", .fontSize = 18});
+};
+
+void updateTextSameContent(benchmark::State& state) {
+    Hud hud;
+    const ui::Props record{.location = ui::Location{-240, -160}, .align = "left",
+                           .color = app::GlobalVariable::RouletteGold, .string = "300,000",
+                           .font = "Caribbean", .fontSize = 18};
+    const long before = allocations.load();
+    for (auto _ : state) benchmark::DoNotOptimize(hud.factory.updateText(*hud.coins, record));
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                       benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(updateTextSameContent);
+
+void updateTextCountingUp(benchmark::State& state) {
+    Hud hud;
+    ui::Props a{.location = ui::Location{-240, -160}, .string = "300,000", .fontSize = 18};
+    ui::Props b = a;
+    b.string = "300,100";
+    bool flip = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hud.factory.updateText(*hud.coins, flip ? a : b));
+        flip = !flip;
+    }
+}
+BENCHMARK(updateTextCountingUp);
+
+void createImageArrayOf45(benchmark::State& state) {
+    Hud hud;
+    const ui::Props record{.file = "assets/menupage/star.png", .location = ui::LocationList(45, ui::Location{0, 0}),
+                           .scale = ui::Scale{0.75, 0.8}};
+    for (auto _ : state) {
+        eng::Group group;
+        benchmark::DoNotOptimize(hud.factory.createImageArray(group, record));
+    }
+}
+BENCHMARK(createImageArrayOf45);
+
+} // namespace
+
+BENCHMARK_MAIN();
