@@ -81,7 +81,8 @@ public:
     // it is filled from the two objects' positions now; later calls reuse
     // it as it is. Picture i (from 1) starts after 20 × i^1.5 ms at a size
     // of 0.6..0.9 design scale, fades in from its own opacity and grows to
-    // design scale on the way.
+    // design scale on the way. Positions are read as they stand, so the
+    // pictures and both objects belong in groups with the same origin.
     void createFlyingObjects(const std::vector<eng::DisplayObject*>& objects, const eng::DisplayObject& fromObject,
                              const eng::DisplayObject& toObject, double totalTime, Path& path,
                              const std::string& tag, eng::OwnerId owner = eng::NoOwner);
