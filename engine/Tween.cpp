@@ -68,6 +68,16 @@ void Tweens::start(std::uint32_t slot, std::uint32_t generation) {
         release(slot);
         return;
     }
+    // A segment of the same object that ends at this very instant may not
+    // have run its finish yet (timers of one instant run in start order):
+    // finish it first, so this one starts from its exact end values.
+    for (std::uint32_t i = 0; i < tweens_.size(); ++i) {
+        Tween& other = tweens_[i];
+        if (i == slot || !other.live || !other.running || other.paused || other.rawTarget != obj.get()) continue;
+        if (other.startedAt + other.spec.time <= scheduler_.now()) finish(i, other.generation);
+    }
+    tw = get({slot, generation});
+    if (!tw) return;
     tw->from = {obj->x, obj->y, obj->xScale, obj->yScale, obj->alpha, obj->rotation};
     tw->running = true;
     tw->startedAt = scheduler_.now();
