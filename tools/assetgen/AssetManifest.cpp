@@ -172,7 +172,8 @@ std::vector<AssetEntry> build() {
         {"assets/graphics/boost5.png", "assets/graphics/boost5Click.png", 150, 64},
         {"assets/graphics/boostBuy.png", "assets/graphics/boostBuyClick.png", 150, 64},
         {"assets/graphics/buy.png", "assets/graphics/buyClick.png", 56, 56},
-        {"assets/graphics/buyNow.png", "assets/graphics/buyNowClick.png", 160, 44},     // mScale
+        // Below the seventh shop row (its bottom edge is 17 units above the button centre).
+        {"assets/graphics/buyNow.png", "assets/graphics/buyNowClick.png", 140, 32},     // mScale
         {"assets/graphics/close.png", "assets/graphics/closeClick.png", 40, 40},        // mScale
         {"assets/graphics/freeCoins.png", "assets/graphics/freeCoinsClick.png", 150, 100},
         {"assets/graphics/mail.png", "assets/graphics/mailClick.png", 96, 36},          // mScale

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace art {
 
@@ -54,6 +55,34 @@ Painter pillButton(std::string_view label, Rgb base, bool pressed, IconFn icon =
             maxW = w - m - h * 0.85 - m * 3;
         }
         text(cr, label, textX, h / 2 - 1 + dy, labelStyle(h * labelScale, base, maxW));
+    };
+}
+
+// A tall button: an icon at the left and one or two lines of label beside it.
+Painter sideIconButton(std::vector<std::string> lines, Rgb base, bool pressed, IconFn icon) {
+    return [=](cairo_t* cr, const assets::AssetEntry& e) {
+        const double w = e.width, h = e.height, m = 4;
+        glossyBody(cr, m, m, w - 2 * m, h - 2 * m - 2, h * 0.28, base, pressed);
+        const double dy = pressed ? pressedOffset : 0;
+        icon(cr, m + h * 0.36, h / 2 - 1 + dy, h * 0.5);
+        const double left = m + h * 0.66, right = w - m - 6;
+        const double size = h * (lines.size() > 1 ? 0.27 : 0.34);
+        const double lineH = size * 1.05;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const double y = h / 2 - 1 + dy + (i - (lines.size() - 1) / 2.0) * lineH;
+            text(cr, lines[i], (left + right) / 2, y, labelStyle(size, base, right - left));
+        }
+    };
+}
+
+// An icon above a one-word label.
+Painter iconOverLabel(std::string_view label, Rgb base, bool pressed, IconFn icon) {
+    return [=](cairo_t* cr, const assets::AssetEntry& e) {
+        const double w = e.width, h = e.height, m = 4;
+        glossyBody(cr, m, m, w - 2 * m, h - 2 * m - 2, h * 0.3, base, pressed);
+        const double dy = pressed ? pressedOffset : 0;
+        icon(cr, w / 2, h * 0.36 + dy, h * 0.42);
+        text(cr, label, w / 2, h * 0.72 + dy, labelStyle(h * 0.27, base, w * 0.8));
     };
 }
 
@@ -288,13 +317,20 @@ Painter counterFrame() {
     };
 }
 
-Painter labelPicture(std::string_view words) {
-    return [words](cairo_t* cr, const assets::AssetEntry& e) {
+Painter labelPicture(std::string_view first, std::string_view second) {
+    // Two words set apart by hand: the font's own space is narrow once the
+    // label is shrunk to fit.
+    return [first, second](cairo_t* cr, const assets::AssetEntry& e) {
         const double w = e.width, h = e.height;
         TextStyle style = goldTitle(h * 0.72);
-        style.maxWidth = w - 4;
         style.outlineWidth = h * 0.1;
-        text(cr, words, w / 2, h / 2, style);
+        const double gap = h * 0.2;
+        const double w1 = textWidth(cr, first, style.size), w2 = textWidth(cr, second, style.size);
+        const double scale = std::min(1.0, (w - 8) / (w1 + w2 + gap + style.outlineWidth * 2));
+        style.size *= scale;
+        const double total = (w1 + w2 + gap) * scale;
+        textLeft(cr, first, (w - total) / 2, h / 2, style);
+        textLeft(cr, second, (w - total) / 2 + (w1 + gap) * scale, h / 2, style);
     };
 }
 
@@ -703,8 +739,6 @@ Painter shopPicture(bool gems) {
                           .outlineWidth = 2, .shadowAlpha = 0};
             text(cr, price(cost), 505, cy, tag);
         }
-        TextStyle hint{.size = 12, .top = hex(0xc8b8f0), .bottom = hex(0xc8b8f0), .shadowAlpha = 0};
-        text(cr, "Tap a pack, then Buy Now", w / 2, 272, hint);
     };
 }
 
@@ -751,15 +785,15 @@ void addGraphics(Registry& r) {
     for (bool p : {false, true}) {
         const std::string c = p ? "Click" : "";
         r["assets/graphics/spin" + c + ".png"] = spinButton(p);
-        r["assets/graphics/boost" + c + ".png"] = pillButton("BOOST", Orange, p, boltIcon(), 0.34);
+        r["assets/graphics/boost" + c + ".png"] = iconOverLabel("BOOST", Orange, p, boltIcon());
         r["assets/graphics/buy" + c + ".png"] = discButton(Green, p, plusIcon(darken(Green, 0.5)));
         r["assets/graphics/option" + c + ".png"] = discButton(Purple, p, gearIcon(darken(Purple, 0.5)));
         r["assets/graphics/menu" + c + ".png"] = discButton(Blue, p, houseIcon(darken(Blue, 0.5)));
-        r["assets/graphics/freeCoins" + c + ".png"] = pillButton("FREE COINS", Gold, p, coinIcon(), 0.26);
+        r["assets/graphics/freeCoins" + c + ".png"] = sideIconButton({"FREE", "COINS"}, Gold, p, coinIcon());
         r["assets/graphics/betPlus" + c + ".png"] = discButton(Green, p, plusIcon(darken(Green, 0.5)));
         r["assets/graphics/betMinus" + c + ".png"] = discButton(Red, p, minusIcon(darken(Red, 0.5)));
         r["assets/graphics/payTable" + c + ".png"] = pillButton("PAYS", Blue, p, {}, 0.42);
-        r["assets/graphics/vungle" + c + ".png"] = pillButton("FREE VIDEO", Purple, p, playIcon(), 0.26);
+        r["assets/graphics/vungle" + c + ".png"] = sideIconButton({"WATCH", "& WIN"}, Purple, p, playIcon());
         r["assets/graphics/boostBuy" + c + ".png"] = pillButton("GET GEMS", Blue, p, gemIcon(), 0.4);
         r["assets/graphics/buyNow" + c + ".png"] = pillButton("BUY NOW", Green, p, {}, 0.5);
         r["assets/graphics/close" + c + ".png"] = discButton(Red, p, crossIcon(darken(Red, 0.5)));
@@ -801,8 +835,8 @@ void addGraphics(Registry& r) {
     r["assets/graphics/levelBarBackground.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { levelBarPiece(cr, e, 0); };
     r["assets/graphics/levelBar.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { levelBarPiece(cr, e, 1); };
     r["assets/graphics/levelBarFrame.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { levelBarPiece(cr, e, 2); };
-    r["assets/graphics/totalBet.png"] = labelPicture("TOTAL BET");
-    r["assets/graphics/lastWin.png"] = labelPicture("LAST WIN");
+    r["assets/graphics/totalBet.png"] = labelPicture("TOTAL", "BET");
+    r["assets/graphics/lastWin.png"] = labelPicture("LAST", "WIN");
     r["assets/graphics/flyingStar.png"] = flyingStar;
 
     r["assets/graphics/backgroundFrame.png"] = boardFrame;

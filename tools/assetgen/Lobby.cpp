@@ -83,14 +83,6 @@ void lobbyFrame(cairo_t* cr, const assets::AssetEntry& e) {
     cairo_rectangle(cr, 0, 0, w, top * 0.45);
     setSource(cr, {1, 1, 1}, 0.08);
     cairo_fill(cr);
-    // A name plate hanging from the bottom bar's edge.
-    roundedRect(cr, w / 2 - 90, bottom - 12, 180, 22, 11);
-    linear(cr, 0, bottom - 12, 0, bottom + 10, {{0, hex(0x8a2ac8)}, {1, hex(0x3a0a70)}});
-    cairo_fill(cr);
-    goldFrame(cr, w / 2 - 90, bottom - 12, 180, 22, 11, 2.5);
-    TextStyle title = goldTitle(16);
-    title.maxWidth = 160;
-    text(cr, "Morvane Casino", w / 2, bottom - 1, title);
 }
 
 // A carousel tile: a card showing the machine's scenery, icon and name.

@@ -190,6 +190,8 @@ void tavikWildRotate(cairo_t* cr, const assets::AssetEntry& e) {
     cairo_translate(cr, w, 0);
     cairo_scale(cr, -1, 1);
     const double cx = w / 2, cy = h / 2;
+    // The rays fade out before the picture's edges so no rectangle shows.
+    cairo_push_group(cr);
     radial(cr, cx, cy, 0, h * 0.55, {{0, hex(0xfff6c0), 0.9}, {0.5, hex(0xff7ab0), 0.45}, {1, hex(0xff4f86), 0}});
     cairo_paint(cr);
     for (int i = 0; i < 24; ++i) {
@@ -198,9 +200,23 @@ void tavikWildRotate(cairo_t* cr, const assets::AssetEntry& e) {
         cairo_line_to(cr, cx + w * 0.6 * std::cos(a - 0.05), cy + w * 0.6 * std::sin(a - 0.05));
         cairo_line_to(cr, cx + w * 0.6 * std::cos(a + 0.05), cy + w * 0.6 * std::sin(a + 0.05));
         cairo_close_path(cr);
-        setSource(cr, hex(0xfff0c0), 0.18);
+        setSource(cr, hex(0xfff0c0), 0.3);
         cairo_fill(cr);
     }
+    cairo_pop_group_to_source(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, w / h, 1);
+    cairo_pattern_t* fadeOut = cairo_pattern_create_radial(0, 0, h * 0.2, 0, 0, h * 0.5);
+    cairo_pattern_add_color_stop_rgba(fadeOut, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fadeOut, 1, 0, 0, 0, 0);
+    cairo_restore(cr);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, h / w, 1);
+    cairo_matrix_translate(&m, -cx, -cy);
+    cairo_pattern_set_matrix(fadeOut, &m);
+    cairo_mask(cr, fadeOut);
+    cairo_pattern_destroy(fadeOut);
     Rng rng(31);
     for (int i = 0; i < 14; ++i) {
         const double a = i * 2 * M_PI / 14, d = h * rng.range(0.36, 0.44);
@@ -220,7 +236,8 @@ void tavikFlyingWild(cairo_t* cr, int, double t, double size) {
     // A WILD token that spins about its vertical axis while it flies.
     const double cx = size / 2, cy = size / 2, r = size * 0.4;
     const double turn = std::cos(t * 4 * M_PI);
-    glow(cr, [&](cairo_t* c) { ellipse(c, cx, cy, r, r); }, hex(0xff6aa0), size * 0.08, 0.9);
+    glow(cr, [&](cairo_t* c) { ellipse(c, cx, cy, r * std::max(0.3, std::abs(turn)), r); }, hex(0xff6aa0),
+         size * 0.05, 0.8);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, std::max(0.08, std::abs(turn)), 1);
@@ -355,9 +372,7 @@ void rumelFireStack(cairo_t* cr, const assets::AssetEntry& e) {
     setSource(cr, hex(0xffb030));
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
-    TextStyle style = goldTitle(w * 0.3);
-    style.maxWidth = w * 0.85;
-    for (int i = 0; i < 4; ++i) text(cr, std::string(1, "FIRE"[i]), w / 2, h * (0.2 + i * 0.2), style);
+    for (int i = 0; i < 3; ++i) sparkle(cr, w * (0.3 + 0.2 * i), h * (0.2 + 0.3 * i), w * 0.12, hex(0xfff0b0), 0.9);
 }
 
 void rumelSuperSpin(cairo_t* cr, int, double t, double size) {
@@ -369,11 +384,14 @@ void rumelSuperSpin(cairo_t* cr, int, double t, double size) {
     radial(cr, cx, cy, 0, size * 0.5, {{0, hex(0xffe080), 0.7 * fade}, {0.5, hex(0xff5a00), 0.4 * fade}, {1, hex(0xff2000), 0}});
     cairo_paint(cr);
     Rng rng(51);
+    cairo_push_group(cr);
     for (int i = 0; i < 14; ++i) {
         const double x = size * (0.04 + i * 0.066) + rng.range(-4, 4);
         const double hgt = size * rng.range(0.3, 0.55) * grow * (0.8 + 0.2 * std::sin(t * 12 + i));
         flameTongue(cr, x, size, size * 0.12, hgt, hex(0xff4000), hex(0xffe060));
     }
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, fade);
     ellipse(cr, cx, cy, size * 0.48 * grow, size * 0.48 * grow);
     setSource(cr, hex(0xffd060), 0.8 * (1 - t));
     cairo_set_line_width(cr, size * 0.03 * (1 - t) + 0.5);

@@ -54,7 +54,7 @@ std::string reelList(const std::vector<int>& reels) {
 }
 
 std::string countWord(std::size_t n) {
-    static const char* words[] = {"no", "one", "two", "three", "four", "five"};
+    static const char* words[] = {"No", "One", "Two", "Three", "Four", "Five"};
     return n < 6 ? words[n] : std::to_string(n);
 }
 

@@ -1,6 +1,8 @@
 #include "tools/assetgen/Themes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -677,7 +679,11 @@ void drawThemeIcon(cairo_t* cr, const Theme& theme, int which, double cx, double
     Fn icons[3];
     if (theme.folder == "tavik") { icons[0] = shell; icons[1] = pineapple; icons[2] = starfish; }
     else if (theme.folder == "rumel") { icons[0] = flame; icons[1] = ruby; icons[2] = volcanoIcon; }
-    else if (theme.folder == "olvex") { icons[0] = crown; icons[1] = slipper; icons[2] = pumpkin; }
+    else if (theme.folder == "olvex") {
+        icons[0] = crown;
+        icons[1] = [](cairo_t* c, double x, double y, double rr) { slipper(c, x, y - rr * 0.12, rr * 1.2); };
+        icons[2] = pumpkin;
+    }
     else { icons[0] = chest; icons[1] = skull; icons[2] = shipWheel; }
     icons[which](cr, cx, cy, r);
 }
@@ -763,18 +769,100 @@ void giftBox(cairo_t* cr, double cx, double cy, double r, Rgb box) {
 }
 
 void letterSymbol(cairo_t* cr, std::string_view letter, int rank, double cx, double cy, double size, const Theme& theme) {
-    // Plainer as the pay drops: the ace gets a jewel and a gold rim.
-    static const Rgb colors[] = {hex(0xe8262c), hex(0x2e6cf0), hex(0x2fb84a), hex(0xa040d0), hex(0xf08a20)};
+    // Each theme tints its card letters; they get plainer as the pay drops
+    // (the ace wears a jewel and the top two a gold rim).
+    Rgb colors[5];
+    Rgb rim = hex(0xffffff);
+    if (theme.folder == "tavik") {
+        const Rgb c[] = {hex(0xff4a5a), hex(0x18b4c8), hex(0x6ac820), hex(0xff9a20), hex(0xd040a0)};
+        std::copy(std::begin(c), std::end(c), colors);
+    } else if (theme.folder == "rumel") {
+        const Rgb c[] = {hex(0xe8201a), hex(0xff7a10), hex(0xf0c020), hex(0xa01830), hex(0xd06a30)};
+        std::copy(std::begin(c), std::end(c), colors);
+        rim = hex(0xffe0a0);
+    } else if (theme.folder == "olvex") {
+        const Rgb c[] = {hex(0xf0509a), hex(0x3a6aff), hex(0x20c090), hex(0xa050f0), hex(0x50b0e0)};
+        std::copy(std::begin(c), std::end(c), colors);
+        rim = hex(0xe0f0ff);
+    } else {
+        const Rgb c[] = {hex(0xd01a2a), hex(0x2a4ab0), hex(0x1a9a8a), hex(0x9a5a2a), hex(0x6a8a2a)};
+        std::copy(std::begin(c), std::end(c), colors);
+        rim = hex(0xf4e0b0);
+    }
     const Rgb c = colors[rank % 5];
     const double fontSize = size * (letter.size() > 1 ? 0.62 : 0.78);
     TextStyle style{.size = fontSize, .top = lighten(c, 0.45), .bottom = darken(c, 0.25),
-                    .outline = rank < 2 ? hex(0xf0c040) : hex(0xffffff), .outlineWidth = size * 0.07,
+                    .outline = rank < 2 ? hex(0xf0c040) : rim, .outlineWidth = size * 0.07,
                     .shadowAlpha = 0.6, .shadowOffset = size * 0.025, .maxWidth = size * 0.86, .gloss = true};
     // A dark halo so the letter reads on any reel colour.
     glow(cr, [&](cairo_t* g) { ellipse(g, cx, cy, size * 0.33, size * 0.36); }, theme.ink, size * 0.1, 0.35);
     text(cr, letter, cx, cy + size * 0.02, style);
-    // An inner dark contour line makes the outline crisp.
-    if (rank == 0) gem(cr, cx, cy - size * 0.36, size * 0.08, hex(0x38d0ff));
+    if (rank == 0) gem(cr, cx, cy - size * 0.36, size * 0.08, theme.folder == "rumel" ? hex(0xff3040) : hex(0x38d0ff));
+}
+
+void anchor(cairo_t* cr, double cx, double cy, double r) {
+    auto shape = [&](cairo_t* c) {
+        cairo_new_sub_path(c);
+        cairo_arc(c, cx, cy - r * 0.72, r * 0.16, 0, 2 * M_PI);
+        cairo_move_to(c, cx, cy - r * 0.56);
+        cairo_line_to(c, cx, cy + r * 0.8);
+        cairo_move_to(c, cx - r * 0.35, cy - r * 0.35);
+        cairo_line_to(c, cx + r * 0.35, cy - r * 0.35);
+        cairo_move_to(c, cx - r * 0.7, cy + r * 0.2);
+        cairo_curve_to(c, cx - r * 0.6, cy + r * 0.75, cx - r * 0.2, cy + r * 0.85, cx, cy + r * 0.85);
+        cairo_curve_to(c, cx + r * 0.2, cy + r * 0.85, cx + r * 0.6, cy + r * 0.75, cx + r * 0.7, cy + r * 0.2);
+    };
+    shape(cr);
+    strokePath(cr, hex(0x2a1a10), r * 0.24);
+    shape(cr);
+    cairo_set_line_width(cr, r * 0.15);
+    linear(cr, 0, cy - r, 0, cy + r, {{0, hex(0xfff2a8)}, {0.5, hex(0xe0a020)}, {1, hex(0x8a5200)}});
+    cairo_stroke(cr);
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, cx + side * r * 0.82, cy + r * 0.1);
+        cairo_line_to(cr, cx + side * r * 0.55, cy + r * 0.28);
+        cairo_line_to(cr, cx + side * r * 0.8, cy + r * 0.38);
+        cairo_close_path(cr);
+        fillPath(cr, hex(0xe0a020));
+    }
+}
+
+void treasureMap(cairo_t* cr, double cx, double cy, double r) {
+    auto sheet = [&](cairo_t* c) {
+        cairo_move_to(c, cx - r * 0.8, cy - r * 0.6);
+        cairo_curve_to(c, cx - r * 0.3, cy - r * 0.7, cx + r * 0.3, cy - r * 0.5, cx + r * 0.8, cy - r * 0.6);
+        cairo_line_to(c, cx + r * 0.75, cy + r * 0.6);
+        cairo_curve_to(c, cx + r * 0.3, cy + r * 0.5, cx - r * 0.3, cy + r * 0.7, cx - r * 0.75, cy + r * 0.6);
+        cairo_close_path(c);
+    };
+    softShadow(cr, sheet, 0, r * 0.05, r * 0.1, 0.5);
+    sheet(cr);
+    radial(cr, cx, cy, r * 0.1, r, {{0, hex(0xfff4d0)}, {0.7, hex(0xe8c890)}, {1, hex(0xa87840)}});
+    cairo_fill_preserve(cr);
+    strokePath(cr, hex(0x6a4018), r * 0.04);
+    // Dotted trail to the cross.
+    for (int i = 0; i < 7; ++i) {
+        const double t = i / 6.0;
+        ellipse(cr, cx - r * 0.55 + t * r * 0.8, cy + r * 0.3 - std::sin(t * M_PI) * r * 0.5, r * 0.04, r * 0.04);
+        fillPath(cr, hex(0x8a3a1a));
+    }
+    const double xx = cx + r * 0.35, xy = cy - r * 0.05;
+    cairo_move_to(cr, xx - r * 0.15, xy - r * 0.15);
+    cairo_line_to(cr, xx + r * 0.15, xy + r * 0.15);
+    cairo_move_to(cr, xx + r * 0.15, xy - r * 0.15);
+    cairo_line_to(cr, xx - r * 0.15, xy + r * 0.15);
+    strokePath(cr, hex(0xd01a1a), r * 0.09);
+}
+
+void compass(cairo_t* cr, double cx, double cy, double r) {
+    star(cr, cx, cy, r, r * 0.22, 4);
+    linear(cr, cx, cy - r, cx, cy + r, {{0, hex(0xfff6b0)}, {0.5, hex(0xffc21a)}, {1, hex(0xc06a00)}});
+    cairo_fill_preserve(cr);
+    strokePath(cr, hex(0x8a4a00), r * 0.06);
+    star(cr, cx, cy, r * 0.6, r * 0.16, 4, M_PI / 4);
+    fillPath(cr, hex(0xffffff), 0.85);
+    ellipse(cr, cx, cy, r * 0.12, r * 0.12);
+    fillPath(cr, hex(0xd01a1a));
 }
 
 } // namespace
@@ -799,7 +887,7 @@ void drawSymbol(cairo_t* cr, const machines::MachineData& machine, int symbol, d
         if (theme.folder == "tavik") hibiscus(cr, cx, cy - size * 0.05, size * 0.28, hex(0xffd0e0), 0.2);
         if (theme.folder == "rumel") flame(cr, cx, cy - size * 0.05, size * 0.3);
         if (theme.folder == "olvex") crown(cr, cx, cy - size * 0.12, size * 0.22);
-        if (theme.folder == "skorra") skull(cr, cx, cy - size * 0.08, size * 0.24);
+        if (theme.folder == "skorra") anchor(cr, cx, cy - size * 0.1, size * 0.22);
         TextStyle style = goldTitle(size * 0.32);
         style.maxWidth = size * 0.92;
         style.outlineWidth = size * 0.04;
@@ -809,13 +897,14 @@ void drawSymbol(cairo_t* cr, const machines::MachineData& machine, int symbol, d
     case SymbolRole::Scatter: {
         const Rgb c = theme.folder == "rumel" ? hex(0xffa010) : theme.accent;
         medallion(cr, cx, cy - size * 0.08, size * 0.36, c);
-        goldStar(cr, cx, cy - size * 0.1, size * 0.25);
+        if (theme.folder == "skorra") compass(cr, cx, cy - size * 0.1, size * 0.26);
+        else goldStar(cr, cx, cy - size * 0.1, size * 0.25);
         ribbon(cr, "FREE SPINS", cx, cy + size * 0.3, size * 0.9, size * 0.2, hex(0x2a5ad0));
         break;
     }
     case SymbolRole::Bonus: {
         medallion(cr, cx, cy - size * 0.08, size * 0.36, theme.primary);
-        if (theme.folder == "skorra") chest(cr, cx, cy - size * 0.06, size * 0.27);
+        if (theme.folder == "skorra") treasureMap(cr, cx, cy - size * 0.07, size * 0.27);
         else giftBox(cr, cx, cy - size * 0.02, size * 0.24, theme.folder == "olvex" ? hex(0xe040a0) : hex(0xe8262c));
         ribbon(cr, "BONUS", cx, cy + size * 0.3, size * 0.78, size * 0.2, hex(0xc01838));
         break;
