@@ -1,0 +1,45 @@
+#include "app/GameSession.h"
+
+#include "app/GameScenes.h"
+#include "app/Profile.h"
+#include "app/Startup.h"
+
+#include <fstream>
+#if __has_include("machines/BoardScenes.h")
+#include "machines/BoardScenes.h"
+#define MORVANE_HAS_BOARD 1
+#endif
+
+namespace app {
+
+GameSession::GameSession(headless::Harness& harness, SessionOptions options) : harness_(harness) {
+    eng::Engine& engine = harness.engine();
+    Settings settings = options.settingsFile.empty() ? defaultSettings()
+                                                     : loadSettings(options.settingsFile, engine.console);
+    game_ = std::make_unique<GameContext>(engine, std::move(settings), harness.profileDir(), harness.options().seed);
+    if (options.profile) app::saveProfile(harness.profileDir(), *options.profile, engine.console);
+    registerGameScenes(*game_);
+    runStartup(*game_, options.startScene);
+}
+
+GameSession::~GameSession() {
+    harness_.engine().scenes.shutdown();
+    harness_.engine().scheduler.destroyOwner(harness_.engine().gameOwner());
+}
+
+std::map<std::string, std::function<nlohmann::json()>> GameSession::dumps() {
+    std::map<std::string, std::function<nlohmann::json()>> d;
+    d["profile"] = [this] { return toJson(game_->gameSettings); };
+    d["file"] = [this]() -> nlohmann::json {
+        std::ifstream in(game_->profileFolder / std::string(profileFileName));
+        if (!in) return nullptr;
+        auto j = nlohmann::json::parse(in, nullptr, false);
+        return j.is_discarded() ? nlohmann::json(nullptr) : j;
+    };
+#ifdef MORVANE_HAS_BOARD
+    d["machine"] = [this] { return machines::dumpMachine(game_->engine); };
+#endif
+    return d;
+}
+
+} // namespace app

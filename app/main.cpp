@@ -1,0 +1,88 @@
+// Morvane Casino: in a window, or headless running a script.
+#include "app/GameScenes.h"
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "engine/headless/Harness.h"
+#include "engine/headless/ScriptDriver.h"
+
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path executableFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+// The folder holding assets/: --assets, else next to the binary, else the
+// build's own tree.
+std::string assetRoot(const app::Options& o) {
+    if (!o.assetRoot.empty()) return o.assetRoot;
+    const fs::path here = executableFolder();
+    if (fs::exists(here / "assets")) return here.string();
+    return MORVANE_ASSET_ROOT;
+}
+
+std::string settingsFile() { return (executableFolder() / "settings" / "morvane-settings.json").string(); }
+
+std::uint64_t seedOf(const app::Options& o) {
+    if (o.seed) return *o.seed;
+    std::random_device rd;
+    return (static_cast<std::uint64_t>(rd()) << 32) ^ rd() ^ static_cast<std::uint64_t>(std::time(nullptr));
+}
+
+int runHeadless(const app::Options& o) {
+    headless::HarnessOptions ho;
+    ho.assetRoot = assetRoot(o);
+    ho.profileDir = o.profileDir; // empty: a fresh temporary profile for this run
+    ho.seed = seedOf(o);
+    ho.wallClockStart = static_cast<std::int64_t>(std::time(nullptr));
+    ho.windowWidth = o.width;
+    ho.windowHeight = o.height;
+    ho.failOnMissingAsset = false; // a script reports them as console lines
+    headless::Harness harness(ho);
+    app::GameSession session(harness, {.settingsFile = settingsFile(),
+                                       .startScene = o.scene.empty() ? "SceneMenu" : o.scene});
+    headless::ScriptHooks hooks{.dumps = session.dumps(), .screenshot = {}};
+#ifdef MORVANE_HAS_WINDOW
+    hooks.screenshot = [&harness](const std::string& path) {
+        return sdl::renderToPng(harness.engine(), path, harness.engine().windowWidth(),
+                                harness.engine().windowHeight());
+    };
+#endif
+    headless::ScriptDriver driver(harness, hooks);
+    return driver.runFile(o.script, std::cout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    std::string error;
+    auto options = app::parseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "morvane: %s\n%s", error.c_str(), app::usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::usage(), stdout);
+        return 0;
+    }
+    if (options->headless) return runHeadless(*options);
+#ifdef MORVANE_HAS_WINDOW
+    return sdl::runWindowed(*options, assetRoot(*options), settingsFile(), seedOf(*options));
+#else
+    std::fprintf(stderr, "morvane: this build has no window; use --headless --script FILE\n");
+    return 2;
+#endif
+}

@@ -1,0 +1,34 @@
+#include "tests/support/GameHarness.h"
+
+#include "engine/Console.h"
+
+namespace morvane::testing {
+
+headless::HarnessOptions GameHarness::harnessOptions(const GameHarnessOptions& o) {
+    headless::HarnessOptions h = headless::failingTests();
+    h.assetRoot = MORVANE_ASSET_ROOT;
+    h.profileDir = o.profileDir;
+    h.seed = o.seed;
+    h.wallClockStart = o.wallClock;
+    h.windowWidth = o.width;
+    h.windowHeight = o.height;
+    return h;
+}
+
+GameHarness::GameHarness(GameHarnessOptions options) : harness_(harnessOptions(options)) {
+    harness_.device().country = options.country;
+    session_ = std::make_unique<app::GameSession>(
+        harness_, app::SessionOptions{.settingsFile = MORVANE_SETTINGS_FILE,
+                                      .startScene = options.startScene,
+                                      .profile = options.profile});
+    // The first scene is shown at the first frame.
+    harness_.advanceFrames(1);
+}
+
+app::GameSettings GameHarness::profileOnDisk() {
+    eng::Console quiet;
+    quiet.setSink([](const std::string&) {});
+    return app::loadProfile(harness_.profileDir(), 0, quiet);
+}
+
+} // namespace morvane::testing
