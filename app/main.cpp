@@ -60,6 +60,7 @@ int runHeadless(const app::Options& o) {
                                 harness.engine().windowHeight());
     };
 #endif
+    harness.advanceFrames(1); // scripts start once the first screen is shown
     headless::ScriptDriver driver(harness, hooks);
     return driver.runFile(o.script, std::cout);
 }

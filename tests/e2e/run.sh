@@ -25,9 +25,9 @@ for script in "$here"/*.script; do
   if [ -f "$expect" ]; then
     # Every expected line, in order, as a whole line of the output.
     awk -v want="$expect" '
-      BEGIN { n = 0; while ((getline line < want) > 0) if (line != "") exp[n++] = line; i = 0 }
-      { if (i < n && $0 == exp[i]) i++ }
-      END { if (i < n) { print "  missing: " exp[i]; exit 1 } }' "$out" || ok=0
+      BEGIN { n = 0; while ((getline line < want) > 0) if (line != "") want_line[n++] = line; i = 0 }
+      { if (i < n && $0 == want_line[i]) i++ }
+      END { if (i < n) { print "  missing: " want_line[i]; exit 1 } }' "$out" || ok=0
   fi
   if [ $ok -eq 1 ]; then
     echo "e2e $name: ok"
