@@ -26,7 +26,8 @@ if(MORVANE_ASSETS_ROOT)
   # Another build's tree is used as it is: nothing to generate here.
   add_custom_target(morvane_assets)
 else()
-  set(assets_stamp ${CMAKE_BINARY_DIR}/assetgen.stamp)
+  # The stamp lives in the tree it vouches for: deleting assets/ regenerates it.
+  set(assets_stamp ${CMAKE_BINARY_DIR}/assets/.assetgen-stamp)
   # Reruns only when the generator (which holds all the art, sound and data
   # it draws from) or the font changes.
   add_custom_command(

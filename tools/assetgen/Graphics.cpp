@@ -604,13 +604,18 @@ void levelUpPopup(cairo_t* cr, const assets::AssetEntry& e) {
     cairo_fill(cr);
     goldFrame(cr, 30, 4, w - 60, 52, 26, 4);
     text(cr, "LEVEL UP!", w / 2, 30, title);
-    // The level number is written on the centre, in red.
-    goldStar(cr, w / 2, h / 2 + 2, 58);
-    ellipse(cr, w / 2, h / 2 + 4, 30, 30);
-    setSource(cr, hex(0xfffbe8));
+    // The level number is written on the centre, in red: a big gold star
+    // with a pale heart keeps it readable.
+    glow(cr, [&](cairo_t* c) { star(c, w / 2, h / 2 + 4, 66, 32, 5); }, hex(0xffe070), 10, 0.9);
+    goldStar(cr, w / 2, h / 2 + 4, 66);
+    radial(cr, w / 2, h / 2 + 6, 0, 34, {{0, hex(0xfffbe8), 0.95}, {0.6, hex(0xfff2c0), 0.8}, {1, hex(0xffe080), 0}});
+    ellipse(cr, w / 2, h / 2 + 6, 34, 34);
     cairo_fill(cr);
-    // The bonus line sits 76.5 pixels below the centre.
-    numberWell(cr, 70, h / 2 + 76.5 - 15, w - 140, 30);
+    // The bonus line, red as well, sits 76.5 pixels below the centre on a pale plate.
+    roundedRect(cr, 70, h / 2 + 76.5 - 15, w - 140, 30, 15);
+    linear(cr, 0, h / 2 + 61.5, 0, h / 2 + 91.5, {{0, hex(0xfffdf2)}, {1, hex(0xf4dca0)}});
+    cairo_fill(cr);
+    goldFrame(cr, 70, h / 2 + 76.5 - 15, w - 140, 30, 15, 3);
     for (int i = 0; i < 5; ++i) sparkle(cr, 50 + i * 65, 80 + (i % 2) * 60, 9, hex(0xfff0a0), 0.9);
 }
 

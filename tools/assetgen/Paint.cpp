@@ -399,8 +399,8 @@ void coin(cairo_t* cr, double cx, double cy, double r) {
     star(cr, cx - r * 0.04, cy - r * 0.02, r * 0.46, r * 0.2, 5);
     setSource(cr, hex(0xffe680));
     cairo_fill(cr);
-    ellipse(cr, cx - r * 0.3, cy - r * 0.38, r * 0.32, r * 0.16);
-    setSource(cr, {1, 1, 1}, 0.5);
+    ellipse(cr, cx - r * 0.32, cy - r * 0.42, r * 0.22, r * 0.1);
+    setSource(cr, {1, 1, 1}, 0.35);
     cairo_fill(cr);
 }
 

@@ -12,7 +12,11 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 constexpr double FreeSpinLoopSeconds = 6.0;  // 12 beats at 120 per minute
 constexpr double LobbyLoopSeconds = 8.0;     // 12 beats at 90 per minute
-constexpr double PeakLevel = 0.7;            // comfortable, never clipping
+// Peak levels: effects at 0.7; what plays on every spin or under the play
+// (reel sound, line chime, music) quieter, so it does not tire.
+constexpr double EffectPeak = 0.7;
+constexpr double FrequentPeak = 0.5;
+constexpr double MusicPeak = 0.42;
 
 using Buffer = std::vector<double>;
 
@@ -106,10 +110,10 @@ void whoosh(Buffer& b, double start, double length, double level, const std::fun
 // Scales to the common peak level and converts. One-shot sounds get short
 // fades at both ends; loops are continuous across the seam by construction
 // (they start at zero phase and end one sample before it), so they get none.
-std::vector<std::int16_t> finish(Buffer b, bool loop = false) {
+std::vector<std::int16_t> finish(Buffer b, double peakLevel, bool loop = false) {
     double peak = 0;
     for (double v : b) peak = std::max(peak, std::abs(v));
-    const double gain = peak > 0 ? PeakLevel / peak : 0;
+    const double gain = peak > 0 ? peakLevel / peak : 0;
     const std::size_t fade = loop ? 0 : std::min<std::size_t>(b.size() / 4, 64);
     for (std::size_t i = 0; i < fade; ++i) {
         const double f = static_cast<double>(i) / fade;
@@ -230,15 +234,15 @@ Buffer winLineSound() {
 } // namespace
 
 std::vector<std::int16_t> synthesise(std::string_view path) {
-    if (path == "assets/sound/spinBackgroundSound.wav") return finish(spinSound());
-    if (path == "assets/sound/freespinSound.wav") return finish(freeSpinMusic(), true);
-    if (path == "assets/sound/menubackground.wav") return finish(lobbyMusic(), true);
-    if (path == "assets/sound/megaWinSound.wav") return finish(megaWinFanfare());
-    if (path == "assets/sound/openSound.wav") return finish(openSound());
-    if (path == "assets/sound/openSoundMiniGame.wav") return finish(openSoundMiniGame());
-    if (path == "assets/sound/wildSound.wav") return finish(wildSound());
-    if (path == "assets/sound/wildSpriteSound.wav") return finish(wildSpriteSound());
-    if (path == "assets/sound/winLineSound.wav") return finish(winLineSound());
+    if (path == "assets/sound/spinBackgroundSound.wav") return finish(spinSound(), FrequentPeak);
+    if (path == "assets/sound/freespinSound.wav") return finish(freeSpinMusic(), MusicPeak, true);
+    if (path == "assets/sound/menubackground.wav") return finish(lobbyMusic(), MusicPeak, true);
+    if (path == "assets/sound/megaWinSound.wav") return finish(megaWinFanfare(), EffectPeak);
+    if (path == "assets/sound/openSound.wav") return finish(openSound(), EffectPeak);
+    if (path == "assets/sound/openSoundMiniGame.wav") return finish(openSoundMiniGame(), EffectPeak);
+    if (path == "assets/sound/wildSound.wav") return finish(wildSound(), EffectPeak);
+    if (path == "assets/sound/wildSpriteSound.wav") return finish(wildSpriteSound(), EffectPeak);
+    if (path == "assets/sound/winLineSound.wav") return finish(winLineSound(), FrequentPeak);
     return {};
 }
 
