@@ -275,9 +275,9 @@ TEST(Assetgen, sameSourcesGiveByteIdenticalFilesAcrossRunsAndThreadCounts) {
     for (const char* path : Subset) {
         const std::string a = readFile(base / "a" / path);
         EXPECT_FALSE(a.empty()) << path;
-        EXPECT_EQ(a, readFile(base / "b" / path)) << path;
-        // And the same as the build's own tree.
-        EXPECT_EQ(a, readFile(AssetRoot / path)) << path;
+        // Compared as booleans: a byte dump of a picture helps nobody.
+        EXPECT_TRUE(a == readFile(base / "b" / path)) << path << " differs between runs";
+        EXPECT_TRUE(a == readFile(AssetRoot / path)) << path << " differs from the build's tree";
     }
     fs::remove_all(base);
 }

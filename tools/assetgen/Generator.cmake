@@ -7,8 +7,10 @@ find_package(Threads REQUIRED)
 set(MORVANE_FONT_SOURCE /usr/share/fonts/opentype/lobster/lobster.otf CACHE FILEPATH
     "Font file copied to assets/fonts/Caribbean.otf")
 
-add_executable(assetgen
-  main.cpp
+# The painters, the synthesiser and the file writer, as a library so the
+# benchmark can time them without the command line.
+add_library(morvane_assetgen STATIC
+  Generate.cpp
   Paint.cpp
   Themes.cpp
   Graphics.cpp
@@ -17,10 +19,13 @@ add_executable(assetgen
   PayTables.cpp
   Sound.cpp
 )
-target_include_directories(assetgen PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(assetgen PRIVATE
+target_include_directories(morvane_assetgen PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(morvane_assetgen PUBLIC
   morvane_asset_manifest morvane_machine_data
-  PkgConfig::CAIRO PkgConfig::ASSETGEN_FT PkgConfig::SDL2 Threads::Threads)
+  PkgConfig::CAIRO PkgConfig::ASSETGEN_FT PkgConfig::SDL2)
+
+add_executable(assetgen main.cpp)
+target_link_libraries(assetgen PRIVATE morvane_assetgen Threads::Threads)
 
 if(MORVANE_ASSETS_ROOT)
   # Another build's tree is used as it is: nothing to generate here.

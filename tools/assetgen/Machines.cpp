@@ -262,61 +262,86 @@ void tavikFlyingWild(cairo_t* cr, int, double t, double size) {
 // ---- Olvex -------------------------------------------------------------------
 
 void olvexSidePicture(cairo_t* cr, const assets::AssetEntry& e) {
-    // A palace column with a draped curtain and a clock near midnight on top.
+    // A palace column crowned by a clock near midnight, with a velvet curtain
+    // gathered along the outer edge. The right-hand copy is mirrored by the game.
     const double w = e.width, h = e.height;
-    const double colX = w * 0.5, colW = w * 0.28;
-    softShadow(cr, [&](cairo_t* c) { cairo_rectangle(c, colX - colW / 2, h * 0.3, colW, h * 0.7); }, 4, 4, 8, 0.5);
-    cairo_rectangle(cr, colX - colW / 2, h * 0.3, colW, h * 0.7);
+    const double colX = w * 0.62, colW = w * 0.26, colTop = h * 0.34;
+    softShadow(cr, [&](cairo_t* c) { cairo_rectangle(c, colX - colW / 2, colTop, colW, h - colTop); }, 5, 4, 10, 0.5);
+    cairo_rectangle(cr, colX - colW / 2, colTop, colW, h - colTop);
     linear(cr, colX - colW / 2, 0, colX + colW / 2, 0,
-           {{0, hex(0xb8a8e8)}, {0.35, hex(0xf4f0ff)}, {0.7, hex(0xa898d8)}, {1, hex(0x6a58a8)}});
+           {{0, hex(0x9a88d8)}, {0.3, hex(0xf6f2ff)}, {0.65, hex(0xb8a8e8)}, {1, hex(0x5a4898)}});
     cairo_fill(cr);
     for (int i = 1; i < 5; ++i) {
-        cairo_move_to(cr, colX - colW / 2 + colW * i / 5, h * 0.32);
-        cairo_line_to(cr, colX - colW / 2 + colW * i / 5, h * 0.98);
-        strokePath(cr, hex(0x5a4898), 1.2, 0.5);
+        const double x = colX - colW / 2 + colW * i / 5;
+        cairo_move_to(cr, x, colTop + 14);
+        cairo_line_to(cr, x, h - 24);
+        strokePath(cr, hex(0x6a58a8), 1.5, 0.5);
     }
-    // Capital and base.
-    for (double y : {h * 0.27, h * 0.95}) {
-        roundedRect(cr, colX - colW * 0.7, y, colW * 1.4, h * 0.05, 4);
-        linear(cr, 0, y, 0, y + h * 0.05, {{0, hex(0xfff2a8)}, {1, hex(0xa86a10)}});
+    for (double y : {colTop - 4, h - 26.0}) {
+        roundedRect(cr, colX - colW * 0.72, y, colW * 1.44, 20, 5);
+        linear(cr, 0, y, 0, y + 20, {{0, hex(0xfff2a8)}, {0.5, hex(0xe0a830)}, {1, hex(0x8a5408)}});
         cairo_fill(cr);
     }
     // Clock.
-    const double ccx = colX, ccy = h * 0.16, cr_ = w * 0.3;
-    softShadow(cr, [&](cairo_t* c) { ellipse(c, ccx, ccy, cr_, cr_); }, 2, 4, 8, 0.5);
-    ellipse(cr, ccx, ccy, cr_, cr_);
-    linear(cr, 0, ccy - cr_, 0, ccy + cr_, {{0, hex(0xfff2a8)}, {0.5, hex(0xe0a020)}, {1, hex(0x8a5200)}});
+    const double ccx = colX, ccy = colTop - 52, rr = w * 0.2;
+    softShadow(cr, [&](cairo_t* c) { ellipse(c, ccx, ccy, rr, rr); }, 2, 4, 8, 0.5);
+    ellipse(cr, ccx, ccy, rr, rr);
+    linear(cr, 0, ccy - rr, 0, ccy + rr, {{0, hex(0xfff2a8)}, {0.5, hex(0xe0a020)}, {1, hex(0x8a5200)}});
     cairo_fill(cr);
-    ellipse(cr, ccx, ccy, cr_ * 0.82, cr_ * 0.82);
-    radial(cr, ccx, ccy, 0, cr_, {{0, hex(0xffffff)}, {1, hex(0xd8d0f0)}});
+    ellipse(cr, ccx, ccy, rr * 0.8, rr * 0.8);
+    radial(cr, ccx - rr * 0.2, ccy - rr * 0.2, 0, rr, {{0, hex(0xffffff)}, {1, hex(0xd8d0f0)}});
     cairo_fill(cr);
     for (int i = 0; i < 12; ++i) {
         const double a = i * M_PI / 6;
-        cairo_move_to(cr, ccx + cr_ * 0.65 * std::cos(a), ccy + cr_ * 0.65 * std::sin(a));
-        cairo_line_to(cr, ccx + cr_ * 0.75 * std::cos(a), ccy + cr_ * 0.75 * std::sin(a));
+        cairo_move_to(cr, ccx + rr * 0.62 * std::cos(a), ccy + rr * 0.62 * std::sin(a));
+        cairo_line_to(cr, ccx + rr * 0.72 * std::cos(a), ccy + rr * 0.72 * std::sin(a));
         strokePath(cr, hex(0x2a1a5a), 2);
     }
     cairo_move_to(cr, ccx, ccy);
-    cairo_line_to(cr, ccx, ccy - cr_ * 0.6);
+    cairo_line_to(cr, ccx, ccy - rr * 0.58);
     strokePath(cr, hex(0x2a1a5a), 3);
     cairo_move_to(cr, ccx, ccy);
-    cairo_line_to(cr, ccx - cr_ * 0.12, ccy - cr_ * 0.45);
+    cairo_line_to(cr, ccx - rr * 0.1, ccy - rr * 0.42);
     strokePath(cr, hex(0x2a1a5a), 4);
-    // Curtain sweeping across the column.
-    cairo_move_to(cr, 0, h * 0.3);
-    cairo_curve_to(cr, w * 0.5, h * 0.32, w * 0.9, h * 0.45, w, h * 0.34);
-    cairo_line_to(cr, w, h * 0.42);
-    cairo_curve_to(cr, w * 0.75, h * 0.6, w * 0.3, h * 0.75, w * 0.15, h);
-    cairo_line_to(cr, 0, h);
-    cairo_close_path(cr);
-    linear(cr, 0, 0, w, 0, {{0, hex(0x5a1a8a)}, {0.5, hex(0xb048d8)}, {1, hex(0x6a20a0)}});
+    ellipse(cr, ccx, ccy, 3, 3);
+    setSource(cr, hex(0xe0a020));
     cairo_fill(cr);
-    cairo_move_to(cr, 0, h * 0.3);
-    cairo_curve_to(cr, w * 0.5, h * 0.32, w * 0.9, h * 0.45, w, h * 0.34);
+    // The curtain: straight at the top, gathered by a tassel, flaring below.
+    const double tieY = h * 0.58, tieX = w * 0.2;
+    auto drape = [&](cairo_t* c) {
+        cairo_move_to(c, 0, 0);
+        cairo_line_to(c, w * 0.42, 0);
+        cairo_curve_to(c, w * 0.4, h * 0.25, w * 0.3, h * 0.45, tieX, tieY);
+        cairo_curve_to(c, w * 0.3, h * 0.7, w * 0.42, h * 0.9, w * 0.48, h);
+        cairo_line_to(c, 0, h);
+        cairo_close_path(c);
+    };
+    softShadow(cr, drape, 5, 0, 10, 0.6);
+    drape(cr);
+    linear(cr, 0, 0, w * 0.48, 0,
+           {{0, hex(0x4a0e7a)}, {0.15, hex(0x9a3ad0)}, {0.3, hex(0x5a1690)}, {0.45, hex(0xb050e0)},
+            {0.62, hex(0x6a20a0)}, {0.8, hex(0xc060f0)}, {1, hex(0x5a1690)}});
+    cairo_fill(cr);
+    // Gold fringe along its edge and the tassel.
+    cairo_move_to(cr, w * 0.42, 0);
+    cairo_curve_to(cr, w * 0.4, h * 0.25, w * 0.3, h * 0.45, tieX, tieY);
+    cairo_curve_to(cr, w * 0.3, h * 0.7, w * 0.42, h * 0.9, w * 0.48, h);
     strokePath(cr, hex(0xffd860), 4);
+    cairo_move_to(cr, 0, tieY - 6);
+    cairo_curve_to(cr, tieX * 0.5, tieY - 14, tieX, tieY - 10, tieX + 8, tieY);
+    strokePath(cr, hex(0xe0a020), 7);
+    roundedRect(cr, tieX + 2, tieY, 14, 34, 6);
+    linear(cr, 0, tieY, 0, tieY + 34, {{0, hex(0xfff0a0)}, {1, hex(0xa06808)}});
+    cairo_fill(cr);
+    // Pelmet across the top.
+    for (int i = 0; i < 4; ++i) {
+        cairo_arc(cr, w * 0.06 + i * w * 0.12, 0, w * 0.07, 0, M_PI);
+        linear(cr, 0, 0, 0, w * 0.07, {{0, hex(0xb048e0)}, {1, hex(0x4a0e7a)}});
+        cairo_fill(cr);
+    }
     Rng rng(17);
-    for (int i = 0; i < 10; ++i)
-        sparkle(cr, rng.range(0, w), rng.range(h * 0.3, h), rng.range(4, 9), hex(0xd8f4ff), 0.9);
+    for (int i = 0; i < 12; ++i)
+        sparkle(cr, rng.range(w * 0.45, w), rng.range(0, h), rng.range(4, 9), hex(0xd8f4ff), 0.9);
 }
 
 // ---- Rumel -------------------------------------------------------------------
