@@ -1,0 +1,260 @@
+// Touches: hit testing, focus, buttons, modal layers, the drag surface, alerts.
+#include "engine/Engine.h"
+#include "engine/headless/TestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::TouchPhase;
+
+class Touches : public ::testing::Test {
+protected:
+    // A 100 × 100 rectangle with its top-left corner at (x, y) that logs what it gets.
+    eng::Rect* box(const std::string& name, double x, double y, bool takes = true) {
+        auto* r = engine.sceneLayer().insert(eng::make<eng::Rect>(100, 100));
+        r->name = name;
+        r->setAnchor(0, 0);
+        r->setPosition(x, y);
+        r->onTouch = [this, name, takes](const eng::TouchEvent& e) {
+            log.push_back(name + " " + eng::phaseName(e.phase));
+            return takes;
+        };
+        return r;
+    }
+    void touch(TouchPhase phase, double x, double y) { engine.touch(phase, x, y); }
+    void tapAt(double x, double y) {
+        touch(TouchPhase::Began, x, y);
+        touch(TouchPhase::Ended, x, y);
+    }
+
+    std::vector<std::string> log;
+    eng::Engine engine{eng::Engine::Config{}};
+};
+
+TEST_F(Touches, theTopmostObjectUnderTheFingerGetsItAndADeclinedTouchFallsThrough) {
+    box("low", 0, 0);
+    auto* high = box("high", 50, 50);
+    tapAt(75, 75);
+    tapAt(25, 25);
+    EXPECT_EQ(log, (std::vector<std::string>{"high began", "high ended", "low began", "low ended"}));
+    EXPECT_EQ(engine.hitTest(75, 75), high);
+
+    log.clear();
+    high->onTouch = [this](const eng::TouchEvent& e) {
+        log.push_back(std::string("high declines ") + eng::phaseName(e.phase));
+        return false;
+    };
+    tapAt(75, 75);
+    EXPECT_EQ(log, (std::vector<std::string>{"high declines began", "low began", "low ended"}));
+}
+
+TEST_F(Touches, hiddenObjectsAndTransparentOnesGetNoTouches) {
+    box("low", 0, 0);
+    auto* high = box("high", 0, 0);
+    struct Case {
+        const char* what;
+        bool visible, parentVisible;
+        double alpha;
+        bool hitTestable;
+        const char* taker;
+    };
+    const Case cases[] = {
+        {"hidden", false, true, 1, false, "low"},
+        {"parent hidden", true, false, 1, false, "low"},
+        {"transparent", true, true, 0, false, "low"},
+        {"transparent but hit-testable", true, true, 0, true, "high"},
+        {"visible", true, true, 1, false, "high"},
+    };
+    auto* parent = engine.sceneLayer().insert(eng::make<eng::Group>());
+    parent->insertObject(high->shared_from_this());
+    for (const Case& c : cases) {
+        log.clear();
+        high->isVisible = c.visible;
+        parent->isVisible = c.parentVisible;
+        high->alpha = c.alpha;
+        high->isHitTestable = c.hitTestable;
+        touch(TouchPhase::Began, 50, 50);
+        touch(TouchPhase::Cancelled, 50, 50);
+        ASSERT_FALSE(log.empty()) << c.what;
+        EXPECT_EQ(log.front(), std::string(c.taker) + " began") << c.what;
+    }
+}
+
+class Buttons : public Touches {
+protected:
+    Buttons() {
+        auto b = eng::make<eng::Button>("up.png", "down.png", 60, 30);
+        b->setPosition(100, 100); // centred there: 70..130 × 85..115
+        b->onEvent = [this](const eng::ButtonEvent& e) { log.push_back("button " + e.phase); };
+        button = engine.sceneLayer().insert(b);
+    }
+    eng::Button* button;
+};
+
+TEST_F(Buttons, aPressedButtonKeepsTheTouchUntilItEnds) {
+    auto* under = box("other", 150, 0);
+    (void)under;
+    touch(TouchPhase::Began, 100, 100);
+    EXPECT_TRUE(button->isPressed());
+    touch(TouchPhase::Moved, 200, 50); // over the other box
+    EXPECT_FALSE(button->isPressed());
+    touch(TouchPhase::Ended, 200, 50);
+    touch(TouchPhase::Began, 100, 100);
+    touch(TouchPhase::Moved, 200, 50);
+    touch(TouchPhase::Moved, 110, 100); // and back
+    touch(TouchPhase::Ended, 110, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"button began", "button moved", "button cancelled", "button began",
+                                             "button moved", "button moved", "button ended"}));
+}
+
+TEST_F(Buttons, aDisabledButtonIgnoresTouchesAndLetsThemThrough) {
+    box("below", 50, 50);
+    engine.sceneLayer().toFront(button);
+    button->setEnabled(false);
+    tapAt(100, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"below began", "below ended"}));
+}
+
+TEST_F(Buttons, aButtonDisabledWhileHeldDoesNotActOnItsRelease) {
+    touch(TouchPhase::Began, 100, 100);
+    button->setEnabled(false);
+    touch(TouchPhase::Ended, 100, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"button began"}));
+}
+
+// ---- the drag surface -------------------------------------------------------
+
+class Dragging : public Touches {
+protected:
+    Dragging() {
+        auto s = eng::make<eng::DragSurface>(400, 100);
+        s->setAnchor(0, 0);
+        s->contentWidth = 2000; // scrolls from 0 to -1600
+        surface = engine.sceneLayer().insert(s);
+        tile = box("tile", 100, 0);
+        tile->onTouch = [this](const eng::TouchEvent& e) {
+            log.push_back(std::string("tile ") + eng::phaseName(e.phase));
+            // A tile hands a sideways move over to the carousel.
+            if (e.phase == TouchPhase::Moved && std::abs(e.x - e.xStart) > 10) engine.handOverTouch(e.touchId, surface);
+            return true;
+        };
+    }
+    void frame() { engine.advance(eng::TicksPerFrame); }
+    // Fingers moving `step` units a frame for `n` frames, starting at x.
+    void fling(double x, double step, int n) {
+        touch(TouchPhase::Began, x, 50);
+        for (int i = 1; i <= n; ++i) {
+            frame();
+            touch(TouchPhase::Moved, x + step * i, 50);
+        }
+        frame();
+        touch(TouchPhase::Ended, x + step * n, 50);
+    }
+    eng::DragSurface* surface;
+    eng::Rect* tile;
+};
+
+TEST_F(Dragging, handingOverCancelsTheTileAndTheSurfaceFollowsTheFinger) {
+    touch(TouchPhase::Began, 150, 50);
+    touch(TouchPhase::Moved, 130, 50); // hands over
+    touch(TouchPhase::Moved, 100, 50);
+    touch(TouchPhase::Ended, 100, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"tile began", "tile moved", "tile cancelled"}));
+    // The surface took the touch where it began: the whole 50 units count.
+    EXPECT_DOUBLE_EQ(surface->scrollX(), -50);
+}
+
+TEST_F(Dragging, momentumDecaysByTheFrictionAndNeverLeavesTheBounds) {
+    fling(350, -20, 5); // on the surface, right of the tile
+    const double released = surface->scrollX();
+    frame();
+    const double first = surface->scrollX() - released;
+    frame();
+    const double second = surface->scrollX() - released - first;
+    EXPECT_NEAR(first, -20, 1e-9);
+    EXPECT_NEAR(second, -20 * 0.95, 1e-9);
+
+    // Hard flings both ways stay inside [-1600, 0] and come to rest.
+    for (double step : {-300.0, 300.0, -300.0}) {
+        fling(350, step, 3);
+        for (int i = 0; i < 400 && surface->isMoving(); ++i) {
+            frame();
+            ASSERT_GE(surface->scrollX(), surface->minScroll());
+            ASSERT_LE(surface->scrollX(), 0);
+        }
+        EXPECT_FALSE(surface->isMoving());
+    }
+    EXPECT_DOUBLE_EQ(surface->minScroll(), -1600);
+    EXPECT_DOUBLE_EQ(surface->scrollX(), -1600);
+}
+
+// ---- modal layers -----------------------------------------------------------
+
+struct Empty : eng::Scene {};
+
+TEST(ModalOverlay, takesEveryTouchWhileANonModalOneLetsTheSceneBelowHaveThem) {
+    for (bool modal : {true, false}) {
+        headless::Harness h(headless::failingTests());
+        eng::Engine& e = h.engine();
+        int baseTouches = 0;
+        e.scenes.registerScene("Base", [&] {
+            struct Base : eng::Scene {
+                int* touches;
+                explicit Base(int* t) : touches(t) {}
+                void create(const eng::Params&) override {
+                    auto* r = view().insert(eng::make<eng::Rect>(480, 320));
+                    r->name = "Backdrop";
+                    r->setPosition(240, 160);
+                    r->onTouch = [this](const eng::TouchEvent& e) {
+                        *touches += e.phase == eng::TouchPhase::Began;
+                        return true;
+                    };
+                }
+            };
+            return std::make_unique<Base>(&baseTouches);
+        });
+        e.scenes.registerScene("Popup", [] { return std::make_unique<Empty>(); });
+        e.scenes.gotoScene("Base");
+        e.scenes.showOverlay("Popup", {.isModal = modal});
+        h.advanceMs(500);
+        ASSERT_EQ(e.scenes.overlayName(), "Popup");
+        h.tap("Backdrop");
+        EXPECT_EQ(baseTouches, modal ? 0 : 1) << (modal ? "modal" : "non-modal");
+    }
+}
+
+TEST(Alerts, areModalQueuedAndAnswerWithTheOneBasedButtonIndex) {
+    headless::Harness h(headless::failingTests());
+    eng::Engine& e = h.engine();
+    auto* under = e.sceneLayer().insert(eng::make<eng::Rect>(480, 320));
+    under->setPosition(240, 160);
+    under->name = "Under";
+    int underTouches = 0;
+    under->onTouch = [&](const eng::TouchEvent& e) {
+        underTouches += e.phase == eng::TouchPhase::Began;
+        return true;
+    };
+    std::vector<std::string> answers;
+    e.alerts.show({.title = "First", .message = "One", .buttons = {"Yes", "No", "Later"},
+                   .onComplete = [&](int i) { answers.push_back("first " + std::to_string(i)); }});
+    e.alerts.show({.title = "Second", .message = "Two", .buttons = {"OK"},
+                   .onComplete = [&](int i) { answers.push_back("second " + std::to_string(i)); }});
+    e.touch(eng::TouchPhase::Began, 10, 10);
+    e.touch(eng::TouchPhase::Ended, 10, 10);
+    EXPECT_EQ(underTouches, 0);
+    EXPECT_EQ(e.alerts.top()->title, "First");
+    ASSERT_TRUE(h.tap("Later")); // a real touch on the drawn button
+    EXPECT_EQ(e.alerts.top()->title, "Second");
+    EXPECT_FALSE(h.pressAlert("Yes")); // not a button of this one
+    EXPECT_TRUE(h.pressAlert("OK"));
+    EXPECT_FALSE(h.alertOpen());
+    EXPECT_EQ(answers, (std::vector<std::string>{"first 3", "second 1"}));
+    h.tap("Under");
+    EXPECT_EQ(underTouches, 1);
+}
+
+} // namespace

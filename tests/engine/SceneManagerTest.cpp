@@ -1,0 +1,149 @@
+// Scenes and overlays: queued changes, lifetimes, discarding.
+#include "engine/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::ms;
+
+// A scene that logs its handlers; `onCreate` lets a test give it work to own.
+struct Probe : eng::Scene {
+    std::vector<std::string>* log;
+    std::function<void(Probe&)> onCreate;
+    void create(const eng::Params&) override {
+        log->push_back(name() + " create");
+        if (onCreate) onCreate(*this);
+    }
+    void enter(const eng::Params&) override { log->push_back(name() + " enter @" + std::to_string(engine().now())); }
+    void exit() override { log->push_back(name() + " exit"); }
+    void destroy() override { log->push_back(name() + " destroy"); }
+};
+
+class Scenes : public ::testing::Test {
+protected:
+    void add(const std::string& name, std::function<void(Probe&)> onCreate = {}) {
+        engine.scenes.registerScene(name, [this, onCreate] {
+            auto p = std::make_unique<Probe>();
+            p->log = &log;
+            p->onCreate = onCreate;
+            return p;
+        });
+    }
+    void frame() { engine.advance(eng::TicksPerFrame); }
+    bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+
+    std::vector<std::string> log; // outlives the engine: scenes log as it shuts down
+    eng::Engine engine{eng::Engine::Config{}};
+    eng::SceneManager& scenes = engine.scenes;
+};
+
+TEST_F(Scenes, changesWaitForTheNextFrameAndEnterFollowsTheEffect) {
+    add("A");
+    add("B");
+    scenes.gotoScene("A");
+    EXPECT_EQ(scenes.current(), nullptr);
+    EXPECT_TRUE(log.empty());
+    frame();
+    EXPECT_EQ(scenes.currentName(), "A");
+    EXPECT_EQ(log, (std::vector<std::string>{"A create", "A enter @1000"}));
+
+    log.clear();
+    scenes.gotoScene("B", {.time = ms(300)});
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"A exit", "B create"}));
+    engine.advance(ms(1000));
+    EXPECT_TRUE(logged("B enter @" + std::to_string(2000 + ms(300))));
+}
+
+TEST_F(Scenes, anUnknownNamePrintsOneLineAndChangesNothing) {
+    add("A");
+    scenes.gotoScene("A");
+    frame();
+    engine.console.clear();
+    scenes.gotoScene("Nowhere");
+    scenes.showOverlay("Nothing");
+    frame();
+    EXPECT_EQ(engine.console.lines(), (std::vector<std::string>{"Unknown scene: Nowhere", "Unknown overlay: Nothing"}));
+    EXPECT_EQ(scenes.currentName(), "A");
+    EXPECT_EQ(scenes.overlay(), nullptr);
+}
+
+TEST_F(Scenes, anOverlayClosesItselfFromItsOwnTimerAndItsLaterWorkNeverRuns) {
+    add("A");
+    add("Popup", [this](Probe& p) {
+        engine.scheduler.after(p.owner(), ms(500), [this] { engine.scenes.hideOverlay(); });
+        engine.scheduler.after(p.owner(), ms(2000), [this] { log.push_back("popup late timer"); });
+    });
+    scenes.gotoScene("A");
+    scenes.showOverlay("Popup");
+    frame();
+    ASSERT_EQ(scenes.overlayName(), "Popup");
+    engine.advance(ms(600));
+    EXPECT_EQ(scenes.overlay(), nullptr);
+    EXPECT_TRUE(logged("Popup exit"));
+    EXPECT_TRUE(logged("Popup destroy"));
+    EXPECT_EQ(scenes.currentName(), "A");
+    engine.advance(ms(3000));
+    EXPECT_FALSE(logged("popup late timer"));
+}
+
+TEST_F(Scenes, destroyingASceneCancelsItsTimersFrameListenersAndTransitions) {
+    int frames = 0;
+    add("A", [&](Probe& p) {
+        engine.scheduler.after(p.owner(), ms(1000), [&] { log.push_back("A timer"); });
+        engine.scheduler.onFrame(p.owner(), [&] { ++frames; });
+        auto* r = p.view().insert(eng::make<eng::Rect>(10, 10));
+        engine.tweens.to(r, {.to = {.x = 100}, .time = ms(1000), .onComplete = [&] { log.push_back("A tween"); },
+                             .owner = p.owner()});
+    });
+    add("B");
+    scenes.gotoScene("A");
+    frame();
+    scenes.gotoScene("B");
+    scenes.removeAllExceptCurrent();
+    frame();
+    EXPECT_TRUE(logged("A destroy"));
+    const int framesAtDestroy = frames;
+    engine.advance(ms(3000));
+    EXPECT_EQ(frames, framesAtDestroy);
+    EXPECT_FALSE(logged("A timer"));
+    EXPECT_FALSE(logged("A tween"));
+}
+
+TEST_F(Scenes, removeAllExceptCurrentDiscardsTheOthersSoTheyAreBuiltAfresh) {
+    add("A");
+    add("B");
+    add("Popup");
+    scenes.gotoScene("A");
+    frame();
+    scenes.gotoScene("B");
+    frame();
+    EXPECT_EQ(scenes.liveScenes(), (std::vector<std::string>{"A", "B"}));
+    scenes.showOverlay("Popup");
+    scenes.removeAllExceptCurrent();
+    frame();
+    EXPECT_EQ(scenes.liveScenes(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(scenes.overlay(), nullptr);
+    log.clear();
+    scenes.gotoScene("A");
+    frame();
+    EXPECT_EQ(log.at(1), "A create");
+}
+
+TEST_F(Scenes, aSceneDiscardedBeforeItsEffectEndsIsNeverEntered) {
+    add("A");
+    add("B");
+    scenes.gotoScene("A", {.time = ms(500)});
+    frame();
+    scenes.gotoScene("B");
+    scenes.removeAllExceptCurrent();
+    engine.advance(ms(1000));
+    for (const auto& line : log) EXPECT_EQ(line.rfind("A enter", 0), std::string::npos) << line;
+}
+
+} // namespace
