@@ -1,0 +1,30 @@
+#include "machines/BoardScenes.h"
+
+#include "machines/SceneBoard.h"
+#include "machines/TavikRules.h"
+
+#include <memory>
+
+namespace machines {
+
+namespace {
+
+BoardConfig tavikBoard() {
+    return BoardConfig{.definition = &tavik::definition(), .background = "assets/tavik/background.png"};
+}
+
+void add(app::GameContext& game, std::string_view name, BoardConfig (*config)()) {
+    game.engine.scenes.registerScene(std::string(name),
+                                     [&game, config] { return std::make_unique<SceneBoard>(game, config()); });
+}
+
+} // namespace
+
+void registerBoardScenes(app::GameContext& game) { add(game, "SceneBoardTavik", &tavikBoard); }
+
+nlohmann::json dumpMachine(eng::Engine& engine) {
+    const auto* board = dynamic_cast<const SceneBoard*>(engine.scenes.current());
+    return board ? board->dump() : nlohmann::json(nullptr);
+}
+
+} // namespace machines

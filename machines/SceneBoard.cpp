@@ -1,0 +1,701 @@
+#include "machines/SceneBoard.h"
+
+#include "app/UtilityBasic.h"
+#include "machines/BoardLayout.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace machines {
+
+namespace L = BoardLayout;
+using app::GlobalVariable;
+namespace U = app::UtilityBasic;
+
+namespace {
+
+constexpr double LevelBarPixels = 110;
+constexpr const char* LevelFillPicture = "assets/graphics/levelBar.png";
+
+std::string pressedPicture(const std::string& file) {
+    return file.substr(0, file.rfind(".png")) + "Click.png";
+}
+
+} // namespace
+
+const char* phaseName(BoardPhase phase) {
+    switch (phase) {
+    case BoardPhase::Ready: return "Ready";
+    case BoardPhase::Spinning: return "Spinning";
+    case BoardPhase::Evaluating: return "Evaluating";
+    case BoardPhase::Waiting: return "Waiting";
+    case BoardPhase::Overlay: return "Overlay";
+    }
+    return "Ready";
+}
+
+SceneBoard::SceneBoard(app::GameContext& game, BoardConfig config)
+    : game_(game),
+      config_(std::move(config)),
+      def_(*config_.definition),
+      image_(game.engine, game.globals),
+      effects_(game.engine, game.globals, game.random),
+      displayRandom_(game.random.next()) {}
+
+SceneBoard::~SceneBoard() {
+    if (roundOwner_ != eng::NoOwner) game_.engine.scheduler.destroyOwner(roundOwner_);
+}
+
+eng::TimerId SceneBoard::after(std::int64_t ms, std::function<void()> fn) {
+    return afterTicks(eng::msExact(ms), std::move(fn));
+}
+
+eng::TimerId SceneBoard::afterTicks(eng::Ticks delay, std::function<void()> fn) {
+    return game_.engine.scheduler.after(roundOwner_, delay, std::move(fn));
+}
+
+// ---- creation ---------------------------------------------------------------
+
+void SceneBoard::create(const eng::Params&) {
+    const GlobalVariable& g = game_.globals;
+    const MachineData& data = *def_.data;
+    eng::Group& root = view();
+    roundOwner_ = game_.engine.scheduler.createOwner(std::string(data.sceneName) + " round");
+
+    const PickBonusParams pick = def_.pickBonusParams ? def_.pickBonusParams(GlobalVariable::MinLineMultiplier)
+                                                      : PickBonusParams{};
+    overlayOptions_ = eng::OverlayOptions{.effect = "zoomOutIn", .time = eng::msExact(OverlayZoomMs), .isModal = true};
+    eng::Params& p = overlayOptions_.params;
+    p["freeSpinNumber"] = 0;
+    p["freeSpinTotalWin"] = 0;
+    p["levelUpBonus"] = 0;
+    if (pick.miniGameMaxBonus > 0) p["miniGameMaxBonus"] = pick.miniGameMaxBonus;
+    else p["miniGameMaxMultiplier"] = pick.miniGameMaxMultiplier;
+    p["miniGameMinBonus"] = GlobalVariable::MinLineMultiplier;
+    p["miniGameClick"] = pick.miniGameClick;
+
+    // 1. background, 2. symbol grid, 3. frame over the hidden row.
+    image_.createImage(root, {.file = config_.background, .location = ui::Location{0, 0},
+                              .scale = ui::Scale{g.xScale, g.yScale}});
+    reels_ = std::make_unique<Reels>(game_.engine, image_, g, data, def_.reels, displayRandom_);
+    reels_->create(root);
+    for (int reel = 0; reel < ReelCount; ++reel)
+        for (int row = 0; row < RowCount; ++row) endingFrameIndex_[reel][row] = reels_->sprite(reel, row)->frame();
+    image_.createImage(root, {.file = std::string("assets/graphics/backgroundFrame.png"),
+                              .location = ui::Location{0, 0},
+                              .scale = ui::Scale{g.xScale, g.yScale}});
+    // 4. win borders.
+    win_ = std::make_unique<WinPresentation>(game_, image_, effects_, data, displayRandom_);
+    win_->createBorders(root);
+    // 5, 6. the layers the machine's features fill.
+    expandingWildLayer_ = root.insert(eng::make<eng::Group>());
+    expandingWildLayer_->name = "expandingWildLayer";
+    boostLayer_ = root.insert(eng::make<eng::Group>());
+    boostLayer_->name = "boostLayer";
+    // 7. head-up display, 8. flying stars.
+    createStatusDisplay(root);
+    win_->createStars(root);
+    // 9. buttons and the markers over Spin, 10. free spins left.
+    createButtons(root);
+    // 11. winning lines above the buttons.
+    lineLayer_ = root.insert(eng::make<eng::Group>());
+    lineLayer_->name = "winLineLayer";
+    win_->setLineLayer(*lineLayer_);
+    // 12. free-coin countdown.
+    countdownText_ = image_.createText(root, {.location = L::CountdownAt,
+                                              .color = GlobalVariable::RoulettePurple,
+                                              .string = std::string("now!"),
+                                              .font = std::string(GlobalVariable::font),
+                                              .fontSize = L::CountdownFontSize});
+    countdownText_->name = "countdown";
+    updateCountdown();
+    countdownTask_ = game_.engine.scheduler.onFrame(roundOwner_, [this] { updateCountdown(); });
+
+    if (config_.installFeatures) config_.installFeatures(*this);
+}
+
+void SceneBoard::createStatusDisplay(eng::Group& root) {
+    const GlobalVariable& g = game_.globals;
+    const std::string font(GlobalVariable::font);
+    auto picture = [&](const char* file, ui::Location at, ui::Scale scale) {
+        return image_.createImage(root, {.file = std::string(file), .location = at, .scale = scale});
+    };
+    auto text = [&](const char* name, ui::Location at, const char* align, app::Color color, double size) {
+        ui::Props props{.location = at, .color = color, .string = std::string(), .font = font, .fontSize = size};
+        if (align) props.align = align;
+        eng::Text* t = image_.createText(root, props);
+        t->name = name;
+        return t;
+    };
+    const ui::Scale half{g.xScale / 2, g.yScale / 2};
+
+    picture("assets/graphics/coinsBorder.png", L::CoinFrameAt, {g.mScale, g.mScale});
+    picture("assets/graphics/coin.png", L::CoinIconAt, {g.mScale / 2, g.mScale / 2});
+    coinText_ = text("coins", L::CoinTextAt, "left", GlobalVariable::RouletteGold, L::StatusFontSize);
+
+    picture("assets/graphics/gemsBorder.png", L::GemFrameAt, {g.mScale, g.mScale});
+    picture("assets/graphics/gem.png", L::GemIconAt, {g.mScale / 2, g.mScale / 2});
+    gemText_ = text("gems", L::GemTextAt, "left", GlobalVariable::RouletteGold, L::StatusFontSize);
+
+    picture("assets/graphics/totalBet.png", L::TotalBetLabelAt, half);
+    totalBetText_ = text("totalBet", L::TotalBetTextAt, nullptr, GlobalVariable::RouletteWhite, L::StatusFontSize);
+    picture("assets/graphics/lastWin.png", L::LastWinLabelAt, half);
+    lastWinText_ = text("lastWin", L::LastWinTextAt, nullptr, GlobalVariable::RouletteGold, L::StatusFontSize);
+
+    levelStar_ = picture("assets/graphics/star.png", L::LevelStarAt, {g.mScale / 2, g.mScale / 2});
+    levelStar_->name = "levelStar";
+    // Three layers at one place, stretched from 110 pixels to 136 design units;
+    // the fill is stretched further by the share of the level already scored.
+    levelFillScale_ = g.xScale * L::LevelBarWidth / LevelBarPixels;
+    for (const char* file : {"assets/graphics/levelBarBackground.png", LevelFillPicture,
+                             "assets/graphics/levelBarFrame.png"}) {
+        eng::Picture* layer = image_.createImage(root, {.file = std::string(file), .location = L::LevelBarAt,
+                                                        .scale = ui::Scale{levelFillScale_, g.yScale},
+                                                        .align = "left"});
+        if (std::string_view(file) == LevelFillPicture) levelFill_ = layer;
+    }
+    levelText_ = text("level", L::LevelTextAt, nullptr, GlobalVariable::RouletteWhite, L::LevelFontSize);
+    refreshLevel();
+    updateTotalAmount();
+}
+
+void SceneBoard::createButtons(eng::Group& root) {
+    const GlobalVariable& g = game_.globals;
+    struct Entry {
+        const char* name;
+        const char* file;
+        ui::Location at;
+    };
+    const Entry entries[] = {
+        {"Boost", "assets/graphics/boost.png", L::BoostAt},
+        {"Spin", "assets/graphics/spin.png", L::SpinAt},
+        {"Buy", "assets/graphics/buy.png", L::BuyAt},
+        {"Buy2", "assets/graphics/buy.png", L::Buy2At},
+        {"Option", "assets/graphics/option.png", L::OptionAt},
+        {"FreeCoins", "assets/graphics/freeCoins.png", L::FreeCoinsAt},
+        {"PlusBet", "assets/graphics/betPlus.png", L::PlusBetAt},
+        {"MinusBet", "assets/graphics/betMinus.png", L::MinusBetAt},
+        {"PayTable", "assets/graphics/payTable.png", L::PayTableAt},
+        {"Menu", "assets/graphics/menu.png", L::MenuAt},
+        {"Vungle", "assets/graphics/vungle.png", L::VungleAt},
+    };
+    ui::Props props{.scale = ui::Scale{g.xScale / 2, g.yScale / 2}};
+    ui::ButtonFileList files;
+    ui::LocationList locations;
+    for (const Entry& e : entries) {
+        files.push_back({e.file, pressedPicture(e.file)});
+        locations.push_back(e.at);
+        props.name.push_back(e.name);
+        buttonOrder_.push_back(e.name);
+        if (std::string_view(e.name) == "Spin")
+            props.event.push_back([this](const eng::ButtonEvent& ev) { onSpinEvent(ev); });
+        else
+            props.event.push_back([this](const eng::ButtonEvent& ev) { onButton(ev); });
+    }
+    props.file = std::move(files);
+    props.location = std::move(locations);
+    buttons_ = image_.newGeneralButtonArray(root, props);
+
+    const ui::Scale half{g.xScale / 2, g.yScale / 2};
+    autoSpinMarker_ = image_.createImage(root, {.file = std::string("assets/graphics/spinAuto.png"),
+                                                .location = L::SpinAt, .scale = half, .isVisible = false});
+    autoSpinMarker_->name = "autoSpinMarker";
+    // The marker stops auto-spin on touch-down.
+    autoSpinMarker_->onTouch = [this](const eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Began && isAutospin_) stopAutoSpin();
+        return true;
+    };
+    freeSpinMarker_ = image_.createImage(root, {.file = std::string("assets/graphics/spinFree.png"),
+                                                .location = L::SpinAt, .scale = half, .isVisible = false});
+    freeSpinMarker_->name = "freeSpinMarker";
+    freeSpinsLeftText_ = image_.createText(root, {.location = L::FreeSpinsLeftAt,
+                                                  .isVisible = false,
+                                                  .color = GlobalVariable::RouletteGold,
+                                                  .string = std::string("0"),
+                                                  .font = std::string(GlobalVariable::font),
+                                                  .fontSize = L::FreeSpinsLeftFontSize});
+    freeSpinsLeftText_->name = "freeSpinsLeft";
+}
+
+// ---- entering and leaving ----------------------------------------------------
+
+void SceneBoard::enter(const eng::Params&) {
+    // Every other screen is built afresh when next shown.
+    game_.engine.scenes.removeAllExceptCurrent();
+    hudTask_ = game_.engine.scheduler.onFrame(roundOwner_, [this] { updateTotalAmount(); });
+    autoBetTask_ = game_.engine.scheduler.onFrame(roundOwner_, [this] { updateAutoBet(); });
+    game_.playSound(SoundChannel, OpenSound);
+}
+
+void SceneBoard::exit() {
+    // The frame tasks, the round's timers, the line cycling and the star
+    // flights all belong to the round owner.
+    game_.engine.scheduler.destroyOwner(roundOwner_);
+    roundOwner_ = game_.engine.scheduler.createOwner(std::string(def_.data->sceneName) + " left");
+    isAutospin_ = false;
+    roundRunning_ = false;
+    phase_ = BoardPhase::Ready;
+    if (game_.engine.sound) game_.engine.sound->stopAll();
+}
+
+// ---- buttons -----------------------------------------------------------------
+
+eng::Button* SceneBoard::button(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+void SceneBoard::enableButtons() {
+    for (auto& [name, b] : buttons_) b->setEnabled(true);
+}
+
+void SceneBoard::disableButtons() {
+    for (auto& [name, b] : buttons_) b->setEnabled(false);
+}
+
+void SceneBoard::onButton(const eng::ButtonEvent& event) {
+    const std::string& name = event.target->name;
+    if (event.phase == "began") game_.engine.console.print(name + " pressed");
+    else if (event.phase == "ended") release(name);
+}
+
+void SceneBoard::release(const std::string& name) {
+    eng::SceneManager& scenes = game_.engine.scenes;
+    if (name == "Boost") {
+        if (hooks.boostPressed) hooks.boostPressed();
+    } else if (name == "Buy") {
+        scenes.showOverlay(CoinShop, overlayOptions_);
+    } else if (name == "Buy2") {
+        scenes.showOverlay(GemShop, overlayOptions_);
+    } else if (name == "Option") {
+        scenes.showOverlay(Options, overlayOptions_);
+    } else if (name == "FreeCoins") {
+        collectFreeCoins();
+    } else if (name == "PlusBet") {
+        changeBet(true);
+    } else if (name == "MinusBet") {
+        changeBet(false);
+    } else if (name == "PayTable") {
+        scenes.showOverlay(std::string(def_.data->infoSceneName),
+                           {.effect = "zoomOutIn", .time = eng::msExact(PayTableZoomMs), .isModal = true});
+    } else if (name == "Menu") {
+        scenes.gotoScene(Lobby, {.effect = "fade", .time = eng::msExact(MenuFadeMs)});
+    } else if (name == "Vungle") {
+        playVideoReward();
+    }
+}
+
+void SceneBoard::onSpinEvent(const eng::ButtonEvent& event) {
+    if (event.phase == "began") {
+        game_.engine.console.print("Spin pressed");
+        if (!isAutospin_) {
+            isSpinPressed_ = true;
+            pressStartTime_ = game_.engine.device ? game_.engine.device->milliseconds()
+                                                  : game_.engine.now() / eng::TicksPerMs;
+        }
+        return;
+    }
+    if (event.phase == "moved") return;
+    if (isAutospin_) return;
+    isSpinPressed_ = false;
+    if (event.phase == "ended") startSpin();
+}
+
+void SceneBoard::changeBet(bool up) {
+    std::int64_t& lm = game_.gameSettings.lineMultiplier;
+    if (up ? lm >= GlobalVariable::MaxLineMultiplier : lm <= GlobalVariable::MinLineMultiplier) return;
+    lm = up ? U::increaseLineMultiplier(lm) : U::decreaseLineMultiplier(lm);
+    game_.saveProfile();
+    game_.playSound(SoundChannel, BetSound);
+}
+
+// ---- free coins and the video reward --------------------------------------
+
+std::int64_t SceneBoard::freeCoinsSecondsLeft() const {
+    return GlobalVariable::bonusInterval - (game_.nowSeconds() - game_.gameSettings.startTime);
+}
+
+void SceneBoard::collectFreeCoins() {
+    if (freeCoinsSecondsLeft() <= 0) {
+        awardFreeCoins(true);
+        return;
+    }
+    if (game_.gameSettings.totalGem < FreeCoinsGemPrice) {
+        game_.engine.alerts.show({.title = "Speed Up!",
+                                  .message = "Get more gems to win more free coins right now!",
+                                  .buttons = {"Next Time", "Get Gems"},
+                                  .onComplete = [this](int index) {
+                                      if (index == 2) game_.engine.scenes.showOverlay(GemShop, overlayOptions_);
+                                  }});
+        return;
+    }
+    game_.engine.alerts.show({.title = "Speed Up!",
+                              .message = "Use 2 gems to win more free coins right now!",
+                              .buttons = {"Next Time", "Use Gems"},
+                              .onComplete = [this](int index) {
+                                  if (index != 2) return;
+                                  // The balance may have changed while the alert was open.
+                                  if (game_.gameSettings.totalGem < FreeCoinsGemPrice) return;
+                                  game_.gameSettings.totalGem -= FreeCoinsGemPrice;
+                                  game_.saveProfile();
+                                  awardFreeCoins(false);
+                              }});
+}
+
+void SceneBoard::awardFreeCoins(bool withAlert) {
+    const std::int64_t amount = std::min<std::int64_t>(game_.level(), GlobalVariable::freeBonusMaxMultiplier) *
+                                GlobalVariable::freeBonusMultiplier;
+    game_.gameSettings.totalAmount += amount;
+    game_.gameSettings.startTime = game_.nowSeconds();
+    game_.saveProfile();
+    if (!withAlert) return;
+    app::GameContext& game = game_;
+    game_.engine.alerts.show(
+        {.title = "Free Coins Awarded!",
+         .message = "Congratulations! You just received " + U::comma(amount) +
+                    " free coins! Continue playing, and get higher free coin amounts as you reach higher levels!",
+         .buttons = {"Play Now!"},
+         .onComplete = [&game](int) {
+             auto* ads = game.engine.interstitials;
+             if (ads && ads->hasCachedInterstitial(CachedInterstitial)) ads->show(CachedInterstitial);
+         }});
+}
+
+void SceneBoard::playVideoReward() {
+    eng::Engine& engine = game_.engine;
+    if (engine.device && engine.device->environment() == "simulator") {
+        game_.creditCoinsInSteps(GlobalVariable::vungleBonusAmount);
+        enableButtons();
+        return;
+    }
+    if (!engine.videoAds || !engine.videoAds->isAdAvailable()) return;
+    engine.videoAds->show("interstitial", true);
+    disableButtons();
+    after(VideoRewardDelayMs, [this] {
+        game_.creditCoinsInSteps(GlobalVariable::vungleBonusAmount);
+        enableButtons();
+    });
+}
+
+// ---- the round -----------------------------------------------------------------
+
+std::int64_t& SceneBoard::spinCount() { return game_.gameSettings.totalSpinTimes[std::string(def_.data->sceneName)]; }
+
+std::int64_t& SceneBoard::bigWinFrequency() {
+    app::GameSettings& gs = game_.gameSettings;
+    const std::string_view key = def_.bigWinFrequencyKey;
+    if (key == "olvexBigWinFrequency") return gs.olvexBigWinFrequency;
+    if (key == "rumelBigWinFrequency") return gs.rumelBigWinFrequency;
+    if (key == "skorraBigWinFrequency") return gs.skorraBigWinFrequency;
+    return gs.tavikBigWinFrequency;
+}
+
+void SceneBoard::refuseSpin(bool coinsShort) {
+    eng::SceneManager& scenes = game_.engine.scenes;
+    const char* shop = coinsShort ? CoinShop : GemShop;
+    const eng::OverlayOptions options = overlayOptions_;
+    game_.engine.alerts.show(
+        {.title = coinsShort ? "Insufficient Coins" : "Insufficient Gems",
+         .message = coinsShort ? "You don't have sufficient coins to make this spin. Get more coins right now!"
+                               : "You don't have sufficient gems to make this spin. Get more gems right now!",
+         .buttons = {"Next Time", "Get More Now"},
+         .onComplete = [&scenes, shop, options](int index) {
+             if (index == 2) scenes.showOverlay(shop, options);
+         }});
+    if (isAutospin_) stopAutoSpin();
+    enableButtons();
+    phase_ = BoardPhase::Ready;
+}
+
+void SceneBoard::startSpin() {
+    // A round already under way is never joined by a second one.
+    if (roundRunning_) return;
+    app::GameSettings& gs = game_.gameSettings;
+    const MachineData& data = *def_.data;
+    const std::int64_t bet = totalBet(data, gs.lineMultiplier);
+    const bool freeSpin = freeSpins_.isFreespin;
+
+    // 1. Affordability (free spins cost nothing).
+    if (!freeSpin) {
+        const bool coinsShort = bet > gs.totalAmount;
+        const bool gemsShort = useBoostNumber_ > 1 && useBoostNumber_ > gs.totalGem;
+        if (coinsShort || gemsShort) {
+            refuseSpin(coinsShort);
+            return;
+        }
+    }
+    roundRunning_ = true;
+    phase_ = BoardPhase::Spinning;
+    // 2. The spin sound, unless music (the free-spin series) plays.
+    if (game_.engine.sound && !game_.engine.sound->isChannelPlaying(BackgroundChannel))
+        game_.playSound(BackgroundChannel, SpinSound);
+    // 3.
+    disableButtons();
+    // 4. Clear the last round's presentation before anything moves.
+    win_->flyStars(*button("Spin"), *levelStar_, roundOwner_);
+    if (hooks.hideWildOverlay) hooks.hideWildOverlay();
+    win_->clear();
+    // 5. Stake.
+    if (!freeSpin) {
+        gs.totalAmount -= bet;
+        if (useBoostNumber_ > 1) gs.totalGem -= useBoostNumber_;
+        game_.saveProfile();
+    }
+    // 6. Outcome.
+    std::int64_t& frequency = bigWinFrequency();
+    const SpinOutcome outcome = chooseOutcome(def_,
+                                              {.isFreespin = freeSpin,
+                                               .spinCount = spinCount(),
+                                               .bigWinFrequency = static_cast<int>(frequency),
+                                               .useBoostNumber = useBoostNumber_,
+                                               .totalBoostTimes = gs.totalBoostTimes},
+                                              game_.random);
+    endingFrameIndex_ = outcome.grid;
+    if (outcome.bigWinFrequencyChanged) frequency = outcome.bigWinFrequency;
+    if (outcome.boostGiftTaken) gs.totalBoostTimes = 1;
+    // 7. Count (saved with any change of step 6).
+    if (!freeSpin) {
+        spinCount() += 1;
+        game_.saveProfile();
+    } else if (outcome.bigWinFrequencyChanged || outcome.boostGiftTaken) {
+        game_.saveProfile();
+    }
+    // 8, 9.
+    reels_->start(endingFrameIndex_, roundOwner_);
+    if (startsExpandingWild(def_, endingFrameIndex_))
+        afterTicks(eng::ms(reels_->totalSpinTimeMs()), [this] { playExpandingWild(); });
+    afterTicks(eng::ms(evaluationDelayMs(def_, endingFrameIndex_)), [this] { evaluateRound(); });
+}
+
+void SceneBoard::playExpandingWild() {
+    const tavik::ExpandingWild feature = tavik::expandWild(*def_.data, endingFrameIndex_, game_.random);
+    endingFrameIndex_ = feature.grid;
+    if (hooks.playExpandingWild) hooks.playExpandingWild(feature);
+    else reels_->showGrid(endingFrameIndex_);
+}
+
+void SceneBoard::evaluateRound() {
+    phase_ = BoardPhase::Evaluating;
+    app::GameSettings& gs = game_.gameSettings;
+    eng::Scheduler& scheduler = game_.engine.scheduler;
+    const MachineData& data = *def_.data;
+    const std::int64_t lineMultiplier = gs.lineMultiplier;
+
+    // 1.
+    const int previousLevel = levelFromScore(gs.totalScore);
+    winningLineIndex_.clear();
+    win_->clearBorderList();
+    // 2, 3.
+    const RoundHits hits = takeHits(data, endingFrameIndex_);
+    const bool awarded = awardsFreeSpins(hits);
+    if (awarded) startFreeSpins();
+    // 4, 5.
+    const LineEvaluation lines = evaluateLines(data, endingFrameIndex_);
+    winningLineIndex_ = lines.winningLineIndex;
+    win_->lightBorders(lines.borderVisibleIndex);
+    const std::int64_t win = totalWin(lines.linePaySum, lineMultiplier, useBoostNumber_);
+    game_.creditCoinsInSteps(win);
+    lastWin_ = win;
+    // 6. Score (a round that awards free spins is already in free-spin mode).
+    int level = previousLevel;
+    if (!freeSpins_.isFreespin) {
+        gs.totalScore += scoreIncrement(totalBet(data, lineMultiplier), previousLevel);
+        game_.saveProfile();
+        level = levelFromScore(gs.totalScore);
+        refreshLevel();
+    }
+    // 7.
+    const int wait = nextSpinWaitMs(static_cast<int>(winningLineIndex_.size()));
+    // 8.
+    bool ended = false;
+    if (freeSpins_.isFreespin) {
+        const FreeSpinStep step = advanceFreeSpins(freeSpins_, win);
+        freeSpins_ = step.state;
+        if (step.ended) {
+            endFreeSpins();
+            ended = true;
+        } else {
+            game_.timers.freespinTimerId = after(wait, [this] { startSpin(); });
+        }
+    }
+    // 9.
+    if (!freeSpins_.isFreespin) {
+        if (game_.engine.sound && game_.engine.sound->isChannelPlaying(BackgroundChannel))
+            game_.engine.sound->stop(BackgroundChannel);
+        if (isAutospin_) game_.timers.autospinTimerId = after(wait, [this] { startSpin(); });
+        else enableButtons();
+    }
+    // 10.
+    if (!winningLineIndex_.empty()) win_->showWinningLines(winningLineIndex_, roundOwner_);
+    // 11.
+    const ReviewDecision review = decideReviewPrompt({.isFreespin = freeSpins_.isFreespin,
+                                                      .isAutospin = isAutospin_,
+                                                      .showReview = gs.showReview,
+                                                      .totalWin = win,
+                                                      .spinCount = spinCount(),
+                                                      .reviewFrequency = static_cast<int>(gs.reviewFrequency)},
+                                                     game_.random);
+    if (review.schedule) {
+        gs.reviewFrequency = review.reviewFrequency;
+        game_.saveProfile();
+        game_.timers.showReviewPageTimerId = after(ReviewPromptDelayMs, [this] { showRatingPrompt(); });
+    }
+    roundRunning_ = false;
+    const bool pending = scheduler.isPending(game_.timers.freespinTimerId) ||
+                         scheduler.isPending(game_.timers.autospinTimerId);
+    phase_ = pending ? BoardPhase::Waiting : BoardPhase::Ready;
+    // 12.
+    dispatch(dispatchResult(def_, {.bonusHit = hits.bonusHit,
+                                   .freeSpinsAwarded = awarded,
+                                   .freeSpinsEnded = ended,
+                                   .previousLevel = previousLevel,
+                                   .level = level,
+                                   .totalWin = win,
+                                   .lineMultiplier = lineMultiplier,
+                                   .freeSpinTotalWin = freeSpins_.freeSpinTotalWin}));
+    // 13.
+    if (hits.wildHit && winningLineIndex_.empty() && def_.hasExpandingWild)
+        after(HideWildDelayMs, [this] {
+            if (hooks.hideWildOverlay) hooks.hideWildOverlay();
+        });
+}
+
+void SceneBoard::dispatch(const ResultDispatch& result) {
+    if (result.kind == ResultCase::None) return;
+    game_.timers.pauseAll(game_.engine.scheduler);
+    eng::Params& p = overlayOptions_.params;
+    switch (result.kind) {
+    case ResultCase::PickBonus:
+        if (result.pickBonus.miniGameMaxBonus > 0) p["miniGameMaxBonus"] = result.pickBonus.miniGameMaxBonus;
+        else p["miniGameMaxMultiplier"] = result.pickBonus.miniGameMaxMultiplier;
+        p["miniGameMinBonus"] = result.pickBonus.miniGameMinBonus;
+        p["miniGameClick"] = result.pickBonus.miniGameClick;
+        break;
+    case ResultCase::FreeSpinsAwarded: p["freeSpinNumber"] = result.freeSpinNumber; break;
+    case ResultCase::FreeSpinsEnded: p["freeSpinTotalWin"] = result.freeSpinTotalWin; break;
+    case ResultCase::LevelUp:
+        // Credited before the pop-up shows it.
+        game_.gameSettings.totalAmount += result.levelUpBonus;
+        game_.saveProfile();
+        p["levelUpBonus"] = result.levelUpBonus;
+        break;
+    default: break;
+    }
+    if (result.playMegaWinSound) game_.playSound(PopupChannel, MegaWinSound);
+    game_.engine.scenes.showOverlay(std::string(result.overlay), overlayOptions_);
+}
+
+void SceneBoard::showRatingPrompt() {
+    app::GameContext& game = game_;
+    game_.engine.alerts.show({.title = "LIKE THE GAME?",
+                              .message = "Please give us a 5-Star Rating. Thanks for your support!",
+                              .buttons = {"Rate", "Remind Me Later", "No, Thanks"},
+                              .onComplete = [&game](int index) {
+                                  if (index == 2) return;
+                                  game.gameSettings.showReview = false;
+                                  game.saveProfile();
+                                  if (index == 1 && game.engine.device)
+                                      game.engine.device->openURL(game.settings.rateURL);
+                              }});
+}
+
+// ---- free spins and auto-spin --------------------------------------------------
+
+void SceneBoard::startFreeSpins() {
+    disableButtons();
+    const FreeSpinStart start = machines::startFreeSpins(freeSpins_, def_.freeSpinNumber);
+    if (start.started) game_.playSound(BackgroundChannel, FreeSpinSound, -1);
+    freeSpins_ = start.state;
+    freeSpinMarker_->isVisible = true;
+    freeSpinsLeftText_->isVisible = true;
+}
+
+void SceneBoard::endFreeSpins() {
+    freeSpins_.isFreespin = false;
+    freeSpins_.freespinLeft = 0;
+    // An auto-spin series goes on after the free spins: its buttons stay off.
+    if (!isAutospin_) enableButtons();
+    freeSpinMarker_->isVisible = false;
+    freeSpinsLeftText_->isVisible = false;
+    if (game_.engine.sound) game_.engine.sound->stopAll();
+}
+
+void SceneBoard::stopAutoSpin() {
+    isAutospin_ = false;
+    autoSpinMarker_->isVisible = false;
+    autoSpinMarker_->isHitTestable = false;
+    eng::Button* spin = button("Spin");
+    spin->setEnabled(false);
+    spin->isVisible = true;
+    game_.engine.console.print("auto spin is off");
+}
+
+void SceneBoard::updateAutoBet() {
+    if (!isSpinPressed_ || isAutospin_ || freeSpins_.isFreespin) return;
+    const std::int64_t now =
+        game_.engine.device ? game_.engine.device->milliseconds() : game_.engine.now() / eng::TicksPerMs;
+    if (now - pressStartTime_ <= AutospinTimeMs) return;
+    isAutospin_ = true;
+    isSpinPressed_ = false;
+    autoSpinMarker_->isVisible = true;
+    eng::Button* spin = button("Spin");
+    spin->isVisible = false;
+    game_.engine.console.print("auto spin is on");
+    startSpin();
+    // Hidden, it still takes the release of the finger that is down.
+    if (isAutospin_) spin->setEnabled(true);
+}
+
+// ---- display -------------------------------------------------------------------
+
+void SceneBoard::updateTotalAmount() {
+    const app::GameSettings& gs = game_.gameSettings;
+    auto refresh = [this](eng::Text* text, std::int64_t value, std::int64_t& shown) {
+        if (value == shown) return;
+        shown = value;
+        image_.updateText(*text, {.string = U::comma(value)});
+    };
+    refresh(coinText_, gs.totalAmount, shown_.coins);
+    refresh(gemText_, gs.totalGem, shown_.gems);
+    refresh(totalBetText_, totalBet(*def_.data, gs.lineMultiplier), shown_.totalBet);
+    refresh(lastWinText_, lastWin_, shown_.lastWin);
+    if (freeSpinsLeftText_) refresh(freeSpinsLeftText_, freeSpins_.freespinLeft + 1, shown_.freeSpinsLeft);
+}
+
+void SceneBoard::updateCountdown() {
+    const std::int64_t left = std::max<std::int64_t>(freeCoinsSecondsLeft(), 0);
+    if (left == shown_.countdown) return;
+    shown_.countdown = left;
+    image_.updateText(*countdownText_, {.string = left <= 0 ? std::string("now!") : U::printTime(left)});
+}
+
+void SceneBoard::refreshLevel() {
+    level_ = levelFromScore(game_.gameSettings.totalScore);
+    image_.updateText(*levelText_, {.string = std::to_string(level_)});
+    levelFill_->xScale = levelFillScale_ * U::setFillRatio(game_.gameSettings.totalScore, level_);
+}
+
+BoardPhase SceneBoard::phase() const {
+    if (game_.engine.scenes.overlay() && game_.engine.scenes.current() == this) return BoardPhase::Overlay;
+    return phase_;
+}
+
+nlohmann::json SceneBoard::dump() const {
+    nlohmann::json grid = nlohmann::json::array();
+    for (const auto& reel : endingFrameIndex_) grid.push_back(reel);
+    nlohmann::json enabled = nlohmann::json::object();
+    for (const std::string& name : buttonOrder_) enabled[name] = buttons_.at(name)->isEnabled();
+    return {{"scene", name()},
+            {"endingFrameIndex", grid},
+            {"winningLineIndex", winningLineIndex_},
+            {"lastWin", lastWin_},
+            {"freespinLeft", freeSpins_.freespinLeft},
+            {"isFreespin", freeSpins_.isFreespin},
+            {"isAutospin", isAutospin_},
+            {"useBoostNumber", useBoostNumber_},
+            {"freeSpinTotalWin", freeSpins_.freeSpinTotalWin},
+            {"phase", phaseName(phase())},
+            {"buttonsEnabled", enabled}};
+}
+
+} // namespace machines

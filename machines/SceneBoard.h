@@ -1,0 +1,216 @@
+#pragma once
+// The board of a slot machine: the reels framed by the head-up display and
+// the eleven buttons, and the spin round played on them. One class plays
+// every machine from its definition; a machine's own features plug in
+// through the two empty layers and the hooks below.
+//
+// Contracts:
+// - Every profile change is saved at once; the board never computes a pay,
+//   a draw or a level itself (machines/RoundRules.h does).
+// - A round is a chain of one-shot timers owned by the board's round owner:
+//   reel stop and evaluation at totalSpinTime (plus the expanding wild when
+//   the wild shows on wildLineIndex), the next automatic spin, the rating
+//   prompt. Leaving the board (exit) cancels all of them; only the stepped
+//   credit, which is the game's, completes.
+// - All buttons are disabled from the start of a round until a round ends in
+//   Ready, and through free-spin and auto-spin series.
+// - Display texts are refreshed from the profile on every frame, and only
+//   touched when their value changed.
+#include "app/GameContext.h"
+#include "engine/Scene.h"
+#include "machines/MachineDefinition.h"
+#include "machines/Reels.h"
+#include "machines/RoundRules.h"
+#include "machines/TavikRules.h"
+#include "machines/WinPresentation.h"
+#include "ui/UtilityImage.h"
+#include "ui/UtilitySpecialEffect.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace machines {
+
+class SceneBoard;
+
+// What makes one machine's board: its definition, its theme pictures, and
+// the plug-ins of its own features.
+struct BoardConfig {
+    const MachineDefinition* definition = nullptr;
+    std::string background;  // "assets/tavik/background.png"
+    // Called once at the end of creation: features fill expandingWildLayer()
+    // and boostLayer() and set the board's hooks.
+    std::function<void(SceneBoard&)> installFeatures;
+};
+
+// Where a machine's features join the round.
+struct BoardHooks {
+    // startSpin step 4, and 1000 ms after an evaluation that found the wild
+    // on reel 3 but no winning line.
+    std::function<void()> hideWildOverlay;
+    // 4200 ms after the spin start when the wild shows on reel 3. The board
+    // has already applied `feature.grid` to endingFrameIndex; the hook shows
+    // it (without a hook the symbols change at once). The evaluation follows
+    // expandingWildTimeMs later.
+    std::function<void(const tavik::ExpandingWild& feature)> playExpandingWild;
+    // Release of the Boost button (the boost panel toggles).
+    std::function<void()> boostPressed;
+};
+
+enum class BoardPhase { Ready, Spinning, Evaluating, Waiting, Overlay };
+const char* phaseName(BoardPhase phase);
+
+class SceneBoard : public eng::Scene {
+public:
+    // ---- rules of the screen
+    static constexpr std::int64_t AutospinTimeMs = 1000;   // press length that starts auto-spin
+    static constexpr std::int64_t HideWildDelayMs = 1000;  // wild overlay after a round without a line
+    static constexpr std::int64_t VideoRewardDelayMs = 1000;
+    static constexpr std::int64_t MenuFadeMs = 100;
+    static constexpr std::int64_t PayTableZoomMs = 50;
+    static constexpr std::int64_t OverlayZoomMs = 150;
+    static constexpr std::int64_t FreeCoinsGemPrice = 2;
+    static constexpr int BackgroundChannel = 1, SoundChannel = 2, PopupChannel = 3;
+
+    static constexpr const char* OpenSound = "assets/sound/openSound.wav";
+    static constexpr const char* SpinSound = "assets/sound/spinBackgroundSound.wav";
+    static constexpr const char* FreeSpinSound = "assets/sound/freespinSound.wav";
+    static constexpr const char* MegaWinSound = "assets/sound/megaWinSound.wav";
+    static constexpr const char* BetSound = "assets/sound/winLineSound.wav";
+    static constexpr const char* CoinShop = "SceneBuyCoins";
+    static constexpr const char* GemShop = "SceneBuyGems";
+    static constexpr const char* Options = "SceneOption";
+    static constexpr const char* Lobby = "SceneMenu";
+    static constexpr const char* CachedInterstitial = "myCachedInterstitial";
+
+    SceneBoard(app::GameContext& game, BoardConfig config);
+    ~SceneBoard() override;
+
+    void create(const eng::Params& params) override;
+    void enter(const eng::Params& params) override;
+    void exit() override;
+
+    // ---- the round
+    void startSpin();
+    void evaluateRound();
+    void startFreeSpins();
+    void endFreeSpins();
+    void stopAutoSpin();
+    void awardFreeCoins(bool withAlert);
+
+    // ---- buttons
+    void enableButtons();
+    void disableButtons();
+    eng::Button* button(const std::string& name) const;
+    const std::map<std::string, eng::Button*>& buttons() const { return buttons_; }
+
+    // ---- what features and tests use
+    BoardHooks hooks;
+    app::GameContext& game() { return game_; }
+    const MachineDefinition& definition() const { return def_; }
+    ui::UtilityImage& image() { return image_; }
+    ui::UtilitySpecialEffect& effects() { return effects_; }
+    // Owner of every timer, frame task and transition of the visit; destroyed
+    // when the board is left.
+    eng::OwnerId roundOwner() const { return roundOwner_; }
+    eng::Group& expandingWildLayer() { return *expandingWildLayer_; }
+    eng::Group& boostLayer() { return *boostLayer_; }
+    Reels& reels() { return *reels_; }
+    WinPresentation& winPresentation() { return *win_; }
+    Grid& endingFrameIndex() { return endingFrameIndex_; }
+    const std::vector<int>& winningLineIndex() const { return winningLineIndex_; }
+    eng::Params& overlayParams() { return overlayOptions_.params; }
+
+    int useBoostNumber() const { return useBoostNumber_; }
+    void setUseBoostNumber(int boost) { useBoostNumber_ = boost; }
+    std::int64_t lastWin() const { return lastWin_; }
+    int freespinLeft() const { return freeSpins_.freespinLeft; }
+    bool isFreespin() const { return freeSpins_.isFreespin; }
+    std::int64_t freeSpinTotalWin() const { return freeSpins_.freeSpinTotalWin; }
+    bool isAutospin() const { return isAutospin_; }
+    BoardPhase phase() const;
+    // Seconds until the free coins are due (0 or less: due).
+    std::int64_t freeCoinsSecondsLeft() const;
+
+    // The board's state for scripts: see docs/scripting.md ("dump machine").
+    nlohmann::json dump() const;
+
+private:
+    void createStatusDisplay(eng::Group& root);
+    void createButtons(eng::Group& root);
+    void onButton(const eng::ButtonEvent& event);
+    void onSpinEvent(const eng::ButtonEvent& event);
+    void release(const std::string& name);
+    void refuseSpin(bool coinsShort);
+    void playExpandingWild();
+    void dispatch(const ResultDispatch& result);
+    void showRatingPrompt();
+    void collectFreeCoins();
+    void playVideoReward();
+    void changeBet(bool up);
+    void refreshLevel();
+    std::int64_t& bigWinFrequency();
+    std::int64_t& spinCount();
+    eng::TimerId after(std::int64_t ms, std::function<void()> fn);
+    eng::TimerId afterTicks(eng::Ticks delay, std::function<void()> fn);
+
+    // Per-frame tasks.
+    void updateTotalAmount();
+    void updateAutoBet();
+    void updateCountdown();
+
+    app::GameContext& game_;
+    BoardConfig config_;
+    const MachineDefinition& def_;
+    ui::UtilityImage image_;
+    ui::UtilitySpecialEffect effects_;
+    eng::Random displayRandom_;  // symbols in passing and line colours only
+    std::unique_ptr<Reels> reels_;
+    std::unique_ptr<WinPresentation> win_;
+    eng::OwnerId roundOwner_ = eng::NoOwner;
+    eng::OverlayOptions overlayOptions_;
+
+    // Layers and objects of the screen.
+    eng::Group* expandingWildLayer_ = nullptr;
+    eng::Group* boostLayer_ = nullptr;
+    eng::Group* lineLayer_ = nullptr;
+    std::map<std::string, eng::Button*> buttons_;
+    std::vector<std::string> buttonOrder_;
+    eng::Text* coinText_ = nullptr;
+    eng::Text* gemText_ = nullptr;
+    eng::Text* totalBetText_ = nullptr;
+    eng::Text* lastWinText_ = nullptr;
+    eng::Text* freeSpinsLeftText_ = nullptr;
+    eng::Text* levelText_ = nullptr;
+    eng::Text* countdownText_ = nullptr;
+    eng::Picture* levelStar_ = nullptr;
+    eng::Picture* levelFill_ = nullptr;
+    double levelFillScale_ = 1;
+    eng::Picture* autoSpinMarker_ = nullptr;
+    eng::Picture* freeSpinMarker_ = nullptr;
+
+    // Values last written to the texts (nothing is touched when unchanged).
+    struct Shown {
+        std::int64_t coins = -1, gems = -1, totalBet = -1, lastWin = -1, freeSpinsLeft = -1, countdown = -2;
+    } shown_;
+
+    // Round state.
+    Grid endingFrameIndex_{};
+    std::vector<int> winningLineIndex_;
+    int useBoostNumber_ = 1;
+    std::int64_t lastWin_ = 0;
+    FreeSpinState freeSpins_;
+    bool isAutospin_ = false;
+    bool isSpinPressed_ = false;
+    std::int64_t pressStartTime_ = 0;
+    bool roundRunning_ = false;  // from startSpin to the end of evaluateRound
+    BoardPhase phase_ = BoardPhase::Ready;
+    int level_ = 1;
+    eng::ListenerId hudTask_, autoBetTask_, countdownTask_;
+};
+
+} // namespace machines
