@@ -677,7 +677,11 @@ void drawThemeIcon(cairo_t* cr, const Theme& theme, int which, double cx, double
     const double r = size / 2;
     using Fn = void (*)(cairo_t*, double, double, double);
     Fn icons[3];
-    if (theme.folder == "tavik") { icons[0] = shell; icons[1] = pineapple; icons[2] = starfish; }
+    if (theme.folder == "tavik") {
+        icons[0] = shell;
+        icons[1] = [](cairo_t* c, double x, double y, double rr) { pineapple(c, x, y + rr * 0.05, rr * 1.15); };
+        icons[2] = starfish;
+    }
     else if (theme.folder == "rumel") { icons[0] = flame; icons[1] = ruby; icons[2] = volcanoIcon; }
     else if (theme.folder == "olvex") {
         icons[0] = crown;
@@ -895,7 +899,8 @@ void drawSymbol(cairo_t* cr, const machines::MachineData& machine, int symbol, d
         break;
     }
     case SymbolRole::Scatter: {
-        const Rgb c = theme.folder == "rumel" ? hex(0xffa010) : theme.accent;
+        // Rumel's scatter is cool blue so it stands apart from its fiery set.
+        const Rgb c = theme.folder == "rumel" ? hex(0x2a7ae8) : theme.accent;
         medallion(cr, cx, cy - size * 0.08, size * 0.36, c);
         if (theme.folder == "skorra") compass(cr, cx, cy - size * 0.1, size * 0.26);
         else goldStar(cr, cx, cy - size * 0.1, size * 0.25);
