@@ -1,0 +1,420 @@
+// Scenario tests of the lobby, the options overlay and the pay tables,
+// through the headless game.
+#include "tests/support/GameHarness.h"
+
+#include "app/GameSettings.h"
+#include "lobby/SceneInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using morvane::testing::GameHarness;
+
+constexpr std::int64_t Now = 1'800'000'000;
+constexpr const char* Music = "assets/sound/menubackground.wav";
+
+// A profile as a returning player has it: the lobby bonus not yet due.
+app::GameSettings returningPlayer() {
+    app::GameSettings s = app::firstRunSettings(Now - 100'000);
+    s.menuBonusStartTime = Now;
+    return s;
+}
+
+app::GameSettings bonusDue(double totalScore) {
+    app::GameSettings s = app::firstRunSettings(Now - 100'000);
+    s.totalScore = totalScore;
+    s.menuBonusStartTime = Now - 2 * 3600;
+    return s;
+}
+
+morvane::testing::GameHarnessOptions lobbyWith(std::optional<app::GameSettings> profile = std::nullopt) {
+    return {.profile = std::move(profile), .seed = 7, .wallClock = Now, .startScene = "SceneMenu"};
+}
+
+std::string countdownText(GameHarness& h) {
+    auto* text = dynamic_cast<eng::Text*>(h.engine().scenes.current()->view().findByName("countdown"));
+    return text ? text->text() : std::string("<no countdown>");
+}
+
+// Every object of the lobby's own view that satisfies `pred`.
+std::vector<eng::DisplayObject*> lobbyObjects(GameHarness& h, const std::function<bool(eng::DisplayObject&)>& pred) {
+    std::vector<eng::DisplayObject*> found;
+    std::function<void(eng::Group&)> walk = [&](eng::Group& g) {
+        for (auto& child : g.children()) {
+            if (pred(*child)) found.push_back(child.get());
+            if (child->kind() == eng::Kind::Group) walk(static_cast<eng::Group&>(*child));
+        }
+    };
+    walk(h.engine().scenes.current()->view());
+    return found;
+}
+
+int musicPlays(GameHarness& h) {
+    const auto sounds = h.sounds();
+    return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [](const auto& s) {
+        return s.action == "play" && s.channel == 1 && s.file == Music && s.loops == -1;
+    }));
+}
+
+// A machine scene that counts how often it was entered.
+struct CountingScene : eng::Scene {
+    explicit CountingScene(int& enters) : enters_(enters) {}
+    void enter(const eng::Params&) override { ++enters_; }
+    int& enters_;
+};
+
+// ---- lobby bonus ----------------------------------------------------------------
+
+TEST(LobbyBonus, newProfileCollectsAtOnceThenCountsDownFromOneHour) {
+    GameHarness h(lobbyWith());
+    h.advanceMs(100);
+    EXPECT_EQ(countdownText(h), "now!");
+    const std::int64_t before = h.game().gameSettings.totalAmount;
+
+    h.tap("CollectFreeCoins");
+    ASSERT_NE(h.alert(), nullptr);
+    EXPECT_EQ(h.alert()->title, "Free Coins Awarded!");
+    EXPECT_EQ(h.alert()->message, "Congratulations! You just received 2,000 free coins! Continue playing, and get "
+                                  "higher free coin amounts as you reach higher levels!");
+    EXPECT_EQ(h.alert()->buttons, std::vector<std::string>{"Play Now!"});
+    EXPECT_EQ(h.profileOnDisk().totalAmount, before + 2000);
+    h.pressAlert("Play Now!");
+
+    h.advanceMs(100);
+    EXPECT_EQ(countdownText(h), "01:00:00");
+    h.advanceMs(1000);
+    EXPECT_EQ(countdownText(h), "00:59:59");
+}
+
+TEST(LobbyBonus, levelFiftySixPays29500AndFiftySevenPaysTheCap) {
+    const std::pair<double, std::int64_t> cases[] = {{5600, 29500}, {5601, 30000}};
+    for (auto [score, amount] : cases) {
+        GameHarness h(lobbyWith(bonusDue(score)));
+        h.advanceMs(100);
+        const std::int64_t before = h.game().gameSettings.totalAmount;
+        h.tap("CollectFreeCoins");
+        EXPECT_EQ(h.profileOnDisk().totalAmount, before + amount) << "score " << score;
+    }
+}
+
+TEST(LobbyBonus, fourGemsSpeedItUpThreeGemsOfferTheShop) {
+    {
+        app::GameSettings s = returningPlayer();
+        s.totalGem = 4;
+        GameHarness h(lobbyWith(s));
+        h.advanceMs(1000);
+        const std::int64_t before = h.game().gameSettings.totalAmount;
+        h.tap("CollectFreeCoins");
+        ASSERT_NE(h.alert(), nullptr);
+        EXPECT_EQ(h.alert()->title, "Speed Up!");
+        EXPECT_EQ(h.alert()->message, "Use 4 gems to win more free coins right now!");
+        EXPECT_EQ(h.alert()->buttons, (std::vector<std::string>{"Next Time", "Use Gems"}));
+        h.pressAlert("Use Gems");
+        EXPECT_EQ(h.alert(), nullptr) << "no award alert after a speed-up";
+        const app::GameSettings disk = h.profileOnDisk();
+        EXPECT_EQ(disk.totalGem, 0);
+        EXPECT_EQ(disk.totalAmount, before + 2000);
+        EXPECT_EQ(disk.menuBonusStartTime, h.game().nowSeconds());
+        h.advanceMs(100);
+        EXPECT_EQ(countdownText(h), "01:00:00");
+    }
+    {
+        app::GameSettings s = returningPlayer();
+        s.totalGem = 3;
+        GameHarness h(lobbyWith(s));
+        h.advanceMs(100);
+        h.tap("CollectFreeCoins");
+        ASSERT_NE(h.alert(), nullptr);
+        EXPECT_EQ(h.alert()->title, "Speed Up!");
+        EXPECT_EQ(h.alert()->message, "Get more gems to win more free coins right now!");
+        EXPECT_EQ(h.alert()->buttons, (std::vector<std::string>{"Get Gems", "Next Time"}));
+        h.pressAlert("Next Time");
+        EXPECT_EQ(h.profileOnDisk().totalGem, 3);
+        EXPECT_EQ(h.profileOnDisk().totalAmount, s.totalAmount);
+    }
+}
+
+TEST(LobbyBonus, clockSetBackLengthensTheWaitAndPaysNothing) {
+    app::GameSettings s = returningPlayer();
+    s.totalGem = 0;
+    GameHarness h(lobbyWith(s));
+    h.harness().clockSeconds(-2 * 3600); // the phone's clock goes back two hours
+    h.advanceMs(100);
+    EXPECT_EQ(countdownText(h), "03:00:00");
+    h.tap("CollectFreeCoins");
+    ASSERT_NE(h.alert(), nullptr);
+    EXPECT_EQ(h.alert()->title, "Speed Up!");
+    h.pressAlert("Next Time");
+    EXPECT_EQ(h.profileOnDisk().totalAmount, s.totalAmount);
+}
+
+// ---- carousel -------------------------------------------------------------------
+
+TEST(LobbyCarousel, fiveUnitsStillOpenTheMachineSixScrollInstead) {
+    for (double units : {5.0, 6.0}) {
+        GameHarness h(lobbyWith());
+        int enters = 0;
+        h.engine().scenes.registerScene("SceneBoardTavik", [&] { return std::make_unique<CountingScene>(enters); });
+        h.advanceMs(100);
+        auto* surface = dynamic_cast<eng::DragSurface*>(h.find("carousel"));
+        ASSERT_NE(surface, nullptr);
+        h.drag("SceneBoardTavik", -units, 0);
+        h.advanceMs(500);
+        if (units == 5.0) {
+            EXPECT_EQ(h.currentScene(), "SceneBoardTavik");
+            EXPECT_EQ(enters, 1);
+        } else {
+            EXPECT_EQ(h.currentScene(), "SceneMenu");
+            EXPECT_EQ(enters, 0);
+            EXPECT_LT(surface->scrollX(), 0) << "the carousel took the drag";
+        }
+    }
+}
+
+TEST(LobbyCarousel, tileTappedTwiceQuicklyOpensTheMachineOnce) {
+    GameHarness h(lobbyWith());
+    int enters = 0;
+    h.engine().scenes.registerScene("SceneBoardTavik", [&] { return std::make_unique<CountingScene>(enters); });
+    h.advanceMs(100);
+    h.tap("SceneBoardTavik");
+    h.tap("SceneBoardTavik");
+    h.advanceMs(500);
+    EXPECT_EQ(h.currentScene(), "SceneBoardTavik");
+    EXPECT_EQ(enters, 1);
+}
+
+TEST(LobbyCarousel, mouseWheelScrollsTheCarouselAndTheTilesFollow) {
+    GameHarness h(lobbyWith());
+    h.advanceMs(100);
+    auto* surface = dynamic_cast<eng::DragSurface*>(h.find("carousel"));
+    eng::DisplayObject* tavik = h.find("SceneBoardTavik");
+    ASSERT_TRUE(surface && tavik);
+    const double x0 = tavik->x;
+    const eng::ContentArea& area = h.engine().content();
+    h.engine().wheel(0, -40, area.centerX(), area.centerY());
+    h.advanceMs(1000.0 / 30);
+    EXPECT_DOUBLE_EQ(surface->scrollX(), -40);
+    EXPECT_DOUBLE_EQ(tavik->x, x0 - 40);
+}
+
+TEST(LobbyCarousel, aFlingNeverUncoversTheBackgroundsEdge) {
+    GameHarness h(lobbyWith());
+    h.advanceMs(100);
+    auto backgrounds = lobbyObjects(h, [](eng::DisplayObject& o) {
+        auto* p = dynamic_cast<eng::Picture*>(&o);
+        return p && p->file() == "assets/menupage/background.png";
+    });
+    ASSERT_EQ(backgrounds.size(), 1u);
+    const eng::ContentArea& area = h.engine().content();
+    auto covers = [&] {
+        auto b = backgrounds[0]->contentBounds();
+        return b.xMin <= area.visibleX + 1e-6 && b.xMax >= area.visibleX + area.visibleWidth - 1e-6;
+    };
+    for (double dx : {-2000.0, 2000.0, -300.0}) {
+        h.drag("carousel", dx, 0);
+        for (int frame = 0; frame < 90; ++frame) {
+            h.advanceMs(1000.0 / 30);
+            ASSERT_TRUE(covers()) << "after a drag of " << dx;
+        }
+    }
+}
+
+// ---- tiles that pay ----------------------------------------------------------------
+
+TEST(LobbyPromotion, tilePaysFiftyThousandOnceAndClearsItsFlag) {
+    app::GameSettings s = returningPlayer();
+    s.showAd = {{"houseOfFun", true}, {"slotomania", false}};
+    GameHarness h(lobbyWith(s));
+    h.advanceMs(100);
+    const std::int64_t before = h.game().gameSettings.totalAmount;
+
+    h.tap("houseOfFun");
+    h.advanceMs(500);
+    ASSERT_EQ(h.urls().size(), 1u);
+    EXPECT_EQ(h.urls()[0], h.game().settings.houseOfFun.menuIcon);
+    app::GameSettings disk = h.profileOnDisk();
+    EXPECT_EQ(disk.totalAmount, before + 50000);
+    EXPECT_FALSE(disk.showAd.at("houseOfFun"));
+
+    h.tap("houseOfFun");
+    h.advanceMs(500);
+    EXPECT_EQ(h.urls().size(), 1u);
+    EXPECT_EQ(h.profileOnDisk().totalAmount, before + 50000);
+}
+
+TEST(LobbyPromotion, noPromotionLeftGivesTwoComingSoonTilesThatPayAVideo) {
+    app::GameSettings s = returningPlayer();
+    s.showAd = {{"houseOfFun", false}, {"slotomania", false}};
+    GameHarness h(lobbyWith(s));
+    h.advanceMs(100);
+    auto comingSoon = lobbyObjects(h, [](eng::DisplayObject& o) { return o.name == "ComingSoon"; });
+    EXPECT_EQ(comingSoon.size(), 2u);
+
+    const std::int64_t before = h.game().gameSettings.totalAmount;
+    h.tap("ComingSoon");
+    h.advanceMs(1400);
+    EXPECT_LT(h.game().gameSettings.totalAmount, before + 3000) << "the reward is still arriving";
+    h.advanceMs(100);
+    EXPECT_EQ(h.profileOnDisk().totalAmount, before + 3000);
+}
+
+// ---- unlocking a machine ----------------------------------------------------------
+
+TEST(LobbyUnlock, gemsUnlockInTheLobbyAndTheNextTapOpens) {
+    app::GameSettings s = returningPlayer();
+    s.totalGem = 4;
+    GameHarness h(lobbyWith(s));
+    int enters = 0;
+    h.engine().scenes.registerScene("SceneBoardTavik", [&] { return std::make_unique<CountingScene>(enters); });
+    h.game().globals.stageUnlock["SceneBoardTavik"] = 5;
+    h.game().globals.gemNumberToUnlock["SceneBoardTavik"] = 4;
+    h.advanceMs(100);
+
+    h.tap("SceneBoardTavik");
+    ASSERT_NE(h.alert(), nullptr);
+    EXPECT_EQ(h.alert()->title, "Unlock New World");
+    EXPECT_EQ(h.alert()->message, "Unlock at Level 5  OR  Access now for 4 gems!");
+    h.pressAlert("UNLOCK NOW");
+    h.advanceMs(300);
+    EXPECT_EQ(h.currentScene(), "SceneMenu");
+    EXPECT_EQ(h.profileOnDisk().totalGem, 0);
+    EXPECT_TRUE(h.profileOnDisk().unlockStage.at("SceneBoardTavik"));
+
+    h.tap("SceneBoardTavik");
+    h.advanceMs(300);
+    EXPECT_EQ(h.currentScene(), "SceneBoardTavik");
+}
+
+TEST(LobbyUnlock, unlockNowChecksTheGemsAgainAndTooFewOfferTheShop) {
+    app::GameSettings s = returningPlayer();
+    s.totalGem = 4;
+    GameHarness h(lobbyWith(s));
+    h.game().globals.stageUnlock["SceneBoardTavik"] = 5;
+    h.game().globals.gemNumberToUnlock["SceneBoardTavik"] = 4;
+    h.advanceMs(100);
+
+    h.tap("SceneBoardTavik");
+    ASSERT_NE(h.alert(), nullptr);
+    h.game().gameSettings.totalGem = 3; // spent elsewhere while the alert was up
+    h.pressAlert("UNLOCK NOW");
+    EXPECT_EQ(h.game().gameSettings.totalGem, 3);
+    EXPECT_FALSE(h.game().gameSettings.unlockStage["SceneBoardTavik"]);
+
+    h.tap("SceneBoardTavik");
+    ASSERT_NE(h.alert(), nullptr);
+    EXPECT_EQ(h.alert()->message, "Unlock at Level 5  OR  Access now for 4 gems! Get more gems right now!");
+    EXPECT_EQ(h.alert()->buttons, (std::vector<std::string>{"GET MORE NOW", "UNLOCK LATER"}));
+    h.pressAlert("UNLOCK LATER");
+    EXPECT_EQ(h.game().gameSettings.totalGem, 3);
+}
+
+// ---- options overlay ------------------------------------------------------------------
+
+TEST(LobbyOptions, soundSwitchIsSavedAtEachToggleAndTheMusicFollowsNextFrame) {
+    GameHarness h(lobbyWith(returningPlayer()));
+    h.advanceMs(100);
+    EXPECT_EQ(musicPlays(h), 1);
+    h.tap("Option");
+    h.advanceMs(200);
+    ASSERT_EQ(h.overlay(), "SceneOption");
+    ASSERT_NE(h.find("SoundOn"), nullptr);
+    EXPECT_TRUE(h.find("SoundOn")->isVisible);
+
+    h.tap("SoundOn");
+    EXPECT_FALSE(h.profileOnDisk().soundOn);
+    EXPECT_FALSE(h.find("SoundOn") && h.find("SoundOn")->isVisible);
+    ASSERT_NE(h.find("SoundOff"), nullptr);
+    h.advanceMs(1000.0 / 30);
+    EXPECT_FALSE(h.engine().sound->isChannelPlaying(1));
+
+    h.tap("SoundOff");
+    EXPECT_TRUE(h.profileOnDisk().soundOn);
+    h.advanceMs(1000.0 / 30);
+    EXPECT_EQ(musicPlays(h), 2) << "the music starts again from its beginning";
+    EXPECT_TRUE(h.engine().sound->isChannelPlaying(1));
+}
+
+TEST(LobbyOptions, mailLinksAreExactAndNeverPrinted) {
+    GameHarness h(lobbyWith(returningPlayer()));
+    h.advanceMs(100);
+    h.tap("Option");
+    h.advanceMs(200);
+    h.tap("MailFriend");
+    h.tap("MailUs");
+    const app::Settings& settings = h.game().settings;
+    ASSERT_EQ(h.urls().size(), 2u);
+    EXPECT_EQ(h.urls()[0], "mailto:" + settings.supportMail +
+                               "?subject=Play%20Slots%20Morvane%20Casino%20now!&body=Play%20Slots%20Morvane%20Casino%20now!%20" +
+                               settings.rateURL);
+    EXPECT_EQ(h.urls()[1], "mailto:" + settings.supportMail +
+                               "?subject=Join%20Slots%20Morvane%20Casino%20Mailing%20List&body=Please%20add%20me%20to%20the%20mailing%20list.");
+    for (const std::string& line : h.console()) {
+        EXPECT_EQ(line.find(settings.supportMail), std::string::npos) << line;
+        EXPECT_EQ(line.find(settings.rateURL), std::string::npos) << line;
+    }
+}
+
+TEST(LobbyOptions, rateClearsTheReviewPromptAndEscapeCloses) {
+    GameHarness h(lobbyWith(returningPlayer()));
+    h.advanceMs(100);
+    h.tap("Option");
+    h.advanceMs(200);
+    h.tap("Rate");
+    EXPECT_FALSE(h.profileOnDisk().showReview);
+    ASSERT_EQ(h.urls().size(), 1u);
+    EXPECT_EQ(h.urls()[0], h.game().settings.rateURL);
+    h.engine().key("escape");
+    h.advanceMs(100);
+    EXPECT_EQ(h.overlay(), "");
+    EXPECT_EQ(h.currentScene(), "SceneMenu");
+}
+
+// ---- pay tables ------------------------------------------------------------------------
+
+int visiblePage(GameHarness& h) {
+    auto* info = dynamic_cast<lobby::SceneInfo*>(h.engine().scenes.overlay());
+    if (!info) return 0;
+    int visible = 0, page = 0;
+    for (auto& child : info->view().children()) {
+        auto* p = dynamic_cast<eng::Picture*>(child.get());
+        if (!p || !p->isVisible || p->file().find("/paytable") == std::string::npos) continue;
+        ++visible;
+        page = p->file().back() == 'g' ? p->file()[p->file().size() - 5] - '0' : 0;
+    }
+    EXPECT_EQ(visible, 1) << "exactly one page is shown";
+    EXPECT_EQ(page, info->currentPage());
+    return page;
+}
+
+TEST(PayTable, pagingWrapsBothWaysAndReopeningStartsOnPageOne) {
+    for (const char* scene : {"SceneInfoTavik", "SceneInfoOlvex", "SceneInfoRumel", "SceneInfoSkorra"}) {
+        GameHarness h(lobbyWith(returningPlayer()));
+        h.advanceMs(100);
+        h.engine().scenes.showOverlay(scene, {.effect = "zoomOutIn", .time = eng::msExact(50)});
+        h.advanceMs(100);
+        ASSERT_EQ(h.overlay(), scene);
+        EXPECT_EQ(visiblePage(h), 1);
+        h.tap("prev");
+        EXPECT_EQ(visiblePage(h), 3) << scene;
+        h.tap("next");
+        EXPECT_EQ(visiblePage(h), 1);
+        h.tap("next");
+        h.tap("next");
+        EXPECT_EQ(visiblePage(h), 3);
+        h.tap("next");
+        EXPECT_EQ(visiblePage(h), 1) << scene;
+        h.tap("next");
+        h.tap("Back");
+        h.advanceMs(100);
+        EXPECT_EQ(h.overlay(), "");
+        h.engine().scenes.showOverlay(scene, {.effect = "zoomOutIn", .time = eng::msExact(50)});
+        h.advanceMs(100);
+        EXPECT_EQ(visiblePage(h), 1) << scene;
+    }
+}
+
+} // namespace
