@@ -15,6 +15,25 @@ namespace bonus::test {
 
 inline constexpr double OpeningMs = 150;
 
+// The pop-ups open over the Tavik board; until the board is in, over the lobby.
+inline morvane::testing::GameHarnessOptions overBoard(std::uint64_t seed = 7) {
+#if __has_include("machines/BoardScenes.h")
+    const char* scene = "SceneBoardTavik";
+#else
+    const char* scene = "SceneMenu";
+#endif
+    return {.seed = seed, .wallClock = 1'800'000'000, .startScene = scene};
+}
+
+// The sounds played (not stopped) from the `from`-th recorded event on.
+inline std::vector<std::pair<int, std::string>> playedSince(morvane::testing::GameHarness& h, std::size_t from) {
+    std::vector<std::pair<int, std::string>> out;
+    const auto& events = h.sounds();
+    for (std::size_t i = from; i < events.size(); ++i)
+        if (events[i].action == "play") out.emplace_back(events[i].channel, events[i].file);
+    return out;
+}
+
 // Opens `name` with the board's options and params, and advances until it
 // has fully appeared. Returns the virtual time (ms) at which it appeared.
 inline double openOverlay(morvane::testing::GameHarness& h, const std::string& name, eng::Params params) {

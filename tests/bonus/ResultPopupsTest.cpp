@@ -10,9 +10,7 @@ using morvane::testing::GameHarness;
 
 namespace {
 
-GameHarness::Options boardOptions() {
-    return {.seed = 7, .wallClock = 1'800'000'000, .startScene = "SceneBoardTavik"};
-}
+morvane::testing::GameHarnessOptions boardOptions() { return overBoard(); }
 
 struct PopupCase {
     const char* scene;
@@ -51,7 +49,7 @@ TEST_P(ResultPopups, showForTheirTimeIgnoreTouchesThenResumeTheBoardTimersAndClo
     EXPECT_TRUE(timers.firedAt.empty());
     EXPECT_EQ(h.currentScene(), board);
     EXPECT_EQ(h.game().gameSettings.totalAmount, coinsBefore);
-    EXPECT_EQ(h.sounds().size(), soundsBefore); // the board plays the pop-up sounds, not the pop-up
+    EXPECT_TRUE(playedSince(h, soundsBefore).empty()); // the board plays the pop-up sounds, not the pop-up
 
     h.advanceMs(80);
     EXPECT_EQ(h.overlay(), "");

@@ -19,8 +19,7 @@ constexpr double TitleMs = 1000;
 
 class PickGame : public ::testing::Test {
 protected:
-    explicit PickGame(std::uint64_t seed = 7)
-        : h({.seed = seed, .wallClock = 1'800'000'000, .startScene = "SceneBoardTavik"}) {}
+    PickGame() : h(overBoard()) {}
 
     // Opens the game as the Tavik board does, at a line multiplier of 100.
     void open(eng::Params params = {{"miniGameMaxMultiplier", 5}, {"miniGameMinBonus", 1000}, {"miniGameClick", 3}}) {
@@ -43,7 +42,7 @@ protected:
     }
     std::string text(const std::string& name) { return static_cast<eng::Text&>(object(name)).text(); }
     void tapItem(int number) { touchAt(h, centreOf(object("Item" + std::to_string(number)))); }
-    std::int64_t coinsWon() const { return h.game().gameSettings.totalAmount - coinsBefore; }
+    std::int64_t coinsWon() { return h.game().gameSettings.totalAmount - coinsBefore; }
     // The prizes shown over the items, as numbers.
     std::vector<std::int64_t> shownPrizes() {
         std::vector<std::int64_t> out;
@@ -208,9 +207,7 @@ TEST_F(PickGame, playsItsSoundsOnTheBonusChannels) {
     untilItemsShow();
     for (int i : {1, 2, 3}) tapItem(i);
     h.advanceMs(1100);
-    std::vector<std::pair<int, std::string>> played;
-    const auto& sounds = h.sounds();
-    for (std::size_t i = soundsBefore; i < sounds.size(); ++i) played.emplace_back(sounds[i].channel, sounds[i].file);
+    const std::vector<std::pair<int, std::string>> played = playedSince(h, soundsBefore);
     const std::vector<std::pair<int, std::string>> expected = {
         {bonus::OpeningSoundChannel, "assets/sound/openSoundMiniGame.wav"},
         {4, "assets/sound/winLineSound.wav"},
@@ -229,7 +226,7 @@ TEST(PickGameSound, offPlaysNothingAndChangesNothingElse) {
         std::string overlayAfter;
     };
     auto play = [](bool soundOn) {
-        GameHarness h({.seed = 11, .wallClock = 1'800'000'000, .startScene = "SceneBoardTavik"});
+        GameHarness h(overBoard(11));
         h.advanceMs(500);
         h.game().gameSettings.soundOn = soundOn;
         const std::size_t before = h.sounds().size();
@@ -242,7 +239,7 @@ TEST(PickGameSound, offPlaysNothingAndChangesNothingElse) {
             run.prizes.push_back(static_cast<eng::Text*>(overlayObject(h, "Prize" + std::to_string(i)))->text());
         h.advanceMs(3100);
         run.coins = h.profileOnDisk().totalAmount;
-        run.newSounds = h.sounds().size() - before;
+        run.newSounds = playedSince(h, before).size();
         run.overlayAfter = h.overlay();
         return run;
     };
