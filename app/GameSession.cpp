@@ -5,10 +5,7 @@
 #include "app/Startup.h"
 
 #include <fstream>
-#if __has_include("machines/BoardScenes.h")
 #include "machines/BoardScenes.h"
-#define MORVANE_HAS_BOARD 1
-#endif
 
 namespace app {
 
@@ -36,9 +33,7 @@ std::map<std::string, std::function<nlohmann::json()>> GameSession::dumps() {
         auto j = nlohmann::json::parse(in, nullptr, false);
         return j.is_discarded() ? nlohmann::json(nullptr) : j;
     };
-#ifdef MORVANE_HAS_BOARD
     d["machine"] = [this] { return machines::dumpMachine(game_->engine); };
-#endif
     return d;
 }
 

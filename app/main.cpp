@@ -4,7 +4,13 @@
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "engine/headless/Harness.h"
+#include "engine/headless/HeadlessServices.h"
 #include "engine/headless/ScriptDriver.h"
+
+#ifdef MORVANE_HAS_WINDOW
+#include "engine/sdl/Screenshot.h"
+#include "engine/sdl/SdlBackend.h"
+#endif
 
 
 #include <cstdio>
@@ -65,6 +71,30 @@ int runHeadless(const app::Options& o) {
     return driver.runFile(o.script, std::cout);
 }
 
+#ifdef MORVANE_HAS_WINDOW
+int runWindowed(const app::Options& o) {
+    eng::Engine engine({.assetRoot = assetRoot(o), .windowWidth = o.width, .windowHeight = o.height});
+    sdl::SdlBackend backend(engine, {.width = o.width, .height = o.height, .fullscreen = o.fullscreen,
+                                     .profileDir = o.profileDir});
+    if (!backend.open()) return 1;
+    // Adverts and the store have no desktop service yet: these answer like a
+    // device with every advert ready and nothing to buy, and show nothing.
+    headless::HeadlessVideoAds videoAds;
+    headless::HeadlessInterstitials interstitials;
+    headless::HeadlessStore store(engine);
+    engine.videoAds = &videoAds;
+    engine.interstitials = &interstitials;
+    engine.store = &store;
+    const std::string folder = o.profileDir.empty() ? backend.device().storageFolder() : o.profileDir;
+    app::GameContext game(engine, app::loadSettings(settingsFile(), engine.console), folder, seedOf(o));
+    app::registerGameScenes(game);
+    app::runStartup(game, o.scene.empty() ? "SceneMenu" : o.scene);
+    backend.run();
+    engine.scenes.shutdown();
+    return 0;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +111,7 @@ int main(int argc, char** argv) {
     }
     if (options->headless) return runHeadless(*options);
 #ifdef MORVANE_HAS_WINDOW
-    return sdl::runWindowed(*options, assetRoot(*options), settingsFile(), seedOf(*options));
+    return runWindowed(*options);
 #else
     std::fprintf(stderr, "morvane: this build has no window; use --headless --script FILE\n");
     return 2;
