@@ -86,7 +86,7 @@ void lobbyFrame(cairo_t* cr, const assets::AssetEntry& e) {
 }
 
 // A carousel tile: a card showing the machine's scenery, icon and name.
-void machineTile(cairo_t* cr, const assets::AssetEntry& e, const Theme& theme, int iconIndex, bool slipperOnly) {
+void machineTile(cairo_t* cr, const assets::AssetEntry& e, const Theme& theme, int iconIndex) {
     const double w = e.width, h = e.height, m = 10, r = 30;
     auto card = [&](cairo_t* c) { roundedRect(c, m, m, w - 2 * m, h - 2 * m, r); };
     softShadow(cr, card, 0, 6, 14, 0.7);
@@ -104,7 +104,6 @@ void machineTile(cairo_t* cr, const assets::AssetEntry& e, const Theme& theme, i
     cairo_paint(cr);
     cairo_restore(cr);
     // The big icon: for Olvex its glass slipper, for the others their top symbol.
-    (void)slipperOnly;
     drawThemeIcon(cr, theme, iconIndex, w / 2, h * 0.42, w * 0.62);
     goldFrame(cr, m, m, w - 2 * m, h - 2 * m, r, 10);
     // Title plate.
@@ -243,10 +242,10 @@ Painter lobbyButton(std::string_view label, Rgb base, bool pressed, IconFn icon)
 void addLobby(Registry& r) {
     r["assets/menupage/background.png"] = hallBackground;
     r["assets/menupage/lobbyFrame.png"] = lobbyFrame;
-    r["assets/menupage/tavik.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { machineTile(cr, e, themeOf("tavik"), 0, false); };
-    r["assets/menupage/rumel.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { machineTile(cr, e, themeOf("rumel"), 0, false); };
-    r["assets/menupage/skorra.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { machineTile(cr, e, themeOf("skorra"), 0, false); };
-    r["assets/menupage/slipper.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { machineTile(cr, e, themeOf("olvex"), 1, true); };
+    r["assets/menupage/tavik.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { machineTile(cr, e, themeOf("tavik"), 0); };
+    r["assets/menupage/rumel.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { machineTile(cr, e, themeOf("rumel"), 0); };
+    r["assets/menupage/skorra.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { machineTile(cr, e, themeOf("skorra"), 0); };
+    r["assets/menupage/slipper.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { machineTile(cr, e, themeOf("olvex"), 1); };
     r["assets/menupage/comingSoon.png"] = comingSoonTile;
     r["assets/menupage/star.png"] = [](cairo_t* cr, const assets::AssetEntry& e) {
         sparkle(cr, e.width / 2.0, e.height / 2.0, e.width * 0.5, hex(0xfff6d0), 1.0);
