@@ -180,8 +180,13 @@ TEST(LobbyCarousel, tileTappedTwiceQuicklyOpensTheMachineOnce) {
     int enters = 0;
     h.engine().scenes.registerScene("SceneBoardTavik", [&] { return std::make_unique<CountingScene>(enters); });
     h.advanceMs(100);
-    h.tap("SceneBoardTavik");
-    h.tap("SceneBoardTavik");
+    // Two quick taps delivered within one frame, before the scene change applies.
+    auto bounds = h.find("SceneBoardTavik")->contentBounds();
+    const double x = (bounds.xMin + bounds.xMax) / 2, y = (bounds.yMin + bounds.yMax) / 2;
+    for (int tap = 0; tap < 2; ++tap) {
+        h.engine().touch(eng::TouchPhase::Began, x, y);
+        h.engine().touch(eng::TouchPhase::Ended, x, y);
+    }
     h.advanceMs(500);
     EXPECT_EQ(h.currentScene(), "SceneBoardTavik");
     EXPECT_EQ(enters, 1);
