@@ -64,6 +64,8 @@ TEST_F(Motion, tagsPauseResumeAndCancelTheirGroupOnly) {
     EXPECT_FALSE(aDone);
     EXPECT_EQ(rect->x, heldAt);
     engine.tweens.resumeTag("a");
+    engine.advanceTo(ms(1000) + eng::TicksPerFrame); // goes on from where it was held
+    EXPECT_NEAR(rect->x, 100.0 * (ms(100) + eng::TicksPerFrame) / ms(200), 1e-9);
     at(2000);
     EXPECT_TRUE(aDone);
     EXPECT_EQ(aDoneAt, ms(1100)); // the 100 ms left, from the resume
