@@ -1,0 +1,349 @@
+#include "engine/sdl/Renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sdl {
+
+namespace {
+
+constexpr int PlaceholderSize = 64, PlaceholderCell = 8;
+constexpr SDL_Color PlaceholderMagenta{255, 0, 255, 255}, PlaceholderGrey{128, 128, 128, 255};
+constexpr int SpinnerDots = 12;
+constexpr double SpinnerRing = 0.36, SpinnerDot = 0.075; // fractions of the spinner's size
+constexpr int DiscSegments = 10;
+constexpr float FullUv[8] = {0, 0, 0, 1, 1, 1, 1, 0}; // top-left, bottom-left, bottom-right, top-right
+
+Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+} // namespace
+
+SDL_Color toSdlColor(const eng::Color& c, double alpha) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
+}
+
+Renderer::Renderer(eng::Engine& engine, SDL_Renderer* renderer, std::shared_ptr<Fonts> fonts)
+    : engine_(engine), renderer_(renderer), fonts_(std::move(fonts)) {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+Renderer::~Renderer() {
+    for (auto& [file, t] : pictures_)
+        if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
+    if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
+    for (auto& [text, e] : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+void Renderer::draw() {
+    ++frame_;
+    int outW = 1, outH = 1;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    outW_ = outW;
+    outH_ = outH;
+    const eng::ContentArea& c = engine_.content();
+    ppuX_ = std::max(outW, 1) / c.visibleWidth;
+    ppuY_ = std::max(outH, 1) / c.visibleHeight;
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    const eng::Affine view{ppuX_, 0, 0, ppuY_, -c.visibleX * ppuX_, -c.visibleY * ppuY_};
+    drawObject(engine_.stage(), view, 1);
+
+    const double curtain = engine_.scenes.curtainAlpha();
+    if (curtain > 0) {
+        const Vertex2 all[4] = {{0, 0}, {0, double(outH)}, {double(outW), double(outH)}, {double(outW), 0}};
+        solidQuad(all, toSdlColor({0, 0, 0, 1}, curtain));
+    }
+    flush();
+    sweepTexts();
+}
+
+void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& parent, double parentAlpha) {
+    if (!obj.isVisible) return;
+    const double alpha = parentAlpha * obj.alpha;
+    if (alpha <= 0) return;
+    const eng::Affine m = parent * obj.localTransform();
+    switch (obj.kind()) {
+    case eng::Kind::Group:
+        for (const auto& child : static_cast<const eng::Group&>(obj).children()) drawObject(*child, m, alpha);
+        break;
+    case eng::Kind::Picture:
+    case eng::Kind::Sprite:
+    case eng::Kind::Button: drawPicture(static_cast<const eng::Picture&>(obj), m, alpha); break;
+    case eng::Kind::Text: drawText(static_cast<const eng::Text&>(obj), m, alpha); break;
+    case eng::Kind::Rect: drawRect(static_cast<const eng::Rect&>(obj), m, alpha); break;
+    case eng::Kind::Polyline: drawPolyline(static_cast<const eng::Polyline&>(obj), m, alpha); break;
+    case eng::Kind::Spinner: drawSpinner(static_cast<const eng::Spinner&>(obj), m, alpha); break;
+    case eng::Kind::DragSurface: break;
+    }
+}
+
+void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double alpha) {
+    std::string_view file = pic.file();
+    if (pic.kind() == eng::Kind::Button) {
+        const auto& button = static_cast<const eng::Button&>(pic);
+        if (button.isPressed() && !button.pressedFile().empty()) file = button.pressedFile();
+    }
+    const Texture& tex = picture(std::string(file));
+    float uv[8];
+    std::copy(std::begin(FullUv), std::end(FullUv), uv);
+    if (pic.kind() == eng::Kind::Sprite && tex.texture != placeholder_.texture) {
+        const auto& sheet = static_cast<const eng::Sprite&>(pic).sheet();
+        const int index = static_cast<const eng::Sprite&>(pic).frame() - 1;
+        const int cols = std::max(1, sheet.columns());
+        const double u0 = double(index % cols) * sheet.frameWidth / tex.width;
+        const double v0 = double(index / cols) * sheet.frameHeight / tex.height;
+        const double u1 = u0 + double(sheet.frameWidth) / tex.width;
+        const double v1 = v0 + double(sheet.frameHeight) / tex.height;
+        const float f[8] = {float(u0), float(v0), float(u0), float(v1), float(u1), float(v1), float(u1), float(v0)};
+        std::copy(std::begin(f), std::end(f), uv);
+    }
+    const double w = pic.width(), h = pic.height();
+    const auto& off = pic.cornerOffset;
+    const eng::Point local[4] = {{off[0].x, off[0].y},
+                                 {off[1].x, h + off[1].y},
+                                 {w + off[2].x, h + off[2].y},
+                                 {w + off[3].x, off[3].y}};
+    Vertex2 corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const eng::Point p = m.apply(local[i]);
+        corners[i] = {p.x, p.y};
+    }
+    quad(tex.texture, corners, uv, toSdlColor(pic.tint, alpha));
+}
+
+void Renderer::drawText(const eng::Text& text, const eng::Affine& m, double alpha) {
+    TextEntry* e = textTexture(text);
+    if (!e || !e->texture) return;
+    // The texture has its own size; it is put where the text's anchor says,
+    // so a rough measure (the headless one) still places it right.
+    const double tw = e->width / ppuX_, th = e->height / ppuY_;
+    const double x0 = text.anchorX * (text.width() - tw), y0 = text.anchorY * (text.height() - th);
+    const eng::Point local[4] = {{x0, y0}, {x0, y0 + th}, {x0 + tw, y0 + th}, {x0 + tw, y0}};
+    Vertex2 corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const eng::Point p = m.apply(local[i]);
+        corners[i] = {p.x, p.y};
+    }
+    quad(e->texture, corners, FullUv, toSdlColor(text.color, alpha));
+}
+
+void Renderer::drawRect(const eng::Rect& rect, const eng::Affine& m, double alpha) {
+    auto band = [&](double x0, double y0, double x1, double y1, SDL_Color color) {
+        const eng::Point local[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+        Vertex2 corners[4];
+        for (int i = 0; i < 4; ++i) {
+            const eng::Point p = m.apply(local[i]);
+            corners[i] = {p.x, p.y};
+        }
+        solidQuad(corners, color);
+    };
+    const double w = rect.width(), h = rect.height();
+    if (rect.fill.a > 0) band(0, 0, w, h, toSdlColor(rect.fill, alpha));
+    if (rect.strokeWidth > 0 && rect.stroke.a > 0) {
+        // The stroke straddles the edge, half inside and half outside.
+        const double s = rect.strokeWidth / 2;
+        const SDL_Color c = toSdlColor(rect.stroke, alpha);
+        band(-s, -s, w + s, s, c);
+        band(-s, h - s, w + s, h + s, c);
+        band(-s, s, s, h - s, c);
+        band(w - s, s, w + s, h - s, c);
+    }
+}
+
+void Renderer::drawPolyline(const eng::Polyline& line, const eng::Affine& m, double alpha) {
+    if (line.points.size() < 2 || line.strokeWidth <= 0) return;
+    const SDL_Color color = toSdlColor(line.color, alpha);
+    // The stroke width is in content units whatever the line's own scale.
+    const double half = std::max(1.0, line.strokeWidth * (ppuX_ + ppuY_) / 2) / 2;
+    Vertex2 prev{};
+    for (std::size_t i = 0; i < line.points.size(); ++i) {
+        const eng::Point p = m.apply(line.points[i]);
+        const Vertex2 cur{p.x, p.y};
+        if (i > 0) {
+            const double dx = cur.x - prev.x, dy = cur.y - prev.y;
+            const double len = std::hypot(dx, dy);
+            if (len > 0) {
+                const double nx = -dy / len * half, ny = dx / len * half;
+                const Vertex2 q[4] = {{prev.x + nx, prev.y + ny},
+                                      {prev.x - nx, prev.y - ny},
+                                      {cur.x - nx, cur.y - ny},
+                                      {cur.x + nx, cur.y + ny}};
+                solidQuad(q, color);
+            }
+            // Round joins keep thick bends closed.
+            if (i + 1 < line.points.size() && half >= 1.5) disc(cur, half, color);
+        }
+        prev = cur;
+    }
+}
+
+void Renderer::drawSpinner(const eng::Spinner& spinner, const eng::Affine& m, double alpha) {
+    const double s = spinner.width();
+    const double head = spinner.phase() * SpinnerDots;
+    const double scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+    for (int i = 0; i < SpinnerDots; ++i) {
+        const double angle = 2 * M_PI * i / SpinnerDots - M_PI / 2;
+        const eng::Point p = m.apply({s / 2 + std::cos(angle) * s * SpinnerRing, s / 2 + std::sin(angle) * s * SpinnerRing});
+        // The brightest dot is the head; the ones behind it fade out.
+        const double behind = std::fmod(head - i + SpinnerDots, SpinnerDots);
+        const double brightness = 1 - 0.8 * behind / SpinnerDots;
+        disc({p.x, p.y}, s * SpinnerDot * scale, toSdlColor({1, 1, 1, brightness}, alpha));
+    }
+}
+
+// ---- textures ---------------------------------------------------------------
+
+const Renderer::Texture& Renderer::placeholder() {
+    if (placeholder_.texture) return placeholder_;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, PlaceholderSize, PlaceholderSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surf) {
+        for (int y = 0; y < PlaceholderSize; y += PlaceholderCell)
+            for (int x = 0; x < PlaceholderSize; x += PlaceholderCell) {
+                const SDL_Color c = ((x + y) / PlaceholderCell) % 2 ? PlaceholderGrey : PlaceholderMagenta;
+                SDL_Rect r{x, y, PlaceholderCell, PlaceholderCell};
+                SDL_FillRect(surf, &r, SDL_MapRGBA(surf->format, c.r, c.g, c.b, c.a));
+            }
+        placeholder_.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+        SDL_FreeSurface(surf);
+    }
+    if (placeholder_.texture) SDL_SetTextureBlendMode(placeholder_.texture, SDL_BLENDMODE_BLEND);
+    placeholder_.width = placeholder_.height = PlaceholderSize;
+    return placeholder_;
+}
+
+const Renderer::Texture& Renderer::picture(const std::string& file) {
+    auto it = pictures_.find(file);
+    if (it != pictures_.end()) return it->second;
+    ++stats_.textureLoads;
+    Texture t;
+    // The engine has already said that a file is missing; nothing to add here.
+    if (SDL_Surface* surf = IMG_Load(engine_.assetPath(file).c_str())) {
+        t.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+        t.width = surf->w;
+        t.height = surf->h;
+        SDL_FreeSurface(surf);
+    }
+    if (t.texture) {
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    } else {
+        t = placeholder();
+    }
+    return pictures_.emplace(file, t).first->second;
+}
+
+Renderer::TextEntry* Renderer::textTexture(const eng::Text& text) {
+    const int px = std::clamp(static_cast<int>(std::lround(text.fontSize() * ppuY_)), 0, MaxPixelSize);
+    if (px < MinPixelSize || text.text().empty()) return nullptr;
+    auto [it, fresh] = texts_.try_emplace(&text);
+    TextEntry& e = it->second;
+    // A destroyed text's address may be reused by a new one before the sweep.
+    if (!fresh && e.watched && e.owner.expired()) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e = TextEntry{};
+        fresh = true;
+    }
+    if (fresh) {
+        e.owner = text.weak_from_this();
+        e.watched = !e.owner.expired();
+    }
+    e.lastFrame = frame_;
+    if (e.texture && e.revision == text.revision() && e.pixelSize == px) return &e;
+
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    e.revision = text.revision();
+    e.pixelSize = px;
+    ++stats_.textRenders;
+    TTF_Font* font = fonts_ ? fonts_->font(text.font(), px) : nullptr;
+    if (!font) return &e;
+    // Rendered in white; the vertex colour gives it the text's colour, so a
+    // colour change needs no new texture.
+    if (SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.text().c_str(), SDL_Color{255, 255, 255, 255})) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+        e.width = surf->w;
+        e.height = surf->h;
+        SDL_FreeSurface(surf);
+        if (e.texture) {
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        }
+    }
+    return &e;
+}
+
+void Renderer::sweepTexts() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        TextEntry& e = it->second;
+        // Texts that are not shared-owned cannot be watched: they keep their
+        // texture only while they are drawn.
+        const bool gone = e.watched ? e.owner.expired() : e.lastFrame != frame_;
+        if (gone) {
+            if (e.texture) SDL_DestroyTexture(e.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- geometry ---------------------------------------------------------------
+
+void Renderer::quad(SDL_Texture* tex, const Vertex2 (&c)[4], const float (&uv)[8], SDL_Color color) {
+    if (color.a == 0) return;
+    const int outW = outW_, outH = outH_;
+    // Skip quads wholly off the output: screens keep many pictures parked there.
+    const auto off = [&](auto pred) { return pred(c[0]) && pred(c[1]) && pred(c[2]) && pred(c[3]); };
+    if (off([](const Vertex2& v) { return v.x < 0; }) || off([](const Vertex2& v) { return v.y < 0; }) ||
+        off([&](const Vertex2& v) { return v.x > outW; }) || off([&](const Vertex2& v) { return v.y > outH; }))
+        return;
+    if (tex != batchTexture_) flush();
+    batchTexture_ = tex;
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        vertices_.push_back(SDL_Vertex{{float(c[i].x), float(c[i].y)}, color, {uv[2 * i], uv[2 * i + 1]}});
+    }
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    ++stats_.quads;
+}
+
+void Renderer::solidQuad(const Vertex2 (&c)[4], SDL_Color color) { quad(nullptr, c, FullUv, color); }
+
+void Renderer::disc(Vertex2 centre, double radius, SDL_Color color) {
+    if (color.a == 0 || radius <= 0) return;
+    if (batchTexture_ != nullptr) flush();
+    batchTexture_ = nullptr;
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(SDL_Vertex{{float(centre.x), float(centre.y)}, color, {0, 0}});
+    for (int i = 0; i < DiscSegments; ++i) {
+        const double a = 2 * M_PI * i / DiscSegments;
+        vertices_.push_back(SDL_Vertex{{float(centre.x + radius * std::cos(a)), float(centre.y + radius * std::sin(a))},
+                                       color,
+                                       {0, 0}});
+    }
+    for (int i = 0; i < DiscSegments; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + 1 + i);
+        indices_.push_back(base + 1 + (i + 1) % DiscSegments);
+    }
+}
+
+void Renderer::flush() {
+    if (!vertices_.empty()) {
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+} // namespace sdl

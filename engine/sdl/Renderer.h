@@ -1,0 +1,107 @@
+#pragma once
+// Draws the engine's whole display tree through one SDL_Renderer: the
+// window's, or a software renderer on a surface (screenshots, benchmarks).
+//
+// Mapping: content units → output pixels by the engine's content area,
+// pixel = (content − visibleX/Y) × outputSize / visibleSize, so an output of
+// the window's size matches Engine::toPixels exactly.
+//
+// What is drawn: every effectively visible object with alpha > 0, in draw
+// order; pictures, sprite frames and buttons (pressed picture while
+// pressed) as textured quads with their transform, opacity (ancestors'
+// alpha multiplies), tint and four corner offsets; texts through SDL_ttf;
+// rectangles, polylines, the spinner; drag surfaces draw nothing. Then the
+// scene fade curtain over everything.
+//
+// Ownership: textures belong to the renderer object and die with it; it
+// must be destroyed before its SDL_Renderer. Picture textures are loaded on
+// first use from engine.assetPath(file) and cached by path; a file that
+// cannot be loaded draws a magenta/grey checker. A text's texture is
+// rendered again only when its revision or its pixel size changes; the
+// entry goes when the text object is destroyed (swept after each frame).
+#include "engine/Engine.h"
+#include "engine/sdl/Fonts.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sdl {
+
+class Renderer {
+public:
+    Renderer(eng::Engine& engine, SDL_Renderer* renderer, std::shared_ptr<Fonts> fonts);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the output and draws the tree and the curtain (no present).
+    void draw();
+
+    // What the renderer has done so far (tests and benchmarks read it).
+    struct Stats {
+        std::uint64_t textRenders = 0;  // TTF renders of a text into a texture
+        std::uint64_t textureLoads = 0; // picture files read (or failed)
+        std::uint64_t quads = 0;        // textured or coloured quads drawn
+    };
+    const Stats& stats() const { return stats_; }
+    std::size_t cachedTexts() const { return texts_.size(); }
+
+private:
+    struct Vertex2 {
+        double x, y;
+    };
+    struct TextEntry {
+        std::weak_ptr<const eng::DisplayObject> owner;
+        bool watched = false; // shared-owned: the entry lives as long as the text
+        std::uint64_t revision = 0;
+        int pixelSize = 0;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+
+    void drawObject(const eng::DisplayObject& obj, const eng::Affine& parent, double parentAlpha);
+    void drawPicture(const eng::Picture& pic, const eng::Affine& m, double alpha);
+    void drawText(const eng::Text& text, const eng::Affine& m, double alpha);
+    void drawRect(const eng::Rect& rect, const eng::Affine& m, double alpha);
+    void drawPolyline(const eng::Polyline& line, const eng::Affine& m, double alpha);
+    void drawSpinner(const eng::Spinner& spinner, const eng::Affine& m, double alpha);
+
+    const Texture& picture(const std::string& file);
+    const Texture& placeholder();
+    TextEntry* textTexture(const eng::Text& text);
+    void sweepTexts();
+
+    // Geometry is batched while the texture stays the same.
+    void quad(SDL_Texture* tex, const Vertex2 (&corners)[4], const float (&uv)[8], SDL_Color color);
+    void solidQuad(const Vertex2 (&corners)[4], SDL_Color color);
+    void disc(Vertex2 centre, double radius, SDL_Color color);
+    void flush();
+
+    eng::Engine& engine_;
+    SDL_Renderer* renderer_;
+    std::shared_ptr<Fonts> fonts_;
+    std::map<std::string, Texture> pictures_;
+    Texture placeholder_;
+    std::map<const eng::Text*, TextEntry> texts_;
+    std::uint64_t frame_ = 0;
+    double ppuX_ = 1, ppuY_ = 1;
+    int outW_ = 1, outH_ = 1;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Stats stats_;
+};
+
+// SDL colour from an engine colour and an extra opacity, clamped to 0..255.
+SDL_Color toSdlColor(const eng::Color& c, double alpha);
+
+} // namespace sdl

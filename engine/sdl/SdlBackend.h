@@ -1,0 +1,71 @@
+#pragma once
+// The desktop backend: one SDL window with a renderer, the frame loop at
+// 30 frames a second, input, and the SDL sound and device services.
+//
+// Use: construct the Engine, then the backend; open(); set the services
+// the backend does not give (adverts, store); build the game; run().
+// open() installs engine.sound, engine.device and engine.measureText, so
+// it comes before any scene builds its texts. run() returns when the
+// window is closed (or quit() is called), after shutting the scenes down
+// while the services still exist; the backend must outlive every use of
+// those services.
+#include "engine/Engine.h"
+#include "engine/sdl/EventRouter.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/SdlServices.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace sdl {
+
+inline constexpr const char* WindowTitle = "Morvane Casino";
+// Frames the loop may run back to back to catch up after a stall.
+inline constexpr int MaxCatchUpFrames = 5;
+
+struct SdlOptions {
+    int width = 1280, height = 720; // window size in points
+    bool fullscreen = false;
+    std::string profileDir; // empty: SDL's preference folder
+};
+
+class SdlBackend {
+public:
+    SdlBackend(eng::Engine& engine, SdlOptions options);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window and renderer, the audio and the fonts, and gives the
+    // engine its services and the window's drawable size. False (with the
+    // reason printed) when there is no display or no renderer.
+    bool open();
+    // Runs frames until the window is closed or quit() is called.
+    void run();
+    void quit() { running_ = false; }
+
+    SdlSound& sound() { return *sound_; }
+    SdlDevice& device() { return *device_; }
+    SDL_Window* window() { return window_; }
+
+private:
+    void windowChanged();
+    void renderFrame();
+
+    eng::Engine& engine_;
+    SdlOptions options_;
+    bool videoInit_ = false;
+    bool running_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::shared_ptr<Fonts> fonts_;
+    std::unique_ptr<Renderer> drawer_;
+    std::unique_ptr<SdlSound> sound_;
+    std::unique_ptr<SdlDevice> device_;
+    EventRouter router_;
+};
+
+} // namespace sdl

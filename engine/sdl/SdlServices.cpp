@@ -1,0 +1,110 @@
+#include "engine/sdl/SdlServices.h"
+
+#include "engine/Engine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+
+namespace sdl {
+
+// ---- sound ------------------------------------------------------------------
+
+SdlSound::SdlSound(eng::Engine& engine) : engine_(engine) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (Mix_OpenAudio(MixerFrequency, MIX_DEFAULT_FORMAT, 2, MixerChunkBytes) == 0) {
+            open_ = true;
+            Mix_AllocateChannels(MixerChannels);
+        } else {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!open_) engine_.console.print(SoundOffLine);
+}
+
+SdlSound::~SdlSound() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [file, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSound::load(const std::string& file) {
+    const std::string path = engine_.assetPath(file);
+    bool ok = false;
+    if (open_) {
+        auto it = chunks_.find(file);
+        if (it == chunks_.end()) it = chunks_.emplace(file, Mix_LoadWAV(path.c_str())).first;
+        ok = it->second != nullptr;
+    } else {
+        auto it = present_.find(file);
+        if (it == present_.end()) {
+            std::error_code ec;
+            it = present_.emplace(file, std::filesystem::is_regular_file(path, ec)).first;
+        }
+        ok = it->second;
+    }
+    if (!ok) engine_.reportMissing("sound", file);
+    return ok;
+}
+
+void SdlSound::play(int channel, const std::string& file, int loops) {
+    if (!validChannel(channel) || !load(file) || !open_) return;
+    Mix_PlayChannel(channel, chunks_[file], loops < 0 ? -1 : loops);
+}
+
+bool SdlSound::isChannelPlaying(int channel) {
+    return open_ && validChannel(channel) && Mix_Playing(channel) != 0;
+}
+
+void SdlSound::stop(int channel) {
+    if (open_ && validChannel(channel)) Mix_HaltChannel(channel);
+}
+
+void SdlSound::stopAll() {
+    if (open_) Mix_HaltChannel(-1);
+}
+
+// ---- device -----------------------------------------------------------------
+
+SdlDevice::SdlDevice(std::string storageFolder) : storage_(std::move(storageFolder)) {}
+
+bool SdlDevice::openURL(const std::string& url) { return !url.empty() && SDL_OpenURL(url.c_str()) == 0; }
+
+std::string SdlDevice::countryCode() {
+    char country[8] = {};
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (SDL_Locale* l = locales; l->language; ++l) {
+            if (l->country && *l->country) {
+                SDL_strlcpy(country, l->country, sizeof country);
+                break;
+            }
+        }
+        SDL_free(locales);
+    }
+    for (char& c : country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return country;
+}
+
+std::int64_t SdlDevice::wallClockSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::int64_t SdlDevice::milliseconds() { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+
+std::string SdlDevice::storageFolder() {
+    if (storage_.empty()) {
+        if (char* pref = SDL_GetPrefPath(PrefOrganisation, PrefApplication)) {
+            storage_ = pref;
+            SDL_free(pref);
+        } else {
+            storage_ = std::string(1, '.'); // the working folder
+        }
+    }
+    return storage_;
+}
+
+} // namespace sdl

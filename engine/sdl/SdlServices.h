@@ -1,0 +1,70 @@
+#pragma once
+// The desktop services: sound through SDL_mixer and the device through SDL.
+#include "engine/Services.h"
+
+#include <map>
+#include <string>
+
+typedef struct Mix_Chunk Mix_Chunk;
+
+namespace eng {
+class Engine;
+}
+
+namespace sdl {
+
+inline constexpr int MixerFrequency = 44100;
+inline constexpr int MixerChannels = 8; // the game's channels 1..4 are mixer channels 1..4
+inline constexpr int MixerChunkBytes = 1024;
+inline constexpr const char* SoundOffLine = "Sound is off: no audio device";
+
+// Numbered channels on SDL_mixer. Without an audio device it prints
+// SoundOffLine once and stays silent; load() still tells whether the file
+// is there, and everything else is a no-op. A file that cannot be read is
+// reported to the engine as a missing sound.
+class SdlSound : public eng::SoundService {
+public:
+    explicit SdlSound(eng::Engine& engine);
+    ~SdlSound() override;
+    SdlSound(const SdlSound&) = delete;
+    SdlSound& operator=(const SdlSound&) = delete;
+
+    bool isOn() const { return open_; }
+
+    bool load(const std::string& file) override;
+    void play(int channel, const std::string& file, int loops) override;
+    bool isChannelPlaying(int channel) override;
+    void stop(int channel) override;
+    void stopAll() override;
+
+private:
+    bool validChannel(int channel) const { return channel >= 0 && channel < MixerChannels; }
+    eng::Engine& engine_;
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_; // null: unreadable
+    std::map<std::string, bool> present_;      // sound off: whether the file exists
+};
+
+// The device through SDL: URLs, locale, clocks and the private folder.
+// Never prints a URL it opens.
+class SdlDevice : public eng::DeviceService {
+public:
+    // `storageFolder` empty: SDL's preference folder for the game.
+    explicit SdlDevice(std::string storageFolder = {});
+
+    void hideStatusBar() override {}
+    bool openURL(const std::string& url) override;
+    std::string countryCode() override;
+    std::string environment() override { return "device"; }
+    std::int64_t wallClockSeconds() override;
+    std::int64_t milliseconds() override;
+    std::string storageFolder() override;
+
+private:
+    std::string storage_;
+};
+
+inline constexpr const char* PrefOrganisation = "Morvane";
+inline constexpr const char* PrefApplication = "MorvaneCasino";
+
+} // namespace sdl
