@@ -39,9 +39,9 @@ constexpr double OptionX = 292;
 constexpr double StatusFontSize = 14, LevelFontSize = 12;
 
 // Bottom row and the countdown above its centre button.
-constexpr double BottomRowY = 152;
+constexpr double BottomRowY = 156;
 constexpr double BottomRowSpacing = 128;
-constexpr double CountdownY = 118;
+constexpr double CountdownY = 122;
 constexpr double CountdownFontSize = 16;
 constexpr double SpinnerSize = 40;
 
