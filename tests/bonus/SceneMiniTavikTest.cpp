@@ -41,7 +41,8 @@ protected:
         return *obj;
     }
     std::string text(const std::string& name) { return static_cast<eng::Text&>(object(name)).text(); }
-    void tapItem(int number) { touchAt(h, centreOf(object("Item" + std::to_string(number)))); }
+    // As a script does it: by the item's number (its id).
+    void tapItem(int number) { ASSERT_TRUE(h.tap(std::to_string(number))) << number; }
     std::int64_t coinsWon() { return h.game().gameSettings.totalAmount - coinsBefore; }
     // The prizes shown over the items, as numbers.
     std::vector<std::int64_t> shownPrizes() {
