@@ -52,7 +52,7 @@ int runHeadless(const app::Options& o) {
     ho.assetRoot = assetRoot(o);
     ho.profileDir = o.profileDir; // empty: a fresh temporary profile for this run
     ho.seed = seedOf(o);
-    ho.wallClockStart = static_cast<std::int64_t>(std::time(nullptr));
+    // The wall clock starts at the harness's fixed value, so a seed repeats a run exactly.
     ho.windowWidth = o.width;
     ho.windowHeight = o.height;
     ho.failOnMissingAsset = false; // a script reports them as console lines
