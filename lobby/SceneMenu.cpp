@@ -2,6 +2,7 @@
 
 #include "app/UtilityBasic.h"
 #include "lobby/Adverts.h"
+#include "machines/BoardLayout.h"
 #include "ui/UtilitySpecialEffect.h"
 
 #include <algorithm>
@@ -25,18 +26,10 @@ constexpr double TileSpacing = 640.0 * 8.0 / 23.0;
 constexpr double TileTop = -5.5 * 360.0 / 15.0;
 constexpr double PressedTileOpacity = 0.1;
 
-// Top bar, design units from the centre.
-constexpr double TopBarY = -160;
-constexpr double StarButtonX = -296;
-constexpr double CoinFrameX = -190, CoinIconX = -255, CoinTextX = -238;
-constexpr double BuyX = -96;
-constexpr double GemFrameX = -15, GemIconX = -50, GemTextX = -35;
-constexpr double Buy2X = 54;
-constexpr double LevelStarX = 92, LevelBarX = 110, LevelTextX = 178;
-constexpr double LevelBarWidth = 640.0 / 8.0 * 1.7; // 136 design units
+// The top bar is laid out exactly as on the machines: the lobby's star
+// button takes the place of their menu button.
+namespace Bar = machines::BoardLayout;
 constexpr double LevelBarPixels = 110, LevelBarHeightPixels = 22;
-constexpr double OptionX = 292;
-constexpr double StatusFontSize = 14, LevelFontSize = 12;
 
 // Bottom row and the countdown above its centre button.
 constexpr double BottomRowY = 156;
@@ -129,41 +122,41 @@ void SceneMenu::createStatusDisplay() {
     const app::GameSettings& gs = game_.gameSettings;
 
     image_.createImage(root, {.file = std::string("assets/graphics/coinsBorder.png"),
-                              .location = ui::Location{CoinFrameX, TopBarY},
+                              .location = Bar::CoinFrameAt,
                               .scale = ui::Scale{g.mScale, g.mScale}});
     image_.createImage(root, {.file = std::string("assets/graphics/coin.png"),
-                              .location = ui::Location{CoinIconX, TopBarY},
+                              .location = Bar::CoinIconAt,
                               .scale = ui::Scale{g.mScale / 2, g.mScale / 2}});
-    coinText_ = image_.createText(root, {.location = ui::Location{CoinTextX, TopBarY},
+    coinText_ = image_.createText(root, {.location = Bar::CoinTextAt,
                                          .align = "left",
                                          .color = GlobalVariable::RouletteGold,
                                          .string = app::UtilityBasic::comma(gs.totalAmount),
                                          .font = font,
-                                         .fontSize = StatusFontSize});
+                                         .fontSize = Bar::StatusFontSize});
     coinText_->name = "coins";
 
     image_.createImage(root, {.file = std::string("assets/graphics/gemsBorder.png"),
-                              .location = ui::Location{GemFrameX, TopBarY},
+                              .location = Bar::GemFrameAt,
                               .scale = ui::Scale{g.mScale, g.mScale}});
     image_.createImage(root, {.file = std::string("assets/graphics/gem.png"),
-                              .location = ui::Location{GemIconX, TopBarY},
+                              .location = Bar::GemIconAt,
                               .scale = ui::Scale{g.mScale / 2, g.mScale / 2}});
-    gemText_ = image_.createText(root, {.location = ui::Location{GemTextX, TopBarY},
+    gemText_ = image_.createText(root, {.location = Bar::GemTextAt,
                                         .align = "left",
                                         .color = GlobalVariable::RouletteGold,
                                         .string = app::UtilityBasic::comma(gs.totalGem),
                                         .font = font,
-                                        .fontSize = StatusFontSize});
+                                        .fontSize = Bar::StatusFontSize});
     gemText_->name = "gems";
 
     image_.createImage(root, {.file = std::string("assets/graphics/star.png"),
-                              .location = ui::Location{LevelStarX, TopBarY},
+                              .location = Bar::LevelStarAt,
                               .scale = ui::Scale{g.mScale / 2, g.mScale / 2}});
     // The bar's three layers share one place; the fill is stretched by the
     // share of the level already scored.
-    const ui::Scale barScale{g.xScale * LevelBarWidth / LevelBarPixels,
+    const ui::Scale barScale{g.xScale * Bar::LevelBarWidth / LevelBarPixels,
                              g.yScale * LevelBarHeightPixels / LevelBarHeightPixels};
-    const ui::Props bar{.location = ui::Location{LevelBarX, TopBarY}, .scale = barScale, .align = "left"};
+    const ui::Props bar{.location = Bar::LevelBarAt, .scale = barScale, .align = "left"};
     for (const char* file : {"assets/graphics/levelBarBackground.png", "assets/graphics/levelBar.png",
                              "assets/graphics/levelBarFrame.png"}) {
         ui::Props layer = bar;
@@ -172,11 +165,11 @@ void SceneMenu::createStatusDisplay() {
         if (std::string(file) == "assets/graphics/levelBar.png")
             picture->xScale *= app::UtilityBasic::setFillRatio(gs.totalScore, level_);
     }
-    levelText_ = image_.createText(root, {.location = ui::Location{LevelTextX, TopBarY},
+    levelText_ = image_.createText(root, {.location = Bar::LevelTextAt,
                                           .color = GlobalVariable::RouletteWhite,
                                           .string = std::to_string(level_),
                                           .font = font,
-                                          .fontSize = LevelFontSize});
+                                          .fontSize = Bar::LevelFontSize});
     levelText_->name = "level";
 }
 
@@ -198,7 +191,7 @@ void SceneMenu::createButtons() {
          {"Buy", "assets/graphics/buy.png"},
          {"Buy2", "assets/graphics/buy.png"},
          {"Option", "assets/graphics/option.png"}},
-        {{StarButtonX, TopBarY}, {BuyX, TopBarY}, {Buy2X, TopBarY}, {OptionX, TopBarY}});
+        {Bar::MenuAt, Bar::BuyAt, Bar::Buy2At, Bar::OptionAt});
     row({{"BuyCoins", "assets/menupage/lobbyBuyCoins.png"},
          {"FreeCoins", "assets/menupage/lobbyFreeCoins.png"},
          {"CollectFreeCoins", "assets/menupage/lobbyCollectFreeCoins.png"},
