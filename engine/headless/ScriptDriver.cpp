@@ -140,8 +140,8 @@ bool ScriptDriver::execute(const std::string& line, int lineNo, std::ostream& ou
         if (!dx) return fail("bad number: " + w[w.size() - 2]);
         if (!dy) return fail("bad number: " + w[w.size() - 1]);
         // The name is everything between the command and the two numbers.
-        std::string name = rest.substr(0, rest.rfind(w[w.size() - 2]));
-        name = trim(name);
+        std::string name = rest;
+        for (int i = 0; i < 2; ++i) name = trim(name.substr(0, name.find_last_of(" \t")));
         return harness_.drag(name, *dx, *dy) ? true : fail("no object named " + name);
     }
     if (cmd == "alert") {

@@ -118,6 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
               R"({"error":"line 4: nothing to dump as machine"})", R"({"error":"line 5: failed: no machine"})",
               R"({"error":"line 6: screenshots are not available"})"},
              1},
+        // A short drag that ends on the button still releases it there.
+        Case{"drag Spin 3 3\ndrag Big Spin 3 3",
+             {R"({"console":"spin"})", R"({"sound":{"channel":2,"file":"assets/sound/spin.wav","loops":0}})",
+              R"({"url":"https://example.invalid/page"})", R"({"error":"line 2: no object named Big Spin"})"},
+             1},
         Case{"quit\ntap Nope", {}, 0}));
 
 TEST_F(Scripts, screenshotsGoThroughTheGamesHookAndLinesPrintedBeforeTheRunComeFirst) {
