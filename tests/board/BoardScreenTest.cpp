@@ -1,0 +1,338 @@
+// The Tavik board's screen: reels, controls, free coins, the win
+// presentation, what it ignores and how it is left.
+#include "tests/board/BoardFixture.h"
+
+#include "machines/BoardScenes.h"
+#include "machines/MachineData.h"
+
+#include <set>
+
+namespace boardtest {
+namespace {
+
+using machines::ReelCount;
+using machines::RowCount;
+
+class BoardScreen : public BoardFixture {};
+
+std::size_t countObjects(const eng::Group& g) {
+    std::size_t n = g.numChildren();
+    for (const auto& c : g.children())
+        if (c->kind() == eng::Kind::Group) n += countObjects(static_cast<const eng::Group&>(*c));
+    return n;
+}
+
+TEST_F(BoardScreen, ReelsComeToRestOnFrames26To126OnTheOutcomeAndCreateNothing) {
+    start(player(20));
+    machines::Reels& reels = board()->reels();
+    ASSERT_TRUE(h->tap("Spin"));
+    const std::size_t objects = countObjects(board()->view());
+    std::array<int, ReelCount> lastMoving{};
+    while (reels.isMoving()) {
+        h->harness().advanceFrames(1);
+        const int frame = reels.spinFrameCount();
+        for (int reel = 0; reel < ReelCount; ++reel)
+            for (int row = 0; row < RowCount; ++row)
+                if (!reels.atRest(reel, row)) lastMoving[reel] = std::max(lastMoving[reel], frame);
+        EXPECT_EQ(countObjects(board()->view()), objects);
+    }
+    EXPECT_EQ(lastMoving, (std::array<int, ReelCount>{25, 50, 75, 100, 125}));
+    EXPECT_EQ(consoleCount("end moving object"), 1);
+    for (int reel = 0; reel < ReelCount; ++reel)
+        for (int row = 0; row < RowCount; ++row) {
+            EXPECT_TRUE(reels.atRest(reel, row));
+            EXPECT_EQ(reels.sprite(reel, row)->frame(), board()->endingFrameIndex()[reel][row]);
+        }
+}
+
+TEST_F(BoardScreen, DroppedFramesStillLeaveEveryReelAtRestOnItsOutcome) {
+    start(player(20));
+    machines::Reels& reels = board()->reels();
+    ASSERT_TRUE(h->tap("Spin"));
+    // As if half the frames had been dropped: the stop comes with reels still turning.
+    h->harness().advanceFrames(60);
+    ASSERT_FALSE(reels.atRest(4, 1) && reels.atRest(4, 2) && reels.atRest(4, 3) && reels.atRest(4, 0));
+    reels.stop();
+    EXPECT_FALSE(reels.isMoving());
+    for (int reel = 0; reel < ReelCount; ++reel)
+        for (int row = 0; row < RowCount; ++row) {
+            EXPECT_TRUE(reels.atRest(reel, row));
+            EXPECT_EQ(reels.sprite(reel, row)->frame(), board()->endingFrameIndex()[reel][row]);
+        }
+}
+
+TEST_F(BoardScreen, AShortPressSpinsOnceAndALongPressStartsAutoSpin) {
+    start(player(20));
+    ASSERT_TRUE(h->press("Spin"));
+    h->advanceMs(900);
+    ASSERT_TRUE(h->release("Spin"));
+    EXPECT_EQ(gs().totalSpinTimes[Tavik], 21);
+    EXPECT_FALSE(board()->isAutospin());
+    ASSERT_TRUE(settle());
+
+    ASSERT_TRUE(h->press("Spin"));
+    h->advanceMs(1000);
+    EXPECT_FALSE(board()->isAutospin());  // not past 1000 ms yet
+    h->advanceMs(100);
+    EXPECT_TRUE(board()->isAutospin());
+    EXPECT_EQ(consoleCount("auto spin is on"), 1);
+    EXPECT_EQ(gs().totalSpinTimes[Tavik], 22);  // one immediate round
+    EXPECT_TRUE(h->find("autoSpinMarker")->isVisible);
+    EXPECT_FALSE(board()->button("Spin")->isVisible);
+    h->release("Spin");
+    EXPECT_EQ(gs().totalSpinTimes[Tavik], 22);  // the release adds none
+}
+
+TEST_F(BoardScreen, TouchingTheAutoSpinMarkerEndsTheSeriesAfterTheRunningRound) {
+    app::GameSettings profile = player(20);
+    profile.tavikBigWinFrequency = 40;
+    start(profile);
+    ASSERT_TRUE(h->press("Spin"));
+    h->advanceMs(1100);
+    h->release("Spin");
+    h->advanceMs(1000);  // reels turning
+    ASSERT_TRUE(h->tap("autoSpinMarker"));
+    EXPECT_FALSE(board()->isAutospin());
+    EXPECT_EQ(consoleCount("auto spin is off"), 1);
+    EXPECT_TRUE(board()->button("Spin")->isVisible);
+    EXPECT_FALSE(board()->button("Spin")->isEnabled());
+    ASSERT_TRUE(settle());
+    const std::int64_t spins = gs().totalSpinTimes[Tavik];
+    h->advanceMs(15'000);
+    EXPECT_EQ(gs().totalSpinTimes[Tavik], spins);
+    if (!board()->isFreespin()) {
+        EXPECT_TRUE(board()->button("Menu")->isEnabled());
+    }
+}
+
+TEST_F(BoardScreen, BetButtonsWalkTheLadderWithASoundAndStopAtItsEnds) {
+    app::GameSettings profile = player(20);
+    profile.lineMultiplier = 5'000'000;
+    start(profile);
+    const auto text = [&](const char* name) {
+        return dynamic_cast<eng::Text*>(board()->view().findByName(name))->text();
+    };
+    ASSERT_TRUE(h->tap("PlusBet"));
+    EXPECT_EQ(h->profileOnDisk().lineMultiplier, 10'000'000);
+    EXPECT_EQ(soundPlays(SceneBoard::BetSound), 1);
+    h->harness().advanceFrames(1);
+    EXPECT_EQ(text("totalBet"), "350,000,000");
+    ASSERT_TRUE(h->tap("PlusBet"));
+    EXPECT_EQ(gs().lineMultiplier, 10'000'000);
+    EXPECT_EQ(soundPlays(SceneBoard::BetSound), 1);
+
+    gs().lineMultiplier = 200;
+    ASSERT_TRUE(h->tap("MinusBet"));
+    ASSERT_TRUE(h->tap("MinusBet"));
+    EXPECT_EQ(h->profileOnDisk().lineMultiplier, 100);
+    EXPECT_EQ(soundPlays(SceneBoard::BetSound), 2);
+    h->harness().advanceFrames(1);
+    EXPECT_EQ(text("totalBet"), "3,500");
+    EXPECT_EQ(consoleCount("PlusBet pressed"), 2);
+    EXPECT_EQ(consoleCount("MinusBet pressed"), 2);
+}
+
+TEST_F(BoardScreen, FreeCoinsPayByLevelWithTheirAlert) {
+    struct Case {
+        double score;
+        std::int64_t amount;
+        const char* text;
+    };
+    for (const Case c : {Case{1, 1000, "1,000"}, Case{450, 5000, "5,000"}, Case{1250, 10000, "10,000"}}) {
+        SCOPED_TRACE(c.amount);
+        app::GameSettings profile = player(20);
+        profile.totalScore = c.score;
+        profile.startTime = Now - 1800;  // due now
+        start(profile);
+        auto* countdown = dynamic_cast<eng::Text*>(board()->view().findByName("countdown"));
+        EXPECT_EQ(countdown->text(), "now!");
+        const std::int64_t coins = gs().totalAmount;
+        ASSERT_TRUE(h->tap("FreeCoins"));
+        EXPECT_EQ(gs().totalAmount, coins + c.amount);
+        EXPECT_EQ(h->profileOnDisk().startTime, h->game().nowSeconds());
+        ASSERT_NE(h->alert(), nullptr);
+        EXPECT_EQ(h->alert()->title, "Free Coins Awarded!");
+        EXPECT_EQ(h->alert()->message, std::string("Congratulations! You just received ") + c.text +
+                                           " free coins! Continue playing, and get higher free coin amounts as "
+                                           "you reach higher levels!");
+        EXPECT_EQ(h->alert()->buttons, std::vector<std::string>{"Play Now!"});
+        h->pressAlert("Play Now!");
+        h->harness().advanceFrames(1);
+        EXPECT_EQ(countdown->text(), "00:30:00");
+    }
+}
+
+TEST_F(BoardScreen, FreeCoinsEarlyCostTwoGemsOrPointToTheGemShop) {
+    app::GameSettings profile = player(20);
+    profile.totalGem = 2;
+    start(profile);
+    const std::int64_t coins = gs().totalAmount;
+    ASSERT_TRUE(h->tap("FreeCoins"));
+    ASSERT_NE(h->alert(), nullptr);
+    EXPECT_EQ(h->alert()->title, "Speed Up!");
+    EXPECT_EQ(h->alert()->message, "Use 2 gems to win more free coins right now!");
+    EXPECT_EQ(h->alert()->buttons, (std::vector<std::string>{"Next Time", "Use Gems"}));
+    ASSERT_TRUE(h->pressAlert("Use Gems"));
+    EXPECT_EQ(h->alert(), nullptr);  // no award alert
+    EXPECT_EQ(h->profileOnDisk().totalGem, 0);
+    EXPECT_EQ(h->profileOnDisk().totalAmount, coins + 1000);
+
+    h->harness().clockSeconds(60);
+    ASSERT_TRUE(h->tap("FreeCoins"));
+    ASSERT_NE(h->alert(), nullptr);
+    EXPECT_EQ(h->alert()->message, "Get more gems to win more free coins right now!");
+    EXPECT_EQ(h->alert()->buttons, (std::vector<std::string>{"Next Time", "Get Gems"}));
+    ASSERT_TRUE(h->pressAlert("Next Time"));
+    EXPECT_EQ(gs().totalAmount, coins + 1000);
+    EXPECT_EQ(gs().totalGem, 0);
+}
+
+TEST_F(BoardScreen, TheVideoRewardDisablesTheButtonsForASecondAndPays3000) {
+    start(player(20));
+    const std::int64_t coins = gs().totalAmount;
+    ASSERT_TRUE(h->tap("Vungle"));
+    EXPECT_EQ(h->harness().videoAds().shown, std::vector<std::string>{"interstitial"});
+    EXPECT_FALSE(board()->button("Spin")->isEnabled());
+    h->advanceMs(999);
+    EXPECT_FALSE(board()->button("Menu")->isEnabled());
+    h->advanceMs(1 + 450);
+    EXPECT_EQ(gs().totalAmount, coins + 3000);
+    EXPECT_TRUE(board()->button("Menu")->isEnabled());
+
+    h->harness().videoAds().available = false;
+    ASSERT_TRUE(h->tap("Vungle"));
+    EXPECT_EQ(h->harness().videoAds().shown.size(), 1u);
+    EXPECT_TRUE(board()->button("Spin")->isEnabled());
+}
+
+TEST_F(BoardScreen, TouchesDuringARoundOrUnderAModalOverlayChangeNothing) {
+    start(player(20));
+    ASSERT_TRUE(h->tap("Spin"));
+    const app::GameSettings before = gs();
+    for (const char* name : {"Spin", "PlusBet", "MinusBet", "Menu", "FreeCoins", "Buy", "PayTable"}) h->tap(name);
+    EXPECT_EQ(gs(), before);
+    EXPECT_EQ(h->currentScene(), Tavik);
+    EXPECT_EQ(h->overlay(), "");
+    ASSERT_TRUE(settle());
+
+    ASSERT_TRUE(h->tap("PayTable"));
+    h->advanceMs(200);
+    ASSERT_EQ(h->overlay(), "SceneInfoTavik");
+    const app::GameSettings under = gs();
+    h->tap("Spin");
+    h->tap("PlusBet");
+    h->advanceMs(5000);
+    EXPECT_EQ(gs(), under);
+    EXPECT_FALSE(board()->reels().isMoving());
+}
+
+TEST_F(BoardScreen, WinningLinesCycleInOrderWithAChimeAndTheNextSpinClearsThem) {
+    app::GameSettings profile = player(20);
+    profile.tavikBigWinFrequency = 40;
+    start(profile, 3);
+    machines::WinPresentation& win = board()->winPresentation();
+    for (int spin = 0; spin < 40 && board()->winningLineIndex().size() < 2; ++spin) {
+        ASSERT_TRUE(settle());
+        spinOnce();
+    }
+    const std::vector<int> lines = board()->winningLineIndex();
+    ASSERT_GE(lines.size(), 2u);
+    ASSERT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+    // Borders: reels 1..run of every winning line, a cell once per line.
+    const auto evaluation = machines::evaluateLines(*board()->definition().data, board()->endingFrameIndex());
+    std::vector<int> flat;
+    for (const auto& c : evaluation.borderVisibleIndex) {
+        flat.push_back(c.reel + 1);
+        flat.push_back(c.row + 1);
+    }
+    EXPECT_EQ(win.borderVisibleIndex(), flat);
+
+    const int chimes = soundPlays(machines::WinPresentation::WinLineSound);
+    std::vector<int> shown{win.shownLineNumber()};
+    std::vector<eng::Color> colours{win.shownLine()->color};
+    for (std::size_t i = 0; i < 2 * lines.size(); ++i) {
+        h->advanceMs(1000);
+        shown.push_back(win.shownLineNumber());
+        colours.push_back(win.shownLine()->color);
+    }
+    std::vector<int> expected;
+    for (std::size_t i = 0; i <= 2 * lines.size(); ++i) expected.push_back(lines[i % lines.size()]);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(soundPlays(machines::WinPresentation::WinLineSound) - chimes, static_cast<int>(2 * lines.size()));
+    std::set<std::vector<double>> distinct;
+    for (const auto& colour : colours) distinct.insert({colour.r, colour.g, colour.b});
+    EXPECT_GT(distinct.size(), 1u);  // a fresh colour per line
+
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(h->tap("Spin"));
+    EXPECT_EQ(board()->reels().spinFrameCount(), 0);  // cleared before the reels move
+    EXPECT_EQ(win.shownLine(), nullptr);
+    EXPECT_FALSE(win.isCycling());
+    for (std::size_t i = 0; i + 1 < flat.size(); i += 2) {
+        eng::Sprite* border = win.border(flat[i] - 1, flat[i + 1] - 1);
+        EXPECT_EQ(border->frame(), 30);
+        EXPECT_FALSE(border->isPlaying());
+    }
+}
+
+TEST_F(BoardScreen, LeavingTheBoardCancelsEverythingItOwns) {
+    app::GameSettings profile = player(20);
+    profile.tavikBigWinFrequency = 40;
+    start(profile, 3);
+    for (int spin = 0; spin < 40 && board()->winningLineIndex().size() < 2; ++spin) {
+        ASSERT_TRUE(settle());
+        spinOnce();
+    }
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(board()->winPresentation().isCycling());
+    const eng::OwnerId owner = board()->roundOwner();
+    ASSERT_TRUE(h->tap("Menu"));
+    h->advanceMs(500);
+    ASSERT_EQ(h->currentScene(), "SceneMenu");
+    EXPECT_FALSE(h->engine().scheduler.ownerAlive(owner));
+    const int chimes = soundPlays(machines::WinPresentation::WinLineSound);
+    h->advanceMs(20'000);
+    EXPECT_EQ(soundPlays(machines::WinPresentation::WinLineSound), chimes);
+    EXPECT_TRUE(machines::dumpMachine(h->engine()).is_null());
+}
+
+TEST_F(BoardScreen, EnteringShowsAFreshBoardAndDiscardsTheLobby) {
+    start(player(20));
+    EXPECT_EQ(h->engine().scenes.liveScenes(), std::vector<std::string>{Tavik});
+    EXPECT_EQ(soundPlays(SceneBoard::OpenSound), 1);
+    const nlohmann::json d = machines::dumpMachine(h->engine());
+    EXPECT_EQ(d["phase"], "Ready");
+    EXPECT_EQ(d["lastWin"], 0);
+    EXPECT_EQ(d["useBoostNumber"], 1);
+    EXPECT_EQ(d["endingFrameIndex"].size(), 5u);
+    EXPECT_EQ(d["endingFrameIndex"][0].size(), 4u);
+    EXPECT_EQ(d["buttonsEnabled"].size(), 11u);
+    EXPECT_EQ(d["buttonsEnabled"]["Spin"], true);
+    ASSERT_TRUE(h->tap("Spin"));
+    EXPECT_EQ(machines::dumpMachine(h->engine())["phase"], "Spinning");
+    EXPECT_EQ(machines::dumpMachine(h->engine())["buttonsEnabled"]["Menu"], false);
+}
+
+TEST_F(BoardScreen, EveryButtonIsOnScreenAtCommonWindowSizes) {
+    for (const auto& [w, hgt] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        start(player(20), 7, w, hgt);
+        const eng::ContentArea& area = h->engine().content();
+        std::vector<eng::DisplayObject::Bounds> boxes;
+        for (const auto& [name, b] : board()->buttons()) {
+            const auto box = b->contentBounds();
+            EXPECT_GE(box.xMin, area.visibleX - 0.5) << name;
+            EXPECT_GE(box.yMin, area.visibleY - 0.5) << name;
+            EXPECT_LE(box.xMax, area.visibleX + area.visibleWidth + 0.5) << name;
+            EXPECT_LE(box.yMax, area.visibleY + area.visibleHeight + 0.5) << name;
+            for (const auto& other : boxes)
+                EXPECT_FALSE(box.xMin < other.xMax && other.xMin < box.xMax && box.yMin < other.yMax &&
+                             other.yMin < box.yMax)
+                    << name << " overlaps another button";
+            boxes.push_back(box);
+        }
+    }
+}
+
+} // namespace
+} // namespace boardtest
