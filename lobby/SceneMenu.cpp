@@ -96,7 +96,7 @@ void SceneMenu::create(const eng::Params&) {
                                           .font = std::string(GlobalVariable::font),
                                           .fontSize = CountdownFontSize});
     countdown_->name = "countdown";
-    countdownListener_ = game_.engine.scheduler.onFrame(owner(), [this] { refreshBonusCountdown(); });
+    startCountdown();
 
     createTiles();
     // Tile 2 starts centred; the offset that does so is 0 by construction.
@@ -220,13 +220,29 @@ void SceneMenu::createTiles() {
         tile.over = image_.createImage(view(), props);
         tile.normal->name = tile.data.name;
         tile.initialXLocation = tile.normal->x;
-        tile.normal->onTouch = [this, i](const eng::TouchEvent& e) { return onTileTouch(i, e); };
     }
+    attachTileTouches();
+}
+
+void SceneMenu::attachTileTouches() {
+    for (std::size_t i = 0; i < tiles_.size(); ++i)
+        tiles_[i].normal->onTouch = [this, i](const eng::TouchEvent& e) { return onTileTouch(i, e); };
+}
+
+void SceneMenu::startCountdown() {
+    if (!countdownListener_)
+        countdownListener_ = game_.engine.scheduler.onFrame(owner(), [this] { refreshBonusCountdown(); });
 }
 
 void SceneMenu::enter(const eng::Params&) {
     // Whatever was open before is built afresh when next opened.
     game_.engine.scenes.removeAllExceptCurrent();
+    // A lobby shown again without being rebuilt gets back what its exit took away.
+    attachTileTouches();
+    startCountdown();
+    opening_ = false;
+    spinner_->stop();
+    spinner_->isVisible = false;
     startFrameWork();
 }
 

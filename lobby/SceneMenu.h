@@ -60,6 +60,8 @@ private:
     void createStatusDisplay();
     void createButtons();
     void createTiles();
+    void attachTileTouches();
+    void startCountdown();
     void startFrameWork();
     void stopFrameWork();
 

@@ -228,6 +228,29 @@ TEST(LobbyCarousel, aFlingNeverUncoversTheBackgroundsEdge) {
     }
 }
 
+TEST(LobbyVisit, machineAndBackRebuildsTheLobbyAndDiscardsTheMachine) {
+    GameHarness h(lobbyWith(returningPlayer()));
+    h.advanceMs(100);
+    if (!h.engine().scenes.isRegistered("SceneBoardTavik")) GTEST_SKIP() << "no Tavik board in this build";
+    h.tap("SceneBoardTavik");
+    auto spinners = lobbyObjects(h, [](eng::DisplayObject& o) { return o.kind() == eng::Kind::Spinner; });
+    ASSERT_EQ(spinners.size(), 1u);
+    EXPECT_TRUE(spinners[0]->isVisible) << "the busy spinner shows while the machine opens";
+    h.advanceMs(1000);
+    ASSERT_EQ(h.currentScene(), "SceneBoardTavik");
+    const auto& sounds = h.sounds();
+    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const auto& e) { return e.action == "stopAll"; }))
+        << "leaving the lobby stops its music";
+
+    h.engine().scenes.gotoScene("SceneMenu", {.effect = "fade", .time = eng::msExact(100)});
+    h.advanceMs(500);
+    ASSERT_EQ(h.currentScene(), "SceneMenu");
+    EXPECT_EQ(h.engine().scenes.liveScenes(), std::vector<std::string>{"SceneMenu"});
+    auto fresh = lobbyObjects(h, [](eng::DisplayObject& o) { return o.kind() == eng::Kind::Spinner; });
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_FALSE(fresh[0]->isVisible) << "a fresh lobby, not the one that was left";
+}
+
 // ---- tiles that pay ----------------------------------------------------------------
 
 TEST(LobbyPromotion, tilePaysFiftyThousandOnceAndClearsItsFlag) {
