@@ -1,5 +1,7 @@
 #include "machines/BoardScenes.h"
 
+#include "machines/BoostPanel.h"
+#include "machines/ExpandingWild.h"
 #include "machines/SceneBoard.h"
 #include "machines/TavikRules.h"
 
@@ -10,7 +12,12 @@ namespace machines {
 namespace {
 
 BoardConfig tavikBoard() {
-    return BoardConfig{.definition = &tavik::definition(), .background = "assets/tavik/background.png"};
+    return BoardConfig{.definition = &tavik::definition(),
+                       .background = "assets/tavik/background.png",
+                       .installFeatures = [](SceneBoard& board) {
+                           installExpandingWild(board);
+                           installBoostPanel(board);
+                       }};
 }
 
 void add(app::GameContext& game, std::string_view name, BoardConfig (*config)()) {

@@ -1,5 +1,9 @@
 #include "machines/BoostPanel.h"
 
+#include "machines/SceneBoard.h"
+
+#include <memory>
+
 namespace machines {
 
 namespace {
@@ -9,8 +13,8 @@ std::string boostFile(int number, bool chosen) {
 std::string markerFile(int number) { return "assets/graphics/boostCircle" + std::to_string(number) + ".png"; }
 } // namespace
 
-BoostPanel::BoostPanel(app::GameContext& game, ui::UtilityImage& image, int& useBoostNumber, Board board)
-    : game_(game), image_(image), useBoostNumber_(useBoostNumber), board_(std::move(board)) {}
+BoostPanel::BoostPanel(app::GameContext& game, ui::UtilityImage& image, Board board)
+    : game_(game), image_(image), board_(std::move(board)) {}
 
 void BoostPanel::create(eng::Group& layer) {
     const app::GlobalVariable& g = game_.globals;
@@ -30,7 +34,7 @@ void BoostPanel::create(eng::Group& layer) {
                   .location = at(0),
                   .scale = half,
                   .event = {[this](const eng::ButtonEvent& e) {
-                      if (e.phase == "ended" && board_.openGemShop) board_.openGemShop();
+                      if (e.phase == "ended") board_.openGemShop();
                   }}})[BuyName];
 
     // Both states of a boost are one picture each (default and pressed
@@ -68,13 +72,13 @@ void BoostPanel::toggle(eng::Button* boost) {
         group_->isVisible = true;
         refreshBoostPanel();
         open_ = true;
-        if (board_.disableButtons) board_.disableButtons();
+        board_.disableButtons();
         if (boost) boost->setEnabled(true);
     } else {
         group_->y += moveDistance_;
         group_->isVisible = false;
         open_ = false;
-        if (board_.enableButtons) board_.enableButtons();
+        board_.enableButtons();
     }
 }
 
@@ -84,26 +88,39 @@ void BoostPanel::refreshBoostPanel() {
         if (switchOff_[i]) switchOff_[i]->isVisible = false;
         if (markers_[i]) markers_[i]->isVisible = false;
     }
-    if (useBoostNumber_ < MinBoost || useBoostNumber_ > MaxBoost) return;
-    const int i = useBoostNumber_ - MinBoost;
+    const int boost = board_.useBoostNumber();
+    if (boost < MinBoost || boost > MaxBoost) return;
+    const int i = boost - MinBoost;
     if (switchOn_[i]) switchOn_[i]->isVisible = false;
     if (switchOff_[i]) switchOff_[i]->isVisible = true;
     if (markers_[i]) markers_[i]->isVisible = true;
 }
 
-void BoostPanel::choose(int number) {
-    if (number < MinBoost || number > MaxBoost) return;
-    useBoostNumber_ = useBoostNumber_ == number ? NoBoost : number;
+void BoostPanel::onButton(const eng::ButtonEvent& event, int number, bool chosen) {
+    if (event.phase != "ended") return;
+    board_.setUseBoostNumber(chosen ? NoBoost : number);
     refreshBoostPanel();
 }
 
-void BoostPanel::onButton(const eng::ButtonEvent& event, int number, bool chosen) {
-    if (event.phase != "ended") return;
-    if (chosen)
-        useBoostNumber_ = NoBoost;
-    else
-        useBoostNumber_ = number;
-    refreshBoostPanel();
+void installBoostPanel(SceneBoard& board) {
+    auto panel = std::make_shared<BoostPanel>(
+        board.game(), board.image(),
+        BoostPanel::Board{
+            .useBoostNumber = [&board] { return board.useBoostNumber(); },
+            .setUseBoostNumber = [&board](int boost) { board.setUseBoostNumber(boost); },
+            .enableButtons = [&board] { board.enableButtons(); },
+            .disableButtons = [&board] { board.disableButtons(); },
+            .openGemShop = [&board] {
+                // The board's overlay options: the same effect, time and parameters.
+                board.game().engine.scenes.showOverlay(
+                    SceneBoard::GemShop, eng::OverlayOptions{.effect = "zoomOutIn",
+                                                             .time = eng::msExact(SceneBoard::OverlayZoomMs),
+                                                             .isModal = true,
+                                                             .params = board.overlayParams()});
+            }});
+    panel->create(board.boostLayer());
+    // The board's hook keeps the panel alive for the board's lifetime.
+    board.hooks.boostPressed = [panel, &board] { panel->toggle(board.button("Boost")); };
 }
 
 } // namespace machines

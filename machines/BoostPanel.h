@@ -18,6 +18,8 @@
 
 namespace machines {
 
+class SceneBoard;
+
 class BoostPanel {
 public:
     static constexpr int NoBoost = 1;
@@ -40,17 +42,19 @@ public:
     static constexpr const char* BuyClickFile = "assets/graphics/boostBuyClick.png";
     static constexpr const char* BuyName = "Buy";
 
-    // What the panel needs from its board. `enableButtons` and
-    // `disableButtons` act on all the board's buttons; `openGemShop` opens
-    // `SceneBuyGems` with the board's overlay options.
+    // What the panel needs from its board: the chosen boost, which the board
+    // keeps; `enableButtons` and `disableButtons`, which act on all the
+    // board's buttons; `openGemShop`, which opens `SceneBuyGems` with the
+    // board's overlay options. All are required.
     struct Board {
+        std::function<int()> useBoostNumber;
+        std::function<void(int)> setUseBoostNumber;
         std::function<void()> enableButtons;
         std::function<void()> disableButtons;
         std::function<void()> openGemShop;
     };
 
-    // `useBoostNumber` is the board's; it must outlive the panel.
-    BoostPanel(app::GameContext& game, ui::UtilityImage& image, int& useBoostNumber, Board board);
+    BoostPanel(app::GameContext& game, ui::UtilityImage& image, Board board);
 
     // Makes the panel's group (background, `Buy`, the four not-chosen and the
     // four chosen buttons) and then the four markers into `layer`, shows the
@@ -65,9 +69,6 @@ public:
     // Shows every button in the state of `useBoostNumber` and the one marker
     // of the boost in force (none for 1).
     void refreshBoostPanel();
-
-    // Chooses boost `number`, or turns it off when it is already chosen.
-    void choose(int number);
 
     // How far the group moves between its design place and out of sight:
     // the visible content height, taken at creation.
@@ -88,7 +89,6 @@ private:
 
     app::GameContext& game_;
     ui::UtilityImage& image_;
-    int& useBoostNumber_;
     Board board_;
 
     bool open_ = false;
@@ -100,5 +100,10 @@ private:
     std::array<eng::Button*, BoostChoices> switchOff_{};
     std::array<eng::Picture*, BoostChoices> markers_{};
 };
+
+// Makes a board's boost panel in its boost layer and joins it to the
+// board: the `Boost` button toggles it, the panel's choice is the board's
+// `useBoostNumber`. The panel lives as long as the board.
+void installBoostPanel(SceneBoard& board);
 
 } // namespace machines

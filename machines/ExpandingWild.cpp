@@ -1,8 +1,11 @@
 #include "machines/ExpandingWild.h"
 
+#include "machines/BoardLayout.h"
+#include "machines/SceneBoard.h"
 #include "machines/TavikRules.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace machines {
 
@@ -168,6 +171,30 @@ void ExpandingWildFeature::hideWildOverlay() {
     wildFrontImage_->alpha = 0;
     if (wildHeader_) wildHeader_->alpha = 0;
     wildFrontImage_->cornerOffset = {};
+}
+
+namespace {
+// The cells where the board put its symbol grid.
+ExpandingWildGeometry boardGeometry() {
+    namespace L = BoardLayout;
+    return {.firstLocation = {L::FirstCellX, L::FirstCellY},
+            .cellWidth = L::CellWidth,
+            .cellHeight = L::CellHeight,
+            .reelPitch = L::ReelPitch,
+            .rowPitch = L::RowPitch,
+            .symbolFrameSize = SymbolFrameSize};
+}
+} // namespace
+
+void installExpandingWild(SceneBoard& board) {
+    auto wild = std::make_shared<ExpandingWildFeature>(board.game(), board.image(), board.effects(),
+                                                       board.roundOwner(), *board.definition().data,
+                                                       board.reels().sprites(), boardGeometry());
+    wild->create(board.expandingWildLayer());
+    board.hooks.playExpandingWild = [wild](const tavik::ExpandingWild& feature) {
+        wild->playExpandingWild(feature.extraWilds);
+    };
+    board.hooks.hideWildOverlay = [wild] { wild->hideWildOverlay(); };
 }
 
 } // namespace machines

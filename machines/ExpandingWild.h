@@ -24,6 +24,8 @@
 
 namespace machines {
 
+class SceneBoard;
+
 // The board's symbol sprites, [reel][row] with row 0 the hidden row; a
 // sprite's frame is its symbol number.
 using SymbolSprites = std::vector<std::vector<eng::Sprite*>>;
@@ -139,5 +141,10 @@ private:
     eng::Picture* wildBackgroundImage_ = nullptr;
     eng::ListenerId turnListener_;
 };
+
+// Makes the feature's objects in a board's expanding-wild layer and joins
+// it to the round: the board's hooks play it on the rule's cells and hide
+// its overlay. The feature lives as long as the board.
+void installExpandingWild(SceneBoard& board);
 
 } // namespace machines

@@ -17,8 +17,10 @@ using machines::BoostPanel;
 struct PanelBoard : featuretest::Board {
     PanelBoard() {
         panel = std::make_unique<BoostPanel>(
-            game, image, useBoostNumber,
-            BoostPanel::Board{.enableButtons = [this] { setAll(true); },
+            game, image,
+            BoostPanel::Board{.useBoostNumber = [this] { return useBoostNumber; },
+                              .setUseBoostNumber = [this](int boost) { useBoostNumber = boost; },
+                              .enableButtons = [this] { setAll(true); },
                               .disableButtons = [this] { setAll(false); },
                               .openGemShop = [this] { ++gemShopOpened; }});
         panel->create(root);
