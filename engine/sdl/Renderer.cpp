@@ -87,12 +87,12 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
 }
 
 void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double alpha) {
-    std::string_view file = pic.file();
+    const std::string* file = &pic.file();
     if (pic.kind() == eng::Kind::Button) {
         const auto& button = static_cast<const eng::Button&>(pic);
-        if (button.isPressed() && !button.pressedFile().empty()) file = button.pressedFile();
+        if (button.isPressed() && !button.pressedFile().empty()) file = &button.pressedFile();
     }
-    const Texture& tex = picture(std::string(file));
+    const Texture& tex = picture(*file);
     float uv[8];
     std::copy(std::begin(FullUv), std::end(FullUv), uv);
     if (pic.kind() == eng::Kind::Sprite && tex.texture != placeholder_.texture) {

@@ -1,0 +1,126 @@
+// One frame of a busy screen: 300 pictures, 45 objects under transitions,
+// 20 animating sprites and 10 texts refreshed every frame with the same
+// content. Measures the engine's update alone (no drawing) and the draw with
+// the software renderer at 1280 × 720; also counts the allocations of an
+// unchanged text update.
+#include "engine/Engine.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/Screenshot.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+// The replacements below pair malloc with free; GCC cannot see that once
+// they are inlined into library code.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace eng;
+
+constexpr int Pictures = 300, Moving = 45, Sprites = 20, Texts = 10;
+constexpr const char* Files[] = {"assets/menupage/star.png", "assets/menupage/tavik.png", "assets/tavik/flower.png",
+                                 "assets/menupage/lobbyBuyCoins.png"};
+
+struct BusyScreen {
+    std::shared_ptr<sdl::Fonts> fonts = std::make_shared<sdl::Fonts>(std::string(MORVANE_ASSET_ROOT) + "/" +
+                                                                     sdl::GameFontAsset);
+    Engine engine{{.assetRoot = MORVANE_ASSET_ROOT, .windowWidth = 1280, .windowHeight = 720}};
+    std::vector<Text*> texts;
+
+    BusyScreen() {
+        engine.console.setSink([](const std::string&) {}); // placeholders are fine here
+        sdl::installTextMeasure(engine, fonts);
+        Group& layer = engine.sceneLayer();
+        std::vector<DisplayObject*> pictures;
+        for (int i = 0; i < Pictures; ++i) {
+            const std::string file = Files[i % 4];
+            const ImageSize s = engine.imageSize(file);
+            auto p = layer.insert(make<Picture>(file, s.width, s.height));
+            p->setPosition(20 + (i * 37) % 440, 30 + (i * 53) % 260);
+            p->setScale(0.2, 0.2);
+            pictures.push_back(p);
+        }
+        for (int i = 0; i < Moving; ++i) bounce(pictures[static_cast<std::size_t>(i)], i % 2 == 0);
+        auto sheet = engine.sheet("assets/tavik/wildSprite.png", 96, 96, 25);
+        for (int i = 0; i < Sprites; ++i) {
+            auto s = layer.insert(make<Sprite>(sheet, 1000 * TicksPerMs, 0, &engine.scheduler));
+            s->setPosition(40 + 20 * i, 200);
+            s->setScale(0.3, 0.3);
+            s->play();
+        }
+        for (int i = 0; i < Texts; ++i) {
+            auto t = layer.insert(make<Text>(engine.measureText, "1,234,567", "Caribbean", 14));
+            t->setPosition(60 + 40 * i, 40);
+            texts.push_back(t);
+        }
+        // The head-up display sets its texts on every frame.
+        engine.scheduler.onFrame(engine.gameOwner(), [this] {
+            for (Text* t : texts) t->setText("1,234,567");
+        });
+    }
+
+    // Back and forth for ever, a transition at a time.
+    void bounce(DisplayObject* obj, bool right) {
+        TweenSpec spec;
+        spec.to.x = right ? obj->x + 60 : obj->x - 60;
+        spec.to.alpha = right ? 0.4 : 1.0;
+        spec.time = 700 * TicksPerMs;
+        spec.owner = engine.gameOwner();
+        spec.onComplete = [this, obj, right] { bounce(obj, !right); };
+        engine.tweens.to(obj, spec);
+    }
+};
+
+void BM_UpdateFrame(benchmark::State& state) {
+    BusyScreen screen;
+    screen.engine.advance(frames(10));
+    for (auto _ : state) screen.engine.advance(TicksPerFrame);
+}
+BENCHMARK(BM_UpdateFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawFrameSoftware1280x720(benchmark::State& state) {
+    BusyScreen screen;
+    sdl::SoftwareCanvas canvas(screen.engine, 1280, 720, screen.fonts);
+    screen.engine.advance(frames(10));
+    canvas.draw(); // first textures and text renders
+    const auto rendersBefore = canvas.renderer().stats().textRenders;
+    for (auto _ : state) canvas.draw();
+    state.counters["textRenders"] = static_cast<double>(canvas.renderer().stats().textRenders - rendersBefore);
+}
+BENCHMARK(BM_DrawFrameSoftware1280x720)->Unit(benchmark::kMillisecond);
+
+// A frame's update and draw with the texts set to what they already say:
+// nothing is measured, rendered or allocated for them.
+void BM_UnchangedTextFrame(benchmark::State& state) {
+    BusyScreen screen;
+    sdl::SoftwareCanvas canvas(screen.engine, 1280, 720, screen.fonts);
+    canvas.draw();
+    long allocs = 0;
+    for (auto _ : state) {
+        const long before = allocations.load();
+        for (Text* t : screen.texts) t->setText("1,234,567");
+        allocs += allocations.load() - before;
+    }
+    state.counters["allocationsPerUpdate"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_UnchangedTextFrame);
+
+} // namespace
+
+BENCHMARK_MAIN();

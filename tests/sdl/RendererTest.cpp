@@ -1,0 +1,369 @@
+// The renderer, checked on the pixels of the software canvas: one content
+// unit is one pixel, so every expectation is a plain coordinate.
+#include "engine/sdl/Screenshot.h"
+#include "SdlFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+// The replacements below pair malloc with free; GCC cannot see that once
+// they are inlined into library code.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts every allocation of the test binary, for the "no work on an
+// unchanged frame" checks below.
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace eng;
+using namespace sdltest;
+
+bool near(SDL_Color got, SDL_Color want, int tolerance = 6) {
+    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+           std::abs(got.b - want.b) <= tolerance;
+}
+constexpr SDL_Color Black{0, 0, 0, 255};
+
+::testing::AssertionResult pixelIs(sdl::SoftwareCanvas& canvas, int x, int y, SDL_Color want, int tolerance = 6) {
+    const SDL_Color got = canvas.pixel(x, y);
+    if (near(got, want, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g)
+                                         << "," << int(got.b) << ", wanted " << int(want.r) << "," << int(want.g)
+                                         << "," << int(want.b);
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    RendererTest() {
+        assets.png("red.png", 20, 10, Red);
+        assets.png("white.png", 40, 40, White);
+        assets.png("square.png", 40, 40, Red);
+        assets.png("up.png", 20, 20, Green);
+        assets.png("down.png", 20, 20, Blue);
+        assets.cells("sheet.png", 10, 10, 2, 2, {Red, Green, Blue, Yellow});
+    }
+    std::shared_ptr<Picture> picture(const std::string& file) {
+        const ImageSize s = engine.imageSize(file);
+        return make<Picture>(file, s.width, s.height);
+    }
+    Group& stage() { return engine.sceneLayer(); }
+
+    TempAssets assets;
+    Engine engine{{.assetRoot = assets.path(), .windowWidth = 480, .windowHeight = 320}};
+    sdl::SoftwareCanvas canvas{engine, 480, 320};
+};
+
+TEST_F(RendererTest, pictureSitsWithItsAnchorOnItsPosition) {
+    struct Case {
+        double ax, ay;
+        int left, top; // where the 20 × 10 picture placed at (100, 50) begins
+    };
+    for (const Case& c : {Case{0, 0, 100, 50}, Case{0.5, 0.5, 90, 45}, Case{1, 1, 80, 40}, Case{0, 0.5, 100, 45}}) {
+        stage().clear();
+        auto p = stage().insert(picture("red.png"));
+        p->setAnchor(c.ax, c.ay);
+        p->setPosition(100, 50);
+        canvas.draw();
+        SCOPED_TRACE(testing::Message() << "anchor " << c.ax << ", " << c.ay);
+        EXPECT_TRUE(pixelIs(canvas, c.left + 1, c.top + 1, Red));
+        EXPECT_TRUE(pixelIs(canvas, c.left + 18, c.top + 8, Red));
+        EXPECT_TRUE(pixelIs(canvas, c.left - 2, c.top + 5, Black));
+        EXPECT_TRUE(pixelIs(canvas, c.left + 22, c.top + 5, Black));
+        EXPECT_TRUE(pixelIs(canvas, c.left + 10, c.top + 12, Black));
+    }
+}
+
+TEST_F(RendererTest, positiveRotationTurnsClockwiseAboutTheAnchor) {
+    auto p = stage().insert(picture("red.png"));
+    p->setAnchor(0, 0);
+    p->setPosition(200, 100);
+    p->rotation = 90; // the 20-wide picture now hangs down and to the left
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 195, 115, Red));
+    EXPECT_TRUE(pixelIs(canvas, 215, 105, Black));
+    EXPECT_TRUE(pixelIs(canvas, 195, 95, Black));
+}
+
+TEST_F(RendererTest, ancestorsOpacityMultipliesAndTintColours) {
+    auto group = stage().insert(make<Group>());
+    group->alpha = 0.5;
+    auto p = group->insert(picture("white.png"));
+    p->setPosition(100, 100);
+    p->alpha = 0.5;
+    auto tinted = stage().insert(picture("white.png"));
+    tinted->setPosition(200, 100);
+    tinted->tint = {0, 1, 0, 1};
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 100, 100, {64, 64, 64, 255}, 3));
+    EXPECT_TRUE(pixelIs(canvas, 200, 100, Green));
+}
+
+TEST_F(RendererTest, hiddenOrTransparentObjectsAndTheirChildrenDrawNothing) {
+    auto hidden = stage().insert(make<Group>());
+    hidden->isVisible = false;
+    hidden->insert(picture("white.png"))->setPosition(100, 100);
+    auto clear = stage().insert(make<Group>());
+    clear->alpha = 0;
+    clear->insert(picture("white.png"))->setPosition(200, 100);
+    auto drag = stage().insert(make<DragSurface>(480, 320));
+    drag->setPosition(240, 160);
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 100, 100, Black));
+    EXPECT_TRUE(pixelIs(canvas, 200, 100, Black));
+    EXPECT_TRUE(pixelIs(canvas, 240, 160, Black));
+}
+
+TEST_F(RendererTest, cornerOffsetsMoveTheirCornersOnly) {
+    auto p = stage().insert(picture("square.png"));
+    p->setAnchor(0, 0);
+    p->setPosition(100, 100);
+    p->setScale(2, 2);           // offsets are before scale: 10 units become 20 pixels
+    p->cornerOffset[3] = {0, 10}; // top-right corner pulled down
+    p->cornerOffset[1] = {-10, 0}; // bottom-left corner pulled out
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 102, 102, Red));   // top-left where it was
+    EXPECT_TRUE(pixelIs(canvas, 177, 104, Black)); // top-right corner has moved down
+    EXPECT_TRUE(pixelIs(canvas, 177, 178, Red));   // bottom-right where it was
+    EXPECT_TRUE(pixelIs(canvas, 84, 178, Red));    // bottom-left reaches out to 80
+    EXPECT_TRUE(pixelIs(canvas, 76, 178, Black));
+}
+
+TEST_F(RendererTest, missingPictureDrawsAVisibleChecker) {
+    auto p = stage().insert(picture("gone.png"));
+    p->setAnchor(0, 0);
+    p->setPosition(0, 0);
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 4, 4, {255, 0, 255, 255}));
+    EXPECT_TRUE(pixelIs(canvas, 12, 4, {128, 128, 128, 255}));
+    EXPECT_EQ(engine.missingAssets(), std::vector<std::string>{"gone.png"});
+}
+
+TEST_F(RendererTest, spriteDrawsItsCurrentFrameInSheetOrder) {
+    auto sprite = stage().insert(make<Sprite>(engine.sheet("sheet.png", 10, 10, 4), 400 * TicksPerMs, 0, &engine.scheduler));
+    sprite->setAnchor(0, 0);
+    sprite->setPosition(50, 50);
+    const SDL_Color want[] = {Red, Green, Blue, Yellow};
+    for (int frame = 1; frame <= 4; ++frame) {
+        sprite->setFrame(frame);
+        canvas.draw();
+        EXPECT_TRUE(pixelIs(canvas, 55, 55, want[frame - 1])) << "frame " << frame;
+        EXPECT_TRUE(pixelIs(canvas, 61, 55, Black)) << "frame " << frame; // nothing of the neighbour bleeds in
+    }
+}
+
+TEST_F(RendererTest, buttonShowsItsPressedPictureWhileHeld) {
+    auto b = stage().insert(make<Button>("up.png", "down.png", 20, 20));
+    b->setPosition(100, 100);
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 100, 100, Green));
+    engine.touch(TouchPhase::Began, 100, 100);
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 100, 100, Blue));
+    engine.touch(TouchPhase::Ended, 100, 100);
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 100, 100, Green));
+}
+
+TEST_F(RendererTest, rectangleStrokeStraddlesItsEdge) {
+    auto r = stage().insert(make<Rect>(100, 50));
+    r->setAnchor(0, 0);
+    r->setPosition(100, 100);
+    r->fill = {0, 0, 1, 1};
+    r->stroke = {1, 1, 1, 1};
+    r->strokeWidth = 6;
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 150, 125, Blue));
+    EXPECT_TRUE(pixelIs(canvas, 150, 98, White));  // outside half of the top edge
+    EXPECT_TRUE(pixelIs(canvas, 150, 102, White)); // inside half
+    EXPECT_TRUE(pixelIs(canvas, 150, 95, Black));
+    EXPECT_TRUE(pixelIs(canvas, 202, 125, White));
+}
+
+TEST_F(RendererTest, polylineStrokeWidthIgnoresTheLinesOwnScale) {
+    auto line = stage().insert(make<Polyline>(std::vector<Point>{{0, 0}, {100, 0}, {100, 100}}));
+    line->setPosition(50, 50);
+    line->setScale(2, 2); // points double, the stroke stays 4 wide
+    line->strokeWidth = 4;
+    line->color = {1, 1, 0, 1};
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 150, 50, Yellow));
+    EXPECT_TRUE(pixelIs(canvas, 150, 51, Yellow));
+    EXPECT_TRUE(pixelIs(canvas, 150, 54, Black));
+    EXPECT_TRUE(pixelIs(canvas, 250, 200, Yellow)); // second segment, after the corner
+    EXPECT_TRUE(pixelIs(canvas, 255, 200, Black));
+}
+
+TEST_F(RendererTest, spinnerDrawsItsRingOfDots) {
+    auto s = stage().insert(make<Spinner>(100));
+    s->setPosition(240, 160);
+    s->start();
+    engine.advance(frames(3));
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 240, 160, Black)); // the middle is empty
+    int lit = 0;
+    for (int x = 190; x < 290; ++x)
+        for (int y = 110; y < 210; ++y) lit += canvas.pixel(x, y).r > 40;
+    EXPECT_GT(lit, 100);
+}
+
+TEST(RendererMapping, contentIsMappedOntoTheVisiblePartOfTheOutput) {
+    TempAssets assets;
+    assets.png("red.png", 20, 10, Red);
+    // A wide window: the content area is cut at the top and bottom, 2 pixels a unit.
+    Engine engine({.assetRoot = assets.path(), .windowWidth = 960, .windowHeight = 320});
+    ASSERT_DOUBLE_EQ(engine.content().visibleY, 80);
+    auto p = engine.sceneLayer().insert(make<Picture>("red.png", 20, 10));
+    p->setAnchor(0, 0);
+    p->setPosition(240, 80);
+    for (int scale : {1, 2}) { // a screenshot of another size scales the same mapping
+        sdl::SoftwareCanvas canvas(engine, 960 * scale / 2, 320 * scale / 2);
+        canvas.draw();
+        SCOPED_TRACE(scale);
+        EXPECT_TRUE(pixelIs(canvas, 240 * scale + 1, 1, Red));
+        EXPECT_TRUE(pixelIs(canvas, 240 * scale + 19 * scale, 9 * scale, Red));
+        EXPECT_TRUE(pixelIs(canvas, 240 * scale - 2, 1, Black));
+        const Point px = engine.toPixels({240, 80});
+        EXPECT_DOUBLE_EQ(px.x, 480);
+        EXPECT_DOUBLE_EQ(px.y, 0);
+    }
+}
+
+class Plain : public Scene {
+public:
+    void create(const Params&) override {
+        auto bg = view().insert(make<Rect>(480, 320));
+        bg->fill = {1, 1, 1, 1};
+        bg->setPosition(240, 160);
+    }
+};
+
+TEST_F(RendererTest, fadeCurtainDarkensEverythingBeneathIt) {
+    engine.scenes.registerScene("A", [] { return std::make_unique<Plain>(); });
+    engine.scenes.registerScene("B", [] { return std::make_unique<Plain>(); });
+    engine.scenes.gotoScene("A");
+    engine.advance(frames(2));
+    canvas.draw();
+    ASSERT_TRUE(pixelIs(canvas, 10, 10, White));
+    engine.scenes.gotoScene("B", {.effect = "fade", .time = 600 * TicksPerMs});
+    engine.advance(frames(4));
+    const double a = engine.scenes.curtainAlpha();
+    ASSERT_GT(a, 0.1);
+    ASSERT_LT(a, 0.99);
+    canvas.draw();
+    const int expected = static_cast<int>(std::lround(255 * (1 - a)));
+    EXPECT_TRUE(pixelIs(canvas, 10, 10, SDL_Color{Uint8(expected), Uint8(expected), Uint8(expected), 255}, 3));
+}
+
+// ---- texts ------------------------------------------------------------------
+
+class TextRenderTest : public RendererTest {
+protected:
+    TextRenderTest() {
+        sdl::installTextMeasure(engine, fonts);
+        text = make<Text>(engine.measureText, "12,345", "system", 20);
+        text->setPosition(240, 160);
+        stage().insertObject(text);
+    }
+    std::shared_ptr<sdl::Fonts> fonts = std::make_shared<sdl::Fonts>(sdl::SystemFontFile);
+    std::shared_ptr<Text> text;
+};
+
+TEST_F(TextRenderTest, rendersAgainOnlyWhenContentOrPixelSizeChanges) {
+    const auto renders = [&] { return canvas.renderer().stats().textRenders; };
+    canvas.draw();
+    canvas.draw();
+    EXPECT_EQ(renders(), 1u);
+    text->setText("12,345");
+    text->color = {1, 0, 0, 1}; // colour comes from the vertices, not the texture
+    canvas.draw();
+    EXPECT_EQ(renders(), 1u);
+    text->setText("12,346");
+    canvas.draw();
+    EXPECT_EQ(renders(), 2u);
+    engine.setWindowSize(960, 320); // twice the pixels per unit
+    engine.commitLayout();
+    canvas.draw();
+    EXPECT_EQ(renders(), 3u);
+    canvas.draw();
+    EXPECT_EQ(renders(), 3u);
+}
+
+TEST_F(TextRenderTest, unchangedTextAndFrameAllocateNothing) {
+    stage().insert(picture("white.png"))->setPosition(100, 100);
+    canvas.draw(); // loads and renders once
+    const long before = allocations.load();
+    for (int i = 0; i < 30; ++i) {
+        text->setText("12,345");
+        canvas.draw();
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(canvas.renderer().stats().textRenders, 1u);
+}
+
+TEST_F(TextRenderTest, destroyedTextFreesItsTexture) {
+    canvas.draw();
+    EXPECT_EQ(canvas.renderer().cachedTexts(), 1u);
+    text->removeSelf();
+    text.reset();
+    canvas.draw();
+    EXPECT_EQ(canvas.renderer().cachedTexts(), 0u);
+    // A new text (perhaps at the same address) gets its own rendering.
+    auto again = stage().insert(make<Text>(engine.measureText, "again", "system", 20));
+    again->setPosition(240, 160);
+    canvas.draw();
+    EXPECT_EQ(canvas.renderer().stats().textRenders, 2u);
+}
+
+TEST_F(TextRenderTest, textIsColouredAndPlacedByItsAnchor) {
+    text->setAnchor(0, 0.5);
+    text->setPosition(100, 160);
+    text->color = {0, 1, 0, 1};
+    canvas.draw();
+    int first = -1, last = -1;
+    for (int x = 0; x < 480; ++x)
+        for (int y = 150; y < 170; ++y)
+            if (canvas.pixel(x, y).g > 128) {
+                if (first < 0) first = x;
+                last = x;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(first, 100, 3);
+    EXPECT_NEAR(last, 100 + text->width(), 4);
+    EXPECT_LT(canvas.pixel(first, 160).r, 60); // green, not white
+}
+
+// ---- screenshots ------------------------------------------------------------
+
+TEST(RenderToPng, writesAPngOfTheAskedSizeWithoutADisplay) {
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    TempAssets assets;
+    Engine engine({.assetRoot = assets.path(), .windowWidth = 480, .windowHeight = 320});
+    for (auto [w, h] : {std::pair{640, 360}, std::pair{1, 1}, std::pair{0, -5}}) {
+        const std::string path = assets.path() + "/shot.png";
+        ASSERT_TRUE(sdl::renderToPng(engine, path, w, h));
+        SDL_Surface* s = IMG_Load(path.c_str());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, std::max(1, w));
+        EXPECT_EQ(s->h, std::max(1, h));
+        SDL_FreeSurface(s);
+    }
+    EXPECT_FALSE(sdl::renderToPng(engine, assets.path() + "/no/such/folder/shot.png", 10, 10));
+}
+
+} // namespace

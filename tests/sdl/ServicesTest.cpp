@@ -1,0 +1,153 @@
+// Sound, device and the window backend, on SDL's dummy drivers.
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlServices.h"
+#include "SdlFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using namespace eng;
+using namespace sdltest;
+
+// A short PCM WAV of silence (mono, 16 bit, 44.1 kHz).
+void writeWav(const std::string& path, int samples) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i))); };
+    auto u16 = [&](std::uint16_t v) { out.put(static_cast<char>(v)); out.put(static_cast<char>(v >> 8)); };
+    const std::uint32_t data = static_cast<std::uint32_t>(samples) * 2;
+    out.write("RIFF", 4);
+    u32(36 + data);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(44100);
+    u32(88200);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(data);
+    for (std::uint32_t i = 0; i < data; ++i) out.put(0);
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    SoundTest() {
+        std::filesystem::create_directories(assets.path() + "/assets/sound");
+        writeWav(assets.path() + "/assets/sound/click.wav", 44100); // one second
+    }
+    TempAssets assets;
+    Engine engine{{.assetRoot = assets.path()}};
+};
+
+TEST_F(SoundTest, withoutAnAudioDeviceItSaysSoOnceAndStaysSilent) {
+    ScopedEnv env("SDL_AUDIODRIVER", "no-such-driver");
+    sdl::SdlSound sound(engine);
+    EXPECT_FALSE(sound.isOn());
+    EXPECT_TRUE(sound.load("assets/sound/click.wav"));
+    sound.play(2, "assets/sound/click.wav", 0);
+    EXPECT_FALSE(sound.isChannelPlaying(2));
+    EXPECT_FALSE(sound.load("assets/sound/gone.wav"));
+    sound.play(1, "assets/sound/gone.wav", -1);
+    sound.stop(1);
+    sound.stopAll();
+    EXPECT_EQ(engine.console.lines(),
+              (std::vector<std::string>{sdl::SoundOffLine, "Missing sound: assets/sound/gone.wav"}));
+}
+
+TEST_F(SoundTest, playsOnItsNumberedChannelUntilStopped) {
+    ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+    sdl::SdlSound sound(engine);
+    ASSERT_TRUE(sound.isOn()) << "the dummy audio driver should open";
+    sound.play(2, "assets/sound/click.wav", -1);
+    EXPECT_TRUE(sound.isChannelPlaying(2));
+    EXPECT_FALSE(sound.isChannelPlaying(1));
+    sound.play(3, "assets/sound/click.wav", 0);
+    sound.stop(2);
+    EXPECT_FALSE(sound.isChannelPlaying(2));
+    EXPECT_TRUE(sound.isChannelPlaying(3));
+    sound.stopAll();
+    EXPECT_FALSE(sound.isChannelPlaying(3));
+    // Channels the mixer does not have are ignored, not passed on.
+    sound.play(sdl::MixerChannels, "assets/sound/click.wav", 0);
+    sound.play(-1, "assets/sound/click.wav", 0);
+    EXPECT_FALSE(sound.isChannelPlaying(sdl::MixerChannels));
+    EXPECT_FALSE(sound.load("assets/sound/gone.wav"));
+    EXPECT_EQ(engine.missingAssets(), std::vector<std::string>{"assets/sound/gone.wav"});
+}
+
+TEST(SdlDevice, givesTheDesktopValues) {
+    sdl::SdlDevice chosen("/tmp/profile-here");
+    EXPECT_EQ(chosen.storageFolder(), "/tmp/profile-here");
+    EXPECT_EQ(chosen.environment(), "device");
+    EXPECT_FALSE(chosen.openURL(""));
+    const auto before = chosen.milliseconds();
+    EXPECT_GE(chosen.milliseconds(), before);
+    EXPECT_NEAR(static_cast<double>(chosen.wallClockSeconds()), static_cast<double>(std::time(nullptr)), 2);
+    {
+        ScopedEnv lang("LANG", "de_AT.UTF-8");
+        ScopedEnv all("LC_ALL", "de_AT.UTF-8");
+        EXPECT_EQ(chosen.countryCode(), "AT");
+    }
+    {
+        ScopedEnv lang("LANG", "C");
+        ScopedEnv all("LC_ALL", "C");
+        EXPECT_EQ(chosen.countryCode(), "");
+    }
+}
+
+struct Counting : Scene {
+    int* exits;
+    explicit Counting(int* e) : exits(e) {}
+    void exit() override { ++*exits; }
+};
+
+TEST(SdlBackend, opensOnTheDummyDisplayAndShutsTheScenesDownOnQuit) {
+    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    TempAssets assets;
+    Engine engine({.assetRoot = assets.path()});
+    int exits = 0;
+    engine.scenes.registerScene("S", [&] { return std::make_unique<Counting>(&exits); });
+    {
+        sdl::SdlOptions options;
+        options.width = 1024;
+        options.height = 768;
+        options.profileDir = assets.path();
+        sdl::SdlBackend backend(engine, options);
+        ASSERT_TRUE(backend.open()) << engine.console.lines().back();
+        EXPECT_EQ(engine.windowWidth(), 1024);
+        EXPECT_EQ(engine.windowHeight(), 768);
+        EXPECT_EQ(engine.device->storageFolder(), assets.path());
+        EXPECT_NE(engine.sound, nullptr);
+        // Texts are measured with the real fonts from here on.
+        EXPECT_NE(engine.measureText("system", 20, "abc").x, 0.5 * 20 * 3);
+        engine.scenes.gotoScene("S");
+        engine.advance(frames(1));
+        // Resizing down to one pixel must not break drawing or layout.
+        SDL_SetWindowSize(backend.window(), 1, 1);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        backend.run();
+        EXPECT_EQ(engine.windowWidth(), 1); // the resize reached the engine before the quit
+        EXPECT_EQ(exits, 1);
+        EXPECT_EQ(engine.scenes.current(), nullptr);
+    }
+}
+
+TEST(SdlBackend, withoutADisplayOpenFailsWithAReason) {
+    ScopedEnv env("SDL_VIDEODRIVER", "no-such-driver");
+    Engine engine({});
+    sdl::SdlBackend backend(engine, {});
+    EXPECT_FALSE(backend.open());
+    ASSERT_FALSE(engine.console.lines().empty());
+    EXPECT_EQ(engine.console.lines().back().rfind("No display: ", 0), 0u);
+    backend.run(); // returns at once
+}
+
+} // namespace
