@@ -15,14 +15,9 @@ namespace bonus::test {
 
 inline constexpr double OpeningMs = 150;
 
-// The pop-ups open over the Tavik board; until the board is in, over the lobby.
+// The pop-ups and the pick game open over the Tavik board.
 inline morvane::testing::GameHarnessOptions overBoard(std::uint64_t seed = 7) {
-#if __has_include("machines/BoardScenes.h")
-    const char* scene = "SceneBoardTavik";
-#else
-    const char* scene = "SceneMenu";
-#endif
-    return {.seed = seed, .wallClock = 1'800'000'000, .startScene = scene};
+    return {.seed = seed, .wallClock = 1'800'000'000, .startScene = "SceneBoardTavik"};
 }
 
 // The sounds played (not stopped) from the `from`-th recorded event on.

@@ -29,6 +29,7 @@ TEST_P(ResultPopups, showForTheirTimeIgnoreTouchesThenResumeTheBoardTimersAndClo
     GameHarness h(boardOptions());
     h.advanceMs(500);
     const std::string board = h.currentScene();
+    ASSERT_EQ(board, "SceneBoardTavik");
     const auto coinsBefore = h.game().gameSettings.totalAmount;
     PausedMachineTimers timers(h, {{"review", 700}, {"autospin", 300}});
     const std::size_t soundsBefore = h.sounds().size();
