@@ -401,6 +401,45 @@ TEST(LobbyOptions, rateClearsTheReviewPromptAndEscapeCloses) {
     EXPECT_EQ(h.currentScene(), "SceneMenu");
 }
 
+// A phone with no browser and no mail account: every link fails to open.
+struct NoBrowserDevice : eng::DeviceService {
+    explicit NoBrowserDevice(eng::DeviceService& real) : real_(real) {}
+    void hideStatusBar() override { real_.hideStatusBar(); }
+    bool openURL(const std::string&) override { return false; }
+    std::string countryCode() override { return real_.countryCode(); }
+    std::string environment() override { return real_.environment(); }
+    std::int64_t wallClockSeconds() override { return real_.wallClockSeconds(); }
+    std::int64_t milliseconds() override { return real_.milliseconds(); }
+    std::string storageFolder() override { return real_.storageFolder(); }
+    eng::DeviceService& real_;
+};
+
+TEST(LobbyOptions, linksThatCannotOpenChangeNothingVisibleAndTheProfileStands) {
+    app::GameSettings s = returningPlayer();
+    s.showAd = {{"houseOfFun", true}, {"slotomania", false}};
+    GameHarness h(lobbyWith(s));
+    NoBrowserDevice device(*h.engine().device);
+    h.engine().device = &device;
+    h.advanceMs(100);
+    const std::int64_t before = h.game().gameSettings.totalAmount;
+
+    h.tap("NextWorld");
+    h.tap("houseOfFun");
+    h.advanceMs(500);
+    EXPECT_EQ(h.alert(), nullptr);
+    EXPECT_EQ(h.profileOnDisk().totalAmount, before + 50000) << "the promotion pays even when its link fails";
+
+    h.tap("Option");
+    h.advanceMs(200);
+    h.tap("Rate");
+    h.tap("MailFriend");
+    h.tap("MailUs");
+    EXPECT_EQ(h.alert(), nullptr);
+    EXPECT_EQ(h.overlay(), "SceneOption");
+    EXPECT_FALSE(h.profileOnDisk().showReview);
+    h.engine().device = &device.real_;
+}
+
 // ---- pay tables ------------------------------------------------------------------------
 
 int visiblePage(GameHarness& h) {
