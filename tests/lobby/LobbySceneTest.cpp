@@ -152,6 +152,22 @@ TEST(LobbyBonus, clockSetBackLengthensTheWaitAndPaysNothing) {
     EXPECT_EQ(h.profileOnDisk().totalAmount, s.totalAmount);
 }
 
+TEST(LobbyScreen, nineButtons45FallingStarsAndTheSpinnerOnTop) {
+    GameHarness h(lobbyWith(returningPlayer()));
+    h.advanceMs(100);
+    for (const char* name : {"Star", "Buy", "Buy2", "Option", "BuyCoins", "FreeCoins", "CollectFreeCoins", "NextWorld",
+                             "MoreGames"})
+        EXPECT_TRUE(dynamic_cast<eng::Button*>(h.find(name))) << name;
+    auto stars = lobbyObjects(h, [](eng::DisplayObject& o) {
+        auto* p = dynamic_cast<eng::Picture*>(&o);
+        return p && p->file() == "assets/menupage/star.png";
+    });
+    EXPECT_EQ(stars.size(), 45u);
+    eng::Group& view = h.engine().scenes.current()->view();
+    EXPECT_EQ(view.child(view.numChildren() - 1)->kind(), eng::Kind::Spinner);
+    EXPECT_EQ(h.texts().size(), 4u) << "coins, gems, level and the countdown";
+}
+
 // ---- carousel -------------------------------------------------------------------
 
 TEST(LobbyCarousel, fiveUnitsStillOpenTheMachineSixScrollInstead) {
