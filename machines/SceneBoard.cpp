@@ -650,13 +650,14 @@ void SceneBoard::updateAutoBet() {
 
 void SceneBoard::updateTotalAmount() {
     const app::GameSettings& gs = game_.gameSettings;
-    auto refresh = [this](eng::Text* text, std::int64_t value, std::int64_t& shown) {
+    // updateText sets the anchor too: the balances stay left-aligned.
+    auto refresh = [this](eng::Text* text, std::int64_t value, std::int64_t& shown, const char* align = "center") {
         if (value == shown) return;
         shown = value;
-        image_.updateText(*text, {.string = U::comma(value)});
+        image_.updateText(*text, {.align = std::string(align), .string = U::comma(value)});
     };
-    refresh(coinText_, gs.totalAmount, shown_.coins);
-    refresh(gemText_, gs.totalGem, shown_.gems);
+    refresh(coinText_, gs.totalAmount, shown_.coins, "left");
+    refresh(gemText_, gs.totalGem, shown_.gems, "left");
     refresh(totalBetText_, totalBet(*def_.data, gs.lineMultiplier), shown_.totalBet);
     refresh(lastWinText_, lastWin_, shown_.lastWin);
     if (freeSpinsLeftText_) refresh(freeSpinsLeftText_, freeSpins_.freespinLeft + 1, shown_.freeSpinsLeft);
