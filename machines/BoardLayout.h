@@ -51,7 +51,7 @@ inline constexpr ui::Location FreeCoinsAt{274, -92};
 inline constexpr ui::Location CountdownAt{274, -61};
 inline constexpr ui::Location VungleAt{274, -6};
 inline constexpr ui::Location SpinAt{274, 128};
-inline constexpr ui::Location FreeSpinsLeftAt{274, 112};
+inline constexpr ui::Location FreeSpinsLeftAt{274, 136};  // in the marker's window
 
 // ---- bottom bar and left column ------------------------------------------
 inline constexpr double BottomLabelY = 144;
