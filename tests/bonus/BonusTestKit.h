@@ -7,6 +7,9 @@
 
 #include "engine/Engine.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,6 +76,29 @@ inline std::vector<std::string> overlayTexts(morvane::testing::GameHarness& h) {
     };
     walk(walk, overlay->view());
     return out;
+}
+
+// The dim layer: the overlay's bottom-most object, a black rectangle over the
+// visible screen, `shiftDown` design units lower. Reports what differs.
+inline ::testing::AssertionResult dimsTheScreen(morvane::testing::GameHarness& h, double opacity, double shiftDown) {
+    eng::Scene* overlay = h.engine().scenes.overlay();
+    if (!overlay || overlay->view().numChildren() == 0) return ::testing::AssertionFailure() << "no overlay";
+    const eng::DisplayObject* first = overlay->view().child(0);
+    if (first->kind() != eng::Kind::Rect) return ::testing::AssertionFailure() << "first object is no rectangle";
+    const auto& rect = static_cast<const eng::Rect&>(*first);
+    if (rect.fill != eng::Color{0, 0, 0, opacity}) return ::testing::AssertionFailure() << "fill alpha " << rect.fill.a;
+    const eng::ContentArea& area = h.engine().content();
+    const app::GlobalVariable& g = h.game().globals;
+    const double top = area.visibleY + shiftDown * g.yScale;
+    // In the overlay's own coordinates: its opening zoom may still be settling.
+    const double w = rect.width() * rect.xScale, hgt = rect.height() * rect.yScale;
+    const struct { double xMin, yMin, xMax, yMax; } b{rect.x - rect.anchorX * w, rect.y - rect.anchorY * hgt,
+                                                      rect.x + (1 - rect.anchorX) * w, rect.y + (1 - rect.anchorY) * hgt};
+    auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+    if (!near(b.xMin, area.visibleX) || !near(b.xMax, area.visibleX + area.visibleWidth) || !near(b.yMin, top) ||
+        !near(b.yMax, top + area.visibleHeight))
+        return ::testing::AssertionFailure() << "covers " << b.xMin << "," << b.yMin << " .. " << b.xMax << "," << b.yMax;
+    return ::testing::AssertionSuccess();
 }
 
 class RecordingInterstitials : public eng::InterstitialService {

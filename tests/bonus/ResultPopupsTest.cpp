@@ -39,6 +39,7 @@ TEST_P(ResultPopups, showForTheirTimeIgnoreTouchesThenResumeTheBoardTimersAndClo
     eng::Scene* popup = h.engine().scenes.overlay();
     ASSERT_NE(popup, nullptr);
     EXPECT_GT(popup->view().numChildren(), 1u); // dim layer and picture at least
+    EXPECT_TRUE(dimsTheScreen(h, 0.3, 0));
 
     // Touch all over the screen, pressing nothing through to the board.
     const eng::ContentArea& area = h.engine().content();

@@ -81,6 +81,8 @@ TEST_F(PickGame, buildsSixItemsColumnByColumnUnderTheTitle) {
     }
     EXPECT_TRUE(object("Title").isVisible);
     EXPECT_FALSE(object("PicksLeft").isVisible);
+    // The top strip stays clear so the coin counter can be read.
+    EXPECT_TRUE(dimsTheScreen(h, 0.9, 25));
 
     untilItemsShow();
     EXPECT_FALSE(object("Title").isVisible);
