@@ -23,7 +23,7 @@ double ease(Easing easing, double t) {
 Tweens::Tweens(Scheduler& scheduler) : scheduler_(scheduler), owner_(scheduler.createOwner("tweens")) {
     scheduler_.addOwnerDestroyedHook([this](OwnerId owner) {
         for (std::uint32_t i = 0; i < tweens_.size(); ++i) {
-            if (tweens_[i].live && tweens_[i].spec.owner == owner) release(i);
+            if (tweens_[i].live && tweens_[i].plan.owner == owner) release(i);
         }
     });
 }
@@ -36,9 +36,9 @@ Tweens::Tween* Tweens::get(TweenId id) {
 
 const Tweens::Tween* Tweens::get(TweenId id) const { return const_cast<Tweens*>(this)->get(id); }
 
-TweenId Tweens::to(DisplayObject* object, TweenSpec spec) {
+TweenId Tweens::to(DisplayObject* object, TweenSpec plan) {
     if (!object) return {};
-    if (spec.owner != NoOwner && !scheduler_.ownerAlive(spec.owner)) return {};
+    if (plan.owner != NoOwner && !scheduler_.ownerAlive(plan.owner)) return {};
     std::uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -53,10 +53,10 @@ TweenId Tweens::to(DisplayObject* object, TweenSpec spec) {
     tw.paused = false;
     tw.target = object->weak_from_this();
     tw.rawTarget = object;
-    tw.spec = std::move(spec);
-    if (tw.spec.time < 0) tw.spec.time = 0;
+    tw.plan = std::move(plan);
+    if (tw.plan.time < 0) tw.plan.time = 0;
     const std::uint32_t gen = tw.generation;
-    tw.timer = scheduler_.after(owner_, tw.spec.delay, [this, slot, gen] { start(slot, gen); });
+    tw.timer = scheduler_.after(owner_, tw.plan.delay, [this, slot, gen] { start(slot, gen); });
     return {slot, gen};
 }
 
@@ -74,14 +74,14 @@ void Tweens::start(std::uint32_t slot, std::uint32_t generation) {
     for (std::uint32_t i = 0; i < tweens_.size(); ++i) {
         Tween& other = tweens_[i];
         if (i == slot || !other.live || !other.running || other.paused || other.rawTarget != obj.get()) continue;
-        if (other.startedAt + other.spec.time <= scheduler_.now()) finish(i, other.generation);
+        if (other.startedAt + other.plan.time <= scheduler_.now()) finish(i, other.generation);
     }
     tw = get({slot, generation});
     if (!tw) return;
     tw->from = {obj->x, obj->y, obj->xScale, obj->yScale, obj->alpha, obj->rotation};
     tw->running = true;
     tw->startedAt = scheduler_.now();
-    tw->timer = scheduler_.after(owner_, tw->spec.time, [this, slot, generation] { finish(slot, generation); });
+    tw->timer = scheduler_.after(owner_, tw->plan.time, [this, slot, generation] { finish(slot, generation); });
 }
 
 void Tweens::finish(std::uint32_t slot, std::uint32_t generation) {
@@ -93,7 +93,7 @@ void Tweens::finish(std::uint32_t slot, std::uint32_t generation) {
         return;
     }
     apply(*tw, 1.0);
-    auto done = std::move(tw->spec.onComplete);
+    auto done = std::move(tw->plan.onComplete);
     release(slot); // finished before the callback, which may start new ones
     if (done) done();
 }
@@ -105,7 +105,7 @@ void Tweens::release(std::uint32_t slot) {
     tw.live = false;
     tw.target.reset();
     tw.rawTarget = nullptr;
-    tw.spec = {};
+    tw.plan = {};
     if (++tw.generation == 0) tw.generation = 1;
     free_.push_back(slot);
 }
@@ -113,9 +113,9 @@ void Tweens::release(std::uint32_t slot) {
 void Tweens::apply(Tween& tw, double progress) {
     auto obj = tw.target.lock();
     if (!obj) return;
-    const double e = ease(tw.spec.easing, progress);
+    const double e = ease(tw.plan.easing, progress);
     auto mix = [e](double a, double b) { return a + (b - a) * e; };
-    const TweenTargets& to = tw.spec.to;
+    const TweenTargets& to = tw.plan.to;
     if (to.x) obj->x = progress >= 1 ? *to.x : mix(*tw.from.x, *to.x);
     if (to.y) obj->y = progress >= 1 ? *to.y : mix(*tw.from.y, *to.y);
     if (to.xScale) obj->xScale = progress >= 1 ? *to.xScale : mix(*tw.from.xScale, *to.xScale);
@@ -133,7 +133,7 @@ void Tweens::frame() {
             release(i);
             continue;
         }
-        const double p = tw.spec.time == 0 ? 1.0 : static_cast<double>(now - tw.startedAt) / tw.spec.time;
+        const double p = tw.plan.time == 0 ? 1.0 : static_cast<double>(now - tw.startedAt) / tw.plan.time;
         apply(tw, std::min(p, 1.0));
     }
 }
@@ -161,17 +161,17 @@ void Tweens::resume(TweenId id) {
 
 void Tweens::cancelTag(const std::string& tag) {
     for (std::uint32_t i = 0; i < tweens_.size(); ++i)
-        if (tweens_[i].live && tweens_[i].spec.tag == tag) release(i);
+        if (tweens_[i].live && tweens_[i].plan.tag == tag) release(i);
 }
 
 void Tweens::pauseTag(const std::string& tag) {
     for (std::uint32_t i = 0; i < tweens_.size(); ++i)
-        if (tweens_[i].live && tweens_[i].spec.tag == tag) pause({i, tweens_[i].generation});
+        if (tweens_[i].live && tweens_[i].plan.tag == tag) pause({i, tweens_[i].generation});
 }
 
 void Tweens::resumeTag(const std::string& tag) {
     for (std::uint32_t i = 0; i < tweens_.size(); ++i)
-        if (tweens_[i].live && tweens_[i].spec.tag == tag) resume({i, tweens_[i].generation});
+        if (tweens_[i].live && tweens_[i].plan.tag == tag) resume({i, tweens_[i].generation});
 }
 
 void Tweens::cancelObject(const DisplayObject* object) {

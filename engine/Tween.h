@@ -44,7 +44,7 @@ class Tweens {
 public:
     explicit Tweens(Scheduler& scheduler);
 
-    TweenId to(DisplayObject* object, TweenSpec spec);
+    TweenId to(DisplayObject* object, TweenSpec plan);
 
     void cancel(TweenId id);
     void pause(TweenId id);
@@ -67,7 +67,7 @@ private:
         bool paused = false;
         std::weak_ptr<DisplayObject> target;
         const DisplayObject* rawTarget = nullptr;
-        TweenSpec spec;
+        TweenSpec plan;
         TweenTargets from;
         Ticks startedAt = 0;
         Ticks elapsedAtPause = 0;
