@@ -266,3 +266,39 @@ TEST_F(PickGame, moreClicksThanItemsStillEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// The real road: spins on the Tavik board until its scripted bonus round
+// opens the game, which then credits its picks and hands the board back.
+TEST(PickGameFromTheBoard, opensWithTheBoardsStakesAndHandsTheBoardBack) {
+    GameHarness h(overBoard(5));
+    h.advanceMs(500);
+    for (int i = 0; i < 600 && h.overlay() != "SceneMiniTavik"; ++i) {
+        auto* spin = dynamic_cast<eng::Button*>(h.find("Spin"));
+        if (h.overlay().empty() && !h.alert() && spin && spin->isEnabled()) h.tap("Spin");
+        h.advanceMs(250);
+    }
+    ASSERT_EQ(h.overlay(), "SceneMiniTavik");
+    auto* game = dynamic_cast<bonus::SceneMiniTavik*>(h.engine().scenes.overlay());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->state().miniGameMaxMultiplier, 5);
+    EXPECT_EQ(game->state().miniGameMinBonus, 10 * h.game().gameSettings.lineMultiplier);
+    EXPECT_EQ(game->state().miniGameClick, 3);
+
+    h.advanceMs(1200);
+    const std::int64_t before = h.game().gameSettings.totalAmount;
+    for (const char* item : {"2", "3", "6"}) ASSERT_TRUE(h.tap(item)) << item;
+    const std::int64_t total = game->state().totalBonusAmount;
+    EXPECT_GE(total, 300);
+    EXPECT_LE(total, 15 * h.game().gameSettings.lineMultiplier * 10);
+    h.advanceMs(3100);
+    EXPECT_EQ(h.overlay(), "");
+    EXPECT_EQ(h.game().gameSettings.totalAmount, before + total);
+    EXPECT_EQ(h.profileOnDisk().totalAmount, before + total);
+    auto* spin = dynamic_cast<eng::Button*>(h.find("Spin"));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_TRUE(spin->isEnabled());
+}
+
+} // namespace
