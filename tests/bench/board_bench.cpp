@@ -1,5 +1,8 @@
 // One hour of Tavik auto-spin in virtual time, headless, with the whole board:
-// reels, win presentation, pop-ups, the profile saved after every change.
+// reels, win presentation, pop-ups, the profile saved durably after every
+// change. Argument 0 keeps the profile in a temporary folder on disk, where
+// the syncs of the saves dominate the wall time; argument 1 keeps it in
+// memory (/dev/shm), which leaves the game's own cost.
 #include "app/GameSession.h"
 #include "app/GameSettings.h"
 #include "engine/headless/Harness.h"
@@ -16,9 +19,20 @@ constexpr std::int64_t Now = 1'800'000'000;
 constexpr double HourMs = 3600.0 * 1000;
 
 void tavikAutoSpinHour(benchmark::State& state) {
+    const bool inMemory = state.range(0) == 1;
+    const std::filesystem::path memoryFolder = "/dev/shm/morvane-board-bench";
+    if (inMemory && !std::filesystem::is_directory("/dev/shm")) {
+        state.SkipWithError("no /dev/shm here");
+        return;
+    }
     std::int64_t rounds = 0;
     for (auto _ : state) {
         headless::HarnessOptions options;
+        if (inMemory) {
+            std::filesystem::remove_all(memoryFolder);
+            std::filesystem::create_directories(memoryFolder);
+            options.profileDir = memoryFolder.string();
+        }
         options.assetRoot = MORVANE_ASSET_ROOT;
         options.seed = 5;
         options.wallClockStart = Now;
@@ -47,9 +61,10 @@ void tavikAutoSpinHour(benchmark::State& state) {
         auto* board = dynamic_cast<machines::SceneBoard*>(harness.engine().scenes.current());
         if (!board || !board->isAutospin()) state.SkipWithError("auto-spin stopped within the hour");
     }
+    if (inMemory) std::filesystem::remove_all(memoryFolder);
     state.counters["paidRounds"] = benchmark::Counter(static_cast<double>(rounds) / state.iterations());
 }
-BENCHMARK(tavikAutoSpinHour)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(tavikAutoSpinHour)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
