@@ -226,11 +226,19 @@ const Renderer::Texture& Renderer::picture(const std::string& file) {
     ++stats_.textureLoads;
     Texture t;
     // The engine has already said that a file is missing; nothing to add here.
-    if (SDL_Surface* surf = IMG_Load(engine_.assetPath(file).c_str())) {
-        t.texture = SDL_CreateTextureFromSurface(renderer_, surf);
-        t.width = surf->w;
-        t.height = surf->h;
-        SDL_FreeSurface(surf);
+    if (SDL_Surface* loaded = IMG_Load(engine_.assetPath(file).c_str())) {
+        // ARGB8888 is what renderers take natively; the software renderer's
+        // fast blitters also need it to match its target.
+        // Opaque pictures stay opaque so they can be copied without blending.
+        const Uint32 format = loaded->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+        SDL_Surface* surf = SDL_ConvertSurfaceFormat(loaded, format, 0);
+        SDL_FreeSurface(loaded);
+        if (surf) {
+            t.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+            t.width = surf->w;
+            t.height = surf->h;
+            SDL_FreeSurface(surf);
+        }
     }
     if (t.texture) {
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
@@ -306,14 +314,52 @@ void Renderer::quad(SDL_Texture* tex, const Vertex2 (&c)[4], const float (&uv)[8
     if (off([](const Vertex2& v) { return v.x < 0; }) || off([](const Vertex2& v) { return v.y < 0; }) ||
         off([&](const Vertex2& v) { return v.x > outW; }) || off([&](const Vertex2& v) { return v.y > outH; }))
         return;
-    if (tex != batchTexture_) flush();
-    batchTexture_ = tex;
+    ++stats_.quads;
+    if (copyAxisAligned(tex, c, uv, color)) return;
+    if (tex != batchTexture_ || vertices_.empty()) {
+        flush();
+        batchTexture_ = tex;
+        // A copy may have left an opaque picture unblended.
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i) {
         vertices_.push_back(SDL_Vertex{{float(c[i].x), float(c[i].y)}, color, {uv[2 * i], uv[2 * i + 1]}});
     }
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
-    ++stats_.quads;
+}
+
+bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const float (&uv)[8], SDL_Color color) {
+    // Most quads are upright rectangles; copies and fills of those are far
+    // cheaper than triangles in the software renderer (and no worse on a GPU).
+    constexpr double eps = 1e-3;
+    if (std::abs(c[0].y - c[3].y) > eps || std::abs(c[1].y - c[2].y) > eps || std::abs(c[0].x - c[1].x) > eps ||
+        std::abs(c[3].x - c[2].x) > eps)
+        return false;
+    const double x0 = c[0].x, x1 = c[3].x, y0 = c[0].y, y1 = c[1].y;
+    // Whole pixels: crisper, and a picture drawn at its own size is a plain copy.
+    const double left = std::round(std::min(x0, x1)), top = std::round(std::min(y0, y1));
+    const SDL_FRect dst{float(left), float(top), float(std::round(std::max(x0, x1)) - left),
+                        float(std::round(std::max(y0, y1)) - top)};
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    flush();
+    if (!tex) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    int tw = 0, th = 0;
+    Uint32 format = 0;
+    SDL_QueryTexture(tex, &format, nullptr, &tw, &th);
+    const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(format) && color.a == 255;
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect src{int(std::lround(uv[0] * tw)), int(std::lround(uv[1] * th)),
+                       int(std::lround((uv[4] - uv[0]) * tw)), int(std::lround((uv[5] - uv[1]) * th))};
+    const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex, color.a);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
 }
 
 void Renderer::solidQuad(const Vertex2 (&c)[4], SDL_Color color) { quad(nullptr, c, FullUv, color); }

@@ -82,6 +82,8 @@ private:
 
     // Geometry is batched while the texture stays the same.
     void quad(SDL_Texture* tex, const Vertex2 (&corners)[4], const float (&uv)[8], SDL_Color color);
+    // Upright rectangles go through copies and fills; false for others.
+    bool copyAxisAligned(SDL_Texture* tex, const Vertex2 (&corners)[4], const float (&uv)[8], SDL_Color color);
     void solidQuad(const Vertex2 (&corners)[4], SDL_Color color);
     void disc(Vertex2 centre, double radius, SDL_Color color);
     void flush();

@@ -8,7 +8,8 @@ namespace sdl {
 
 SoftwareCanvas::SoftwareCanvas(eng::Engine& engine, int widthPx, int heightPx, std::shared_ptr<Fonts> fonts)
     : width_(std::max(1, widthPx)), height_(std::max(1, heightPx)) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888 is the software renderer's own texture format: its fast blitters need both to match.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) return;
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) return;

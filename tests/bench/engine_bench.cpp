@@ -34,8 +34,14 @@ namespace {
 using namespace eng;
 
 constexpr int Pictures = 300, Moving = 45, Sprites = 20, Texts = 10;
-constexpr const char* Files[] = {"assets/menupage/star.png", "assets/menupage/tavik.png", "assets/tavik/flower.png",
-                                 "assets/menupage/lobbyBuyCoins.png"};
+// A machine screen: a background over the whole window, a 5 × 3 grid of
+// symbols and the small pictures of the head-up display, star flights and
+// showers, all at the sizes the screens give them (art drawn at twice the
+// design size at half design scale).
+constexpr const char* Background = "assets/tavik/background.png";
+constexpr const char* Symbol = "assets/graphics/boostCircle2.png";
+constexpr const char* Small[] = {"assets/graphics/coin.png", "assets/graphics/gem.png", "assets/graphics/flyingStar.png",
+                                 "assets/tavik/flower.png", "assets/graphics/betPlus.png", "assets/menupage/star.png"};
 
 struct BusyScreen {
     std::shared_ptr<sdl::Fonts> fonts = std::make_shared<sdl::Fonts>(std::string(MORVANE_ASSET_ROOT) + "/" +
@@ -43,30 +49,45 @@ struct BusyScreen {
     Engine engine{{.assetRoot = MORVANE_ASSET_ROOT, .windowWidth = 1280, .windowHeight = 720}};
     std::vector<Text*> texts;
 
+    std::shared_ptr<Picture> picture(const std::string& file) {
+        const ImageSize s = engine.imageSize(file);
+        return make<Picture>(file, s.width, s.height);
+    }
+
     BusyScreen() {
         engine.console.setSink([](const std::string&) {}); // placeholders are fine here
         sdl::installTextMeasure(engine, fonts);
+        const ContentArea& c = engine.content();
+        const double design = c.visibleWidth / 640, half = design / 2;
         Group& layer = engine.sceneLayer();
         std::vector<DisplayObject*> pictures;
-        for (int i = 0; i < Pictures; ++i) {
-            const std::string file = Files[i % 4];
-            const ImageSize s = engine.imageSize(file);
-            auto p = layer.insert(make<Picture>(file, s.width, s.height));
-            p->setPosition(20 + (i * 37) % 440, 30 + (i * 53) % 260);
-            p->setScale(0.2, 0.2);
+        auto bg = layer.insert(picture(Background));
+        bg->setPosition(c.centerX(), c.centerY());
+        bg->setScale(design, c.visibleHeight / 360);
+        pictures.push_back(bg);
+        for (int i = 0; i < 15; ++i) {
+            auto p = layer.insert(picture(Symbol));
+            p->setPosition(c.visibleX + 90 + 75 * (i % 5), c.visibleY + 60 + 70 * (i / 5));
+            p->setScale(design, design);
             pictures.push_back(p);
         }
-        for (int i = 0; i < Moving; ++i) bounce(pictures[static_cast<std::size_t>(i)], i % 2 == 0);
+        for (int i = 0; static_cast<int>(pictures.size()) < Pictures; ++i) {
+            auto p = layer.insert(picture(Small[i % 6]));
+            p->setPosition(c.visibleX + 10 + (i * 37) % 460, c.visibleY + 10 + (i * 53) % 250);
+            p->setScale(half, half);
+            pictures.push_back(p);
+        }
+        for (int i = 0; i < Moving; ++i) bounce(pictures[pictures.size() - 1 - static_cast<std::size_t>(i)], i % 2 == 0);
         auto sheet = engine.sheet("assets/tavik/wildSprite.png", 96, 96, 25);
         for (int i = 0; i < Sprites; ++i) {
             auto s = layer.insert(make<Sprite>(sheet, 1000 * TicksPerMs, 0, &engine.scheduler));
-            s->setPosition(40 + 20 * i, 200);
-            s->setScale(0.3, 0.3);
+            s->setPosition(c.visibleX + 40 + 20 * i, c.visibleY + 200);
+            s->setScale(half, half);
             s->play();
         }
         for (int i = 0; i < Texts; ++i) {
             auto t = layer.insert(make<Text>(engine.measureText, "1,234,567", "Caribbean", 14));
-            t->setPosition(60 + 40 * i, 40);
+            t->setPosition(c.visibleX + 40 + 45 * i, c.visibleY + 20);
             texts.push_back(t);
         }
         // The head-up display sets its texts on every frame.
