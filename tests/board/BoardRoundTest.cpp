@@ -166,6 +166,28 @@ TEST_F(BoardRound, AutomaticSpinsWaitOneSecondPerWinningLineWithinHalfASecondAnd
     EXPECT_TRUE(waits.count(0)) << "no round without a line in this run";
 }
 
+TEST_F(BoardRound, TheFirstBoostedSpinIsTheGiftOfFreeSpinsAndEveryBoostedSpinCostsItsGems) {
+    app::GameSettings profile = player(20);
+    profile.totalBoostTimes = 0;
+    profile.tavikBigWinFrequency = 40;
+    start(profile);
+    board()->setUseBoostNumber(3);
+    ASSERT_TRUE(h->tap("Spin"));
+    EXPECT_EQ(h->profileOnDisk().totalGem, 7);
+    EXPECT_EQ(h->profileOnDisk().totalBoostTimes, 1);
+    EXPECT_TRUE(machines::symbolOnReels(board()->endingFrameIndex(), 8, std::vector<int>{0, 1, 2}));
+    ASSERT_TRUE(advanceUntil([&] { return board()->phase() != BoardPhase::Spinning; }, 11'000));
+    const auto lines = machines::evaluateLines(*board()->definition().data, board()->endingFrameIndex());
+    EXPECT_EQ(board()->lastWin(), lines.linePaySum * 100 * 3);  // the boost multiplies the win
+    // Free spins take no gems; the boost still multiplies their wins.
+    ASSERT_TRUE(settle(200'000));
+    EXPECT_EQ(gs().totalGem, 7);
+    EXPECT_EQ(board()->useBoostNumber(), 3);
+    spinOnce();
+    EXPECT_EQ(gs().totalGem, 4);
+    EXPECT_EQ(gs().totalBoostTimes, 1);
+}
+
 TEST_F(BoardRound, ARefusedSpinTakesNothingAndOffersTheRightShop) {
     struct Case {
         std::int64_t coins, gems;
