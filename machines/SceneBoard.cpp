@@ -334,8 +334,6 @@ void SceneBoard::collectFreeCoins() {
                               .buttons = {"Next Time", "Use Gems"},
                               .onComplete = [this](int index) {
                                   if (index != 2) return;
-                                  // The balance may have changed while the alert was open.
-                                  if (game_.gameSettings.totalGem < FreeCoinsGemPrice) return;
                                   game_.gameSettings.totalGem -= FreeCoinsGemPrice;
                                   game_.saveProfile();
                                   awardFreeCoins(false);
