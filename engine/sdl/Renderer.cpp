@@ -15,6 +15,10 @@ constexpr SDL_Color PlaceholderMagenta{255, 0, 255, 255}, PlaceholderGrey{128, 1
 constexpr int SpinnerDots = 12;
 constexpr double SpinnerRing = 0.36, SpinnerDot = 0.075; // fractions of the spinner's size
 constexpr int DiscSegments = 10;
+// Pre-scaled pictures: at most this many pixels each and in all, and gone
+// after this many frames unused.
+constexpr std::int64_t MaxPrescaledPixels = 4'000'000, MaxPrescaledTotal = 24'000'000;
+constexpr std::uint64_t PrescaledIdleFrames = 60;
 constexpr float FullUv[8] = {0, 0, 0, 1, 1, 1, 1, 0}; // top-left, bottom-left, bottom-right, top-right
 
 Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
@@ -28,6 +32,8 @@ SDL_Color toSdlColor(const eng::Color& c, double alpha) {
 Renderer::Renderer(eng::Engine& engine, SDL_Renderer* renderer, std::shared_ptr<Fonts> fonts)
     : engine_(engine), renderer_(renderer), fonts_(std::move(fonts)) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -38,6 +44,9 @@ Renderer::~Renderer() {
     if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
     for (auto& [text, e] : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : scaled_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [tex, surf] : surfaces_) SDL_FreeSurface(surf);
 }
 
 void Renderer::draw() {
@@ -64,6 +73,7 @@ void Renderer::draw() {
     }
     flush();
     sweepTexts();
+    if (frame_ % PrescaledIdleFrames == 0) sweepPrescaled();
 }
 
 void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& parent, double parentAlpha) {
@@ -237,7 +247,8 @@ const Renderer::Texture& Renderer::picture(const std::string& file) {
             t.texture = SDL_CreateTextureFromSurface(renderer_, surf);
             t.width = surf->w;
             t.height = surf->h;
-            SDL_FreeSurface(surf);
+            if (software_ && t.texture) surfaces_.emplace(t.texture, surf);
+            else SDL_FreeSurface(surf);
         }
     }
     if (t.texture) {
@@ -351,15 +362,57 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
     int tw = 0, th = 0;
     Uint32 format = 0;
     SDL_QueryTexture(tex, &format, nullptr, &tw, &th);
+    SDL_Rect src{int(std::lround(uv[0] * tw)), int(std::lround(uv[1] * th)), int(std::lround((uv[4] - uv[0]) * tw)),
+                 int(std::lround((uv[5] - uv[1]) * th))};
+    if (software_ && (src.w != int(dst.w) || src.h != int(dst.h))) {
+        if (SDL_Texture* scaled = prescaled(tex, src, int(dst.w), int(dst.h))) {
+            tex = scaled;
+            src = {0, 0, int(dst.w), int(dst.h)};
+        }
+    }
     const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(format) && color.a == 255;
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_Rect src{int(std::lround(uv[0] * tw)), int(std::lround(uv[1] * th)),
-                       int(std::lround((uv[4] - uv[0]) * tw)), int(std::lround((uv[5] - uv[1]) * th))};
     const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex, color.a);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return true;
+}
+
+SDL_Texture* Renderer::prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+    auto surface = surfaces_.find(tex);
+    if (surface == surfaces_.end()) return nullptr;
+    const std::int64_t pixels = std::int64_t(w) * h;
+    if (pixels > MaxPrescaledPixels) return nullptr;
+    Scaled& e = scaled_[ScaledKey{tex, src.x, src.y, src.w, src.h, w, h}];
+    if (e.firstFrame == 0) e.firstFrame = frame_;
+    e.lastFrame = frame_;
+    if (e.texture) return e.texture;
+    // A size seen for one frame only is likely a running scale transition.
+    if (e.firstFrame == frame_ || scaledPixels_ + pixels > MaxPrescaledTotal) return nullptr;
+    SDL_Surface* from = surface->second;
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
+    if (!to) return nullptr;
+    SDL_Rect area = src;
+    if (SDL_SoftStretchLinear(from, &area, to, nullptr) == 0) e.texture = SDL_CreateTextureFromSurface(renderer_, to);
+    SDL_FreeSurface(to);
+    if (!e.texture) return nullptr;
+    e.pixels = pixels;
+    scaledPixels_ += pixels;
+    ++stats_.prescales;
+    return e.texture;
+}
+
+void Renderer::sweepPrescaled() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastFrame >= PrescaledIdleFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            scaledPixels_ -= it->second.pixels;
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Renderer::solidQuad(const Vertex2 (&c)[4], SDL_Color color) { quad(nullptr, c, FullUv, color); }

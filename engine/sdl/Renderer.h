@@ -24,6 +24,7 @@
 
 #include <SDL.h>
 
+#include <compare>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@ public:
         std::uint64_t textRenders = 0;  // TTF renders of a text into a texture
         std::uint64_t textureLoads = 0; // picture files read (or failed)
         std::uint64_t quads = 0;        // textured or coloured quads drawn
+        std::uint64_t prescales = 0;    // pictures scaled ahead (software renderer)
     };
     const Stats& stats() const { return stats_; }
     std::size_t cachedTexts() const { return texts_.size(); }
@@ -75,6 +77,12 @@ private:
     void drawPolyline(const eng::Polyline& line, const eng::Affine& m, double alpha);
     void drawSpinner(const eng::Spinner& spinner, const eng::Affine& m, double alpha);
 
+    // Software renderer only: upright pictures drawn at one size for more
+    // than a frame are scaled once (linear) and then copied unscaled, which
+    // is many times cheaper than a scaled, blended blit.
+    SDL_Texture* prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, int h);
+    void sweepPrescaled();
+
     const Texture& picture(const std::string& file);
     const Texture& placeholder();
     TextEntry* textTexture(const eng::Text& text);
@@ -94,6 +102,20 @@ private:
     std::map<std::string, Texture> pictures_;
     Texture placeholder_;
     std::map<const eng::Text*, TextEntry> texts_;
+    struct ScaledKey {
+        SDL_Texture* source;
+        int x, y, w, h, toW, toH;
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    struct Scaled {
+        SDL_Texture* texture = nullptr; // made on the second frame that asks
+        std::uint64_t firstFrame = 0, lastFrame = 0;
+        std::int64_t pixels = 0;
+    };
+    bool software_ = false;
+    std::map<SDL_Texture*, SDL_Surface*> surfaces_; // software: the pixels behind each picture
+    std::map<ScaledKey, Scaled> scaled_;
+    std::int64_t scaledPixels_ = 0;
     std::uint64_t frame_ = 0;
     double ppuX_ = 1, ppuY_ = 1;
     int outW_ = 1, outH_ = 1;

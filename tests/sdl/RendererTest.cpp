@@ -166,6 +166,32 @@ TEST_F(RendererTest, spriteDrawsItsCurrentFrameInSheetOrder) {
     }
 }
 
+TEST_F(RendererTest, scaledPicturesDrawTheSameOnceScaledAhead) {
+    // The second frame at one size draws from a copy scaled once.
+    auto sprite = stage().insert(make<Sprite>(engine.sheet("sheet.png", 10, 10, 4), 400 * TicksPerMs, 0, &engine.scheduler));
+    sprite->setAnchor(0, 0);
+    sprite->setPosition(50, 50);
+    sprite->setScale(3, 3);
+    const SDL_Color want[] = {Red, Green, Blue, Yellow};
+    for (int frame = 1; frame <= 4; ++frame) {
+        sprite->setFrame(frame);
+        for (int pass = 0; pass < 2; ++pass) {
+            canvas.draw();
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " pass " << pass);
+            EXPECT_TRUE(pixelIs(canvas, 51, 51, want[frame - 1]));
+            EXPECT_TRUE(pixelIs(canvas, 78, 78, want[frame - 1])); // no neighbouring frame at the edge
+            EXPECT_TRUE(pixelIs(canvas, 82, 60, Black));
+        }
+    }
+    EXPECT_EQ(canvas.renderer().stats().prescales, 4u);
+    // A running scale transition is never scaled ahead.
+    for (int i = 0; i < 10; ++i) {
+        sprite->setScale(3 + 0.1 * i, 3 + 0.1 * i);
+        canvas.draw();
+    }
+    EXPECT_EQ(canvas.renderer().stats().prescales, 4u);
+}
+
 TEST_F(RendererTest, buttonShowsItsPressedPictureWhileHeld) {
     auto b = stage().insert(make<Button>("up.png", "down.png", 20, 20));
     b->setPosition(100, 100);
