@@ -78,9 +78,7 @@ bool EventRouter::handle(const SDL_Event& e) {
         // Scrolling right or down brings later content in: the offset falls.
         const double dx = -e.wheel.preciseX * flip * WheelUnitsPerNotch;
         const double dy = e.wheel.preciseY * flip * WheelUnitsPerNotch;
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        const eng::Point p = contentOfWindowPoint(mx, my);
+        const eng::Point p = contentOfWindowPoint(e.wheel.mouseX, e.wheel.mouseY);
         engine_.wheel(dx, dy, p.x, p.y);
         break;
     }

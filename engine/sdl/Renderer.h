@@ -17,8 +17,14 @@
 // must be destroyed before its SDL_Renderer. Picture textures are loaded on
 // first use from engine.assetPath(file) and cached by path; a file that
 // cannot be loaded draws a magenta/grey checker. A text's texture is
-// rendered again only when its revision or its pixel size changes; the
-// entry goes when the text object is destroyed (swept after each frame).
+// rendered (in white, coloured by its vertices) again only when its
+// revision or its pixel size (fontSize × pixels per unit) changes; the entry
+// goes when the text object is destroyed (swept after each frame).
+//
+// Speed: upright rectangles are drawn as copies and fills, in whole pixels;
+// only turned or distorted ones go through triangles. With a software
+// renderer, a picture drawn at one size on two frames in a row is scaled
+// once and copied unscaled from then on.
 #include "engine/Engine.h"
 #include "engine/sdl/Fonts.h"
 

@@ -105,12 +105,15 @@ TEST_F(EventRouterTest, fingersCarryTheirIdAndTheirMouseCopiesAreIgnored) {
 
 TEST_F(EventRouterTest, wheelNotchScrollsTheDragSurfaceByFortyUnits) {
     engine.sceneLayer().clear();
-    auto drag = engine.sceneLayer().insert(make<DragSurface>(480, 320));
-    drag->setPosition(240, 160);
+    // A surface over the right half only: the wheel acts where the pointer is.
+    auto drag = engine.sceneLayer().insert(make<DragSurface>(240, 320));
+    drag->setPosition(360, 160);
     drag->contentWidth = 2000;
-    auto wheel = [&](int x, int y) {
+    auto wheel = [&](int x, int y, int atX = 480) {
         SDL_Event e{};
         e.type = SDL_MOUSEWHEEL;
+        e.wheel.mouseX = atX; // window points
+        e.wheel.mouseY = 180;
         e.wheel.preciseX = static_cast<float>(x);
         e.wheel.preciseY = static_cast<float>(y);
         e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
@@ -121,6 +124,8 @@ TEST_F(EventRouterTest, wheelNotchScrollsTheDragSurfaceByFortyUnits) {
     wheel(2, 0); // swipe right
     EXPECT_DOUBLE_EQ(drag->scrollX(), -3 * sdl::WheelUnitsPerNotch);
     wheel(0, 1);
+    EXPECT_DOUBLE_EQ(drag->scrollX(), -2 * sdl::WheelUnitsPerNotch);
+    wheel(0, -1, 100); // over the left half
     EXPECT_DOUBLE_EQ(drag->scrollX(), -2 * sdl::WheelUnitsPerNotch);
 }
 
