@@ -285,6 +285,14 @@ void SceneBoard::release(const std::string& name) {
     }
 }
 
+bool SceneBoard::onKey(const std::string& key) {
+    if (key != "escape") return false;
+    eng::Button* menu = button("Menu");
+    if (!menu || !menu->isEnabled() || !menu->effectivelyVisible()) return false;
+    release("Menu");
+    return true;
+}
+
 void SceneBoard::onSpinEvent(const eng::ButtonEvent& event) {
     if (event.phase == "began") {
         game_.engine.console.print("Spin pressed");

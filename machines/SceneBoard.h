@@ -93,6 +93,8 @@ public:
     void create(const eng::Params& params) override;
     void enter(const eng::Params& params) override;
     void exit() override;
+    // Escape leaves for the lobby exactly when the Menu button could.
+    bool onKey(const std::string& key) override;
 
     // ---- the round
     void startSpin();

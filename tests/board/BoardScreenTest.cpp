@@ -334,5 +334,20 @@ TEST_F(BoardScreen, EveryButtonIsOnScreenAtCommonWindowSizes) {
     }
 }
 
+TEST_F(BoardScreen, EscapeLeavesForTheLobbyOnlyWhenMenuCould) {
+    start(player());
+    // Mid-round every button is disabled, Menu too: Escape does nothing.
+    ASSERT_TRUE(h->tap("Spin"));
+    h->advanceMs(100);
+    h->engine().key("escape");
+    h->advanceMs(100);
+    EXPECT_EQ(h->currentScene(), Tavik);
+    h->advanceMs(11'000);
+    ASSERT_EQ(board()->phase(), BoardPhase::Ready);
+    h->engine().key("escape");
+    h->advanceMs(200);
+    EXPECT_EQ(h->currentScene(), "SceneMenu");
+}
+
 } // namespace
 } // namespace boardtest
