@@ -3,6 +3,7 @@
 #include "bonus/BonusScenes.h"
 #include "lobby/LobbyScenes.h"
 #include "machines/BoardScenes.h"
+#include "shop/ShopScenes.h"
 
 namespace app {
 
@@ -10,6 +11,7 @@ void registerGameScenes(GameContext& game) {
     lobby::registerLobbyScenes(game);
     machines::registerBoardScenes(game);
     bonus::registerBonusScenes(game);
+    shop::registerShopScenes(game);
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "engine/headless/Harness.h"
 #include "engine/headless/HeadlessServices.h"
 #include "engine/headless/ScriptDriver.h"
+#include "shop/SandboxStore.h"
 
 #ifdef MORVANE_HAS_WINDOW
 #include "engine/sdl/Screenshot.h"
@@ -77,16 +78,17 @@ int runWindowed(const app::Options& o) {
     sdl::SdlBackend backend(engine, {.width = o.width, .height = o.height, .fullscreen = o.fullscreen,
                                      .profileDir = o.profileDir});
     if (!backend.open()) return 1;
-    // Adverts and the store have no desktop service yet: these answer like a
-    // device with every advert ready and nothing to buy, and show nothing.
+    // Adverts have no desktop service yet: these answer like a device with
+    // every advert ready, and show nothing.
     headless::HeadlessVideoAds videoAds;
     headless::HeadlessInterstitials interstitials;
-    headless::HeadlessStore store(engine);
     engine.videoAds = &videoAds;
     engine.interstitials = &interstitials;
-    engine.store = &store;
     const std::string folder = o.profileDir.empty() ? backend.device().storageFolder() : o.profileDir;
     app::GameContext game(engine, app::loadSettings(settingsFile(), engine.console), folder, seedOf(o));
+    // Purchases go through the sandbox store: a confirmation, and no money charged.
+    shop::SandboxStore store(engine, app::productPrefix(game.settings, shop::SandboxStore::StoreName));
+    engine.store = &store;
     app::registerGameScenes(game);
     app::runStartup(game, o.scene.empty() ? "SceneMenu" : o.scene);
     backend.run();
