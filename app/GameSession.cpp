@@ -3,6 +3,7 @@
 #include "app/GameScenes.h"
 #include "app/Profile.h"
 #include "app/Startup.h"
+#include "shop/ShopPacks.h"
 
 #include <fstream>
 #include "machines/BoardScenes.h"
@@ -15,6 +16,14 @@ GameSession::GameSession(headless::Harness& harness, SessionOptions options) : h
                                                      : loadSettings(options.settingsFile, engine.console);
     game_ = std::make_unique<GameContext>(engine, std::move(settings), harness.profileDir(), harness.options().seed);
     if (options.profile) app::saveProfile(harness.profileDir(), *options.profile, engine.console);
+    // The recording store lists the game's packs under their names, as a real store listing does.
+    harness.store().titleOf = [this](const std::string& id) -> std::string {
+        for (const char* store : {"apple", "google"}) {
+            if (auto found = shop::Packs::byProductId(productPrefix(game_->settings, store), id))
+                return std::string(found->pack.name);
+        }
+        return id;
+    };
     registerGameScenes(*game_);
     runStartup(*game_, options.startScene);
 }

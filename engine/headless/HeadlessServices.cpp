@@ -129,7 +129,7 @@ void HeadlessStore::loadProducts(const std::vector<std::string>& ids, ProductsHa
     std::vector<std::string> invalid;
     for (const auto& id : ids) {
         if (invalidIds.count(id)) invalid.push_back(id);
-        else valid.push_back({.productIdentifier = id, .title = id, .localizedPrice = price});
+        else valid.push_back({.productIdentifier = id, .title = titleOf ? titleOf(id) : id, .localizedPrice = price});
     }
     if (handler) handler(valid, invalid);
 }

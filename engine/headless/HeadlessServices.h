@@ -125,7 +125,8 @@ private:
     Listener listener_;
 };
 
-// Products load at once: every id asked for is valid (titled by its id, priced
+// Products load at once: every id asked for is valid (titled by `titleOf(id)`
+// when the game sets it, else by its id; priced
 // `price`) unless listed in `invalidIds`. A purchase is answered with
 // `purchaseResult` by a 0-delay game timer (the next time the clock runs),
 // never from inside purchase(); an empty result leaves it unanswered until
@@ -151,6 +152,8 @@ public:
     std::string price = "$0.99";
     std::set<std::string> invalidIds;
     std::string purchaseResult = "purchased";
+    // The store listing's title of a product (the game gives its pack names).
+    std::function<std::string(const std::string& id)> titleOf;
     std::vector<std::string> initCalls, purchases;
     std::vector<std::vector<std::string>> productRequests;
     std::vector<eng::StoreTransaction> finished;
