@@ -98,13 +98,13 @@ struct BusyScreen {
 
     // Back and forth for ever, a transition at a time.
     void bounce(DisplayObject* obj, bool right) {
-        TweenSpec spec;
-        spec.to.x = right ? obj->x + 60 : obj->x - 60;
-        spec.to.alpha = right ? 0.4 : 1.0;
-        spec.time = 700 * TicksPerMs;
-        spec.owner = engine.gameOwner();
-        spec.onComplete = [this, obj, right] { bounce(obj, !right); };
-        engine.tweens.to(obj, spec);
+        TweenSpec plan;
+        plan.to.x = right ? obj->x + 60 : obj->x - 60;
+        plan.to.alpha = right ? 0.4 : 1.0;
+        plan.time = 700 * TicksPerMs;
+        plan.owner = engine.gameOwner();
+        plan.onComplete = [this, obj, right] { bounce(obj, !right); };
+        engine.tweens.to(obj, plan);
     }
 };
 
