@@ -3,6 +3,7 @@
 #include "machines/BoostPanel.h"
 #include "machines/ExpandingWild.h"
 #include "machines/SceneBoard.h"
+#include "machines/SkorraBoard.h"
 #include "machines/TavikRules.h"
 
 #include <memory>
@@ -27,7 +28,10 @@ void add(app::GameContext& game, std::string_view name, BoardConfig (*config)())
 
 } // namespace
 
-void registerBoardScenes(app::GameContext& game) { add(game, "SceneBoardTavik", &tavikBoard); }
+void registerBoardScenes(app::GameContext& game) {
+    add(game, "SceneBoardTavik", &tavikBoard);
+    add(game, "SceneBoardSkorra", &skorraBoard);
+}
 
 nlohmann::json dumpMachine(eng::Engine& engine) {
     const auto* board = dynamic_cast<const SceneBoard*>(engine.scenes.current());
