@@ -1,6 +1,7 @@
 #include "bonus/BonusScenes.h"
 
 #include "bonus/ResultPopups.h"
+#include "bonus/SceneMiniSkorra.h"
 #include "bonus/SceneMiniTavik.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ void registerBonusScenes(app::GameContext& game) {
     add<SceneBonusLevelClear>(game, "SceneBonusLevelClear");
     add<SceneBonusMegaWin>(game, "SceneBonusMegaWin");
     add<SceneMiniTavik>(game, "SceneMiniTavik");
+    add<SceneMiniSkorra>(game, "SceneMiniSkorra");
 }
 
 } // namespace bonus

@@ -1,0 +1,304 @@
+#include "bonus/SceneMiniSkorra.h"
+
+#include "app/UtilityBasic.h"
+
+#include <algorithm>
+#include <string>
+
+namespace bonus {
+
+namespace {
+using app::GlobalVariable;
+namespace UtilityBasic = app::UtilityBasic;
+
+// One row of three items across the lower part of the design board.
+constexpr double MinLocationX = -320, MaxLocationX = 320;
+constexpr double MinLocationY = -45, MaxLocationY = 180;
+constexpr double StepX = (MaxLocationX - MinLocationX) / SceneMiniSkorra::ItemCount;
+constexpr double StepY = MaxLocationY - MinLocationY;
+constexpr double ItemY = MinLocationY + StepY / 2;
+constexpr double ItemScaleDivisor = 1.3;
+constexpr double PrizeTextRise = StepY / 2.5;
+constexpr double PrizeTextSize = 20;
+
+// The sparkle bursts behind the prize text, stretched to a wide box.
+constexpr int SparkleFrames = 30;
+constexpr double SparkleFrameSize = 96;
+constexpr double SparklePassMs = 1000;
+constexpr double SparkleWidth = StepX / 1.3;
+constexpr double SparkleHeight = StepY / 1.8;
+
+// The dim layer leaves the top strip clear so the coin counter stays readable.
+constexpr double DimOpacity = 0.9;
+constexpr double DimShiftDown = 25;
+
+constexpr double CounterRowY = -94.5;
+constexpr double PicksLeftX = -56;
+constexpr double TotalX = 240;
+constexpr double CounterSize = 20;
+// Captions: the two lines of the instruction under the top strip, the
+// "total" caption between the counters, the "picks left" one before them,
+// and the stop warning above the picks left.
+constexpr int CaptionCount = 5;
+constexpr ui::Location CaptionAt[CaptionCount] = {{0, -142},
+                                                  {0, -117},
+                                                  {(PicksLeftX + TotalX) / 2, CounterRowY},
+                                                  {PicksLeftX - 75, CounterRowY},
+                                                  {-128, -117}};
+
+constexpr ui::Location ResultAmountAt{0, 22.5};
+constexpr double ResultAmountSize = 46;
+constexpr ui::Location ResultShadow{2, 2};
+
+constexpr std::int64_t TitleMs = 1000;
+constexpr std::int64_t SparkleMs = 1000;
+constexpr std::int64_t PrizeHoldMs = 1000;
+constexpr std::int64_t PrizeFadeMs = 500;
+constexpr std::int64_t ResultDelayMs = 1000;
+constexpr std::int64_t CloseDelayMs = 3000;
+constexpr std::int64_t CreditStepMs = 50;
+
+// Sounds: the pick and result sounds on the bonus-game channel; the opening
+// sound on the pop-up channel, free when a bonus game opens, so the first
+// pick does not cut it short.
+constexpr int BonusSoundChannel = 4;
+constexpr int OpeningSoundChannel = 3;
+
+constexpr int DefaultMaxMultiplier = 8;
+constexpr int DefaultClick = 3;
+
+constexpr const char* ItemFile = "assets/skorra/bonus.png";
+constexpr const char* StopFile = "assets/skorra/bonusStop.png";
+constexpr const char* SparkleFile = "assets/skorra/bonusSprite.png";
+constexpr const char* TitleFile = "assets/graphics/bonusGame.png";
+constexpr const char* ResultFile = "assets/graphics/freeSpinsWon.png";
+constexpr const char* OpeningSound = "assets/sound/openSoundMiniGame.wav";
+constexpr const char* PickSound = "assets/sound/winLineSound.wav";
+constexpr const char* ResultSound = "assets/sound/megaWinSound.wav";
+
+ui::LocationList itemLocations() {
+    ui::LocationList out;
+    for (int column = 1; column <= SceneMiniSkorra::ItemCount; ++column)
+        out.push_back({MinLocationX + StepX * (column - 0.5), ItemY});
+    return out;
+}
+
+// Where each item's prize text, sparkle and stop picture sit.
+ui::LocationList prizeLocations() {
+    ui::LocationList out = itemLocations();
+    for (ui::Location& at : out) at.y -= PrizeTextRise;
+    return out;
+}
+
+ui::Props goldText(const std::string& value, ui::Location at, double size) {
+    return {.location = at,
+            .color = GlobalVariable::RouletteGold,
+            .string = value,
+            .font = std::string(GlobalVariable::font),
+            .fontSize = size};
+}
+} // namespace
+
+SceneMiniSkorra::SceneMiniSkorra(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+
+void SceneMiniSkorra::create(const eng::Params& params) {
+    // A multiplier below 1 leaves nothing to draw, and no picks would never end the game.
+    state_ = skorra::openGame(
+        static_cast<int>(std::max<std::int64_t>(1, wholeParam(params, "miniGameMaxMultiplier", DefaultMaxMultiplier))),
+        wholeParam(params, "miniGameMinBonus", 0),
+        static_cast<int>(std::max<std::int64_t>(1, wholeParam(params, "miniGameClick", DefaultClick))));
+
+    const GlobalVariable& g = game_.globals;
+    eng::Group& root = view();
+    auto touch = [this](const eng::TouchEvent& e) { return onTouch(e); };
+
+    eng::Rect* dim = image_.createRect(root, {.location = ui::Location{0, DimShiftDown},
+                                              .scale = ui::Scale{g.xScale, g.yScale},
+                                              .width = GlobalVariable::boardBackgroundWidth,
+                                              .height = GlobalVariable::boardBackgroundHeight,
+                                              .color = eng::Color{0, 0, 0, DimOpacity}});
+    // A touch may begin anywhere and still pick the item it ends over.
+    dim->onTouch = touch;
+
+    const ui::LocationList at = itemLocations();
+    const ui::LocationList prizeAt = prizeLocations();
+
+    const std::vector<eng::Sprite*> sparkles = image_.createSpriteArray(
+        root, {.file = std::string(SparkleFile),
+               .location = prizeAt,
+               .scale = ui::Scale{g.xScale * SparkleWidth / SparkleFrameSize,
+                                  g.yScale * SparkleHeight / SparkleFrameSize},
+               .alpha = 0.0,
+               .width = SparkleFrameSize,
+               .height = SparkleFrameSize,
+               .numFrames = SparkleFrames,
+               .time = SparklePassMs,
+               .loop = 1});
+
+    const std::vector<eng::Picture*> pictures = image_.createImageArray(
+        root, {.file = std::string(ItemFile),
+               .location = at,
+               .scale = ui::Scale{g.xScale / ItemScaleDivisor, g.yScale / ItemScaleDivisor},
+               .alpha = 0.0});
+    const std::vector<eng::Picture*> stops = image_.createImageArray(
+        root, {.file = std::string(StopFile),
+               .location = prizeAt,
+               .scale = ui::Scale{g.xScale / ItemScaleDivisor, g.yScale / ItemScaleDivisor},
+               .alpha = 0.0});
+    for (int i = 0; i < ItemCount; ++i) {
+        const std::string number = std::to_string(i + 1);
+        Item& item = items_[i];
+        item.picture = pictures[i];
+        item.picture->name = "Item" + number;
+        item.picture->onTouch = touch;
+        item.picture->isHitTestable = true; // items are transparent until they appear
+        item.sparkle = sparkles[i];
+        item.sparkle->name = "Sparkle" + number;
+        item.stop = stops[i];
+        item.stop->name = "Stop" + number;
+    }
+
+    for (int i = 0; i < CaptionCount; ++i) {
+        eng::Picture* caption = image_.createImage(
+            root, {.file = "assets/skorra/bonus" + std::to_string(i + 1) + ".png",
+                   .location = CaptionAt[i],
+                   .scale = ui::Scale{g.xScale / 2, g.yScale / 2},
+                   .isVisible = false});
+        caption->name = "Caption" + std::to_string(i + 1);
+        captions_.push_back(caption);
+    }
+
+    for (int i = 0; i < ItemCount; ++i) {
+        items_[i].prizeText = image_.createText(root, goldText("", prizeAt[i], PrizeTextSize));
+        items_[i].prizeText->name = "Prize" + std::to_string(i + 1);
+    }
+
+    ui::Props counter = goldText(std::to_string(state_.miniGameClick), {PicksLeftX, CounterRowY}, CounterSize);
+    counter.isVisible = false;
+    picksLeft_ = image_.createText(root, counter);
+    picksLeft_->name = "PicksLeft";
+    counter.string = "0";
+    counter.location = ui::Location{TotalX, CounterRowY};
+    total_ = image_.createText(root, counter);
+    total_->name = "BonusTotal";
+
+    title_ = image_.createImage(root, {.file = std::string(TitleFile),
+                                       .location = ui::Location{0, 0},
+                                       .scale = ui::Scale{g.xScale / 2, g.yScale / 2}});
+    title_->name = "Title";
+
+    result_ = image_.createImage(root, {.file = std::string(ResultFile),
+                                        .location = ui::Location{0, 0},
+                                        .scale = ui::Scale{g.xScale, g.yScale},
+                                        .isVisible = false});
+    result_->name = "Result";
+    ui::Props amount = goldText("", ResultAmountAt, ResultAmountSize);
+    amount.isVisible = false;
+    resultAmount_ = createShadowedText(image_, root, amount, ResultShadow);
+    resultAmount_.text->name = "ResultAmount";
+}
+
+void SceneMiniSkorra::enter(const eng::Params&) {
+    game_.playSound(OpeningSoundChannel, OpeningSound);
+    engine().scheduler.after(owner(), eng::msExact(TitleMs), [this] { showItems(); });
+}
+
+void SceneMiniSkorra::showItems() {
+    title_->isVisible = false;
+    for (Item& item : items_) {
+        item.picture->alpha = 1;
+        item.pickable = true;
+    }
+    picksLeft_->isVisible = true;
+    total_->isVisible = true;
+    for (eng::Picture* caption : captions_) caption->isVisible = true;
+}
+
+bool SceneMiniSkorra::onTouch(const eng::TouchEvent& e) {
+    if (e.phase != eng::TouchPhase::Ended) return true; // keep the touch until it ends
+    for (Item& item : items_) {
+        if (item.pickable && item.picture->contains(e.x, e.y)) {
+            pick(item);
+            break;
+        }
+    }
+    return true;
+}
+
+void SceneMiniSkorra::pick(Item& item) {
+    eng::Engine& en = engine();
+    game_.playSound(BonusSoundChannel, PickSound);
+
+    // A quick new pick leaves the previous prize and sparkle standing.
+    en.tweens.cancel(lastPrizeFade_);
+    en.scheduler.cancel(lastSparkleHide_);
+
+    const skorra::PickWithStopsResult result = skorra::pickWithStops(state_, game_.random);
+    state_ = result.state;
+
+    item.sparkle->alpha = 1;
+    item.sparkle->setFrame(1);
+    item.sparkle->play();
+    eng::Sprite* sparkle = item.sparkle;
+    lastSparkleHide_ = en.scheduler.after(owner(), eng::msExact(SparkleMs), [sparkle] { sparkle->alpha = 0; });
+
+    if (result.stopped) {
+        stopped_ = true;
+        item.prizeText->alpha = 0;
+        item.stop->alpha = 1;
+    } else {
+        creditPrize(result.prize);
+        std::string prizeText = "+";
+        prizeText += UtilityBasic::comma(result.prize);
+        item.prizeText->setText(prizeText);
+        item.prizeText->alpha = 1;
+        lastPrizeFade_ = en.tweens.to(item.prizeText, {.to = {.alpha = 0.0},
+                                                       .time = eng::msExact(PrizeFadeMs),
+                                                       .delay = eng::msExact(PrizeHoldMs),
+                                                       .owner = owner()});
+        refreshCounters();
+    }
+
+    if (result.finished) {
+        for (Item& other : items_) other.pickable = false;
+        en.scheduler.after(owner(), eng::msExact(ResultDelayMs), [this] { showResult(); });
+        en.scheduler.after(owner(), eng::msExact(CloseDelayMs), [this] { resumeMachineAndClose(game_); });
+    }
+}
+
+// Ten parts every 50 ms on the game's own timers; only the last part saves.
+// Each part adds to the live balance, so overlapping credits each arrive whole.
+void SceneMiniSkorra::creditPrize(std::int64_t prize) {
+    const std::vector<std::int64_t> parts = splitIntoTenParts(prize);
+    app::GameContext& game = game_;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const std::int64_t part = parts[i];
+        const std::int64_t at = CreditStepMs * static_cast<std::int64_t>(last ? i : i + 1);
+        game.engine.scheduler.after(game.engine.gameOwner(), eng::msExact(at), [&game, part, last] {
+            game.gameSettings.totalAmount += part;
+            if (last) game.saveProfile();
+        });
+    }
+}
+
+void SceneMiniSkorra::refreshCounters() {
+    picksLeft_->setText(std::to_string(state_.miniGameClick));
+    total_->setText(UtilityBasic::comma(state_.totalBonusAmount));
+}
+
+void SceneMiniSkorra::showResult() {
+    game_.playSound(BonusSoundChannel, ResultSound);
+    for (Item& item : items_) {
+        item.picture->alpha = 0;
+        item.stop->alpha = 0;
+    }
+    picksLeft_->isVisible = false;
+    total_->isVisible = false;
+    for (eng::Picture* caption : captions_) caption->isVisible = false;
+    result_->isVisible = true;
+    resultAmount_.setText(UtilityBasic::comma(state_.totalBonusAmount));
+    resultAmount_.setVisible(true);
+}
+
+} // namespace bonus
