@@ -1,0 +1,147 @@
+// The Skorra board in the running game: its scripted spins, its big-win
+// frequency in the profile, and the free spins that never lead to a feature.
+#include "tests/support/GameHarness.h"
+
+#include "app/GameSettings.h"
+#include "machines/RoundRules.h"
+#include "machines/SceneBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+using machines::BoardPhase;
+using machines::SceneBoard;
+using morvane::testing::GameHarness;
+
+constexpr std::int64_t Now = 1'800'000'000;
+constexpr const char* Skorra = "SceneBoardSkorra";
+
+// A returning player with `spins` paid spins on this machine, free coins not
+// yet due and the rating prompt answered; big wins as rare as they get.
+app::GameSettings player(std::int64_t spins) {
+    app::GameSettings s = app::firstRunSettings(Now - 100'000);
+    s.showReview = false;
+    s.startTime = Now;
+    s.menuBonusStartTime = Now;
+    s.totalSpinTimes[Skorra] = spins;
+    s.skorraBigWinFrequency = 40;
+    return s;
+}
+
+class SkorraBoard : public ::testing::Test {
+protected:
+    void start(std::optional<app::GameSettings> profile, std::uint64_t seed = 7) {
+        h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
+            .profile = std::move(profile), .seed = seed, .wallClock = Now, .startScene = Skorra});
+        h->advanceMs(200);
+        ASSERT_NE(board(), nullptr);
+    }
+    SceneBoard* board() { return dynamic_cast<SceneBoard*>(h->engine().scenes.current()); }
+    app::GameSettings& gs() { return h->game().gameSettings; }
+    template <class F> bool advanceUntil(F done, double limitMs = 30'000) {
+        for (double t = 0; t <= limitMs; t += 1000.0 / 30) {
+            if (done()) return true;
+            h->harness().advanceFrames(1);
+        }
+        return done();
+    }
+    // Taps Spin; returns the milliseconds until the round was evaluated.
+    double spinOnce() {
+        const double start = eng::toMs(h->engine().now());
+        EXPECT_TRUE(h->tap("Spin"));
+        EXPECT_TRUE(advanceUntil([&] { return board()->phase() != BoardPhase::Spinning; }, 11'000));
+        h->harness().advanceFrames(1);
+        return eng::toMs(h->engine().now()) - start;
+    }
+
+    std::unique_ptr<GameHarness> h;
+};
+
+TEST_F(SkorraBoard, TheFifthPaidSpinOpensThePickGameWithEightMultiplesOfTenLineMultipliers) {
+    app::GameSettings profile = player(4);
+    profile.lineMultiplier = 200;
+    start(profile);
+    const double evaluatedAfter = spinOnce();
+    // No expanding wild on this machine: the reels alone take 4200 ms.
+    EXPECT_NEAR(evaluatedAfter, 4200, 70);
+    EXPECT_EQ(h->overlay(), "SceneMiniSkorra");
+    const eng::Params& p = board()->overlayParams();
+    EXPECT_EQ(p["miniGameMinBonus"], 2000);
+    EXPECT_EQ(p["miniGameMaxMultiplier"], 8);
+    EXPECT_EQ(p["miniGameClick"], 3);
+    EXPECT_FALSE(p.contains("miniGameMaxBonus"));
+    EXPECT_EQ(h->profileOnDisk().totalSpinTimes[Skorra], 5);
+    EXPECT_EQ(h->profileOnDisk().totalAmount, 300'000 - 40 * 200);
+}
+
+TEST_F(SkorraBoard, BeforeAnyBonusTheParamsCarryTheBaseAwardOfTheLowestBet) {
+    start(player(0));
+    const eng::Params& p = board()->overlayParams();
+    EXPECT_EQ(p["miniGameMinBonus"], 100);
+    EXPECT_EQ(p["miniGameMaxMultiplier"], 8);
+    EXPECT_EQ(p["miniGameClick"], 3);
+    EXPECT_FALSE(p.contains("miniGameMaxBonus"));
+}
+
+// The eleventh paid spin awards eight free spins; they cost nothing, are not
+// counted, and neither award more free spins nor open the pick game.
+TEST_F(SkorraBoard, TheEleventhPaidSpinAwardsFreeSpinsThatNeverLeadToAFeature) {
+    start(player(10));
+    spinOnce();
+    EXPECT_EQ(h->overlay(), "SceneBonusFreeSpin");
+    EXPECT_TRUE(board()->isFreespin());
+    EXPECT_EQ(board()->freespinLeft(), 7);
+    const std::int64_t gems = gs().totalGem;
+
+    std::set<std::string> overlays;
+    std::int64_t coinsLow = gs().totalAmount;
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            if (!h->overlay().empty()) overlays.insert(h->overlay());
+            coinsLow = std::min(coinsLow, gs().totalAmount);
+            return h->overlay() == "SceneBonusFreeSpinTotalWin";
+        },
+        120'000));
+    EXPECT_FALSE(board()->isFreespin());
+    EXPECT_EQ(overlays.count("SceneMiniSkorra"), 0u);
+    EXPECT_EQ(gs().totalSpinTimes[Skorra], 11);
+    EXPECT_EQ(gs().totalGem, gems);
+    EXPECT_GE(coinsLow, 300'000 - 4000) << "a free spin took coins";
+}
+
+// A big-win hit on the first paid spin (N = 1 makes it sure) forces the
+// scatter or the bonus and grows the profile's N by 5.
+TEST_F(SkorraBoard, ABigWinHitForcesAFeatureAndRaisesTheFrequencyInTheProfile) {
+    for (std::uint64_t seed : {1, 2, 3, 4}) {
+        app::GameSettings profile = player(0);
+        profile.skorraBigWinFrequency = 1;
+        start(profile, seed);
+        spinOnce();
+        const std::string overlay = h->overlay();
+        EXPECT_TRUE(overlay == "SceneMiniSkorra" || overlay == "SceneBonusFreeSpin") << seed << " " << overlay;
+        EXPECT_EQ(h->profileOnDisk().skorraBigWinFrequency, 6) << seed;
+        EXPECT_EQ(h->profileOnDisk().tavikBigWinFrequency, profile.tavikBigWinFrequency);
+    }
+}
+
+TEST_F(SkorraBoard, PayTableOpensTheSkorraPayTableAndTheBoostPanelChoosesABoost) {
+    start(player(20));
+    ASSERT_TRUE(h->tap("PayTable"));
+    h->advanceMs(300);
+    EXPECT_EQ(h->overlay(), "SceneInfoSkorra");
+    h->engine().scenes.hideOverlay();
+    h->advanceMs(300);
+    ASSERT_EQ(h->overlay(), "");
+
+    ASSERT_TRUE(h->tap("Boost"));
+    ASSERT_TRUE(h->tap("Use5"));
+    EXPECT_EQ(board()->useBoostNumber(), 5);
+}
+
+} // namespace
