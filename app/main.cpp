@@ -6,6 +6,7 @@
 #include "engine/headless/Harness.h"
 #include "engine/headless/HeadlessServices.h"
 #include "engine/headless/ScriptDriver.h"
+#include "lobby/HouseAds.h"
 #include "shop/SandboxStore.h"
 
 #ifdef MORVANE_HAS_WINDOW
@@ -78,10 +79,10 @@ int runWindowed(const app::Options& o) {
     sdl::SdlBackend backend(engine, {.width = o.width, .height = o.height, .fullscreen = o.fullscreen,
                                      .profileDir = o.profileDir});
     if (!backend.open()) return 1;
-    // Adverts have no desktop service yet: these answer like a device with
-    // every advert ready, and show nothing.
-    headless::HeadlessVideoAds videoAds;
-    headless::HeadlessInterstitials interstitials;
+    // Adverts are our own "More Games" card, drawn in the window.
+    lobby::HouseAdCard houseAd(engine);
+    lobby::HouseVideoAds videoAds(houseAd);
+    lobby::HouseInterstitials interstitials(houseAd);
     engine.videoAds = &videoAds;
     engine.interstitials = &interstitials;
     const std::string folder = o.profileDir.empty() ? backend.device().storageFolder() : o.profileDir;

@@ -1,6 +1,7 @@
 #include "lobby/SceneMenu.h"
 
 #include "app/UtilityBasic.h"
+#include "lobby/AdvertEntry.h"
 #include "lobby/Adverts.h"
 #include "machines/BoardLayout.h"
 #include "ui/UtilitySpecialEffect.h"
@@ -244,6 +245,7 @@ void SceneMenu::enter(const eng::Params&) {
     spinner_->stop();
     spinner_->isVisible = false;
     startFrameWork();
+    AdvertEntry::run(game_, selectedPromotion_, [this] { showSpecialOffer(); });
 }
 
 void SceneMenu::exit() {

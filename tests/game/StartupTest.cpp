@@ -76,7 +76,8 @@ TEST(Startup, secondRunReadsTheStoredRecordUnchanged) {
         first.game().saveProfile();
         stored = s;
     }
-    GameHarness second({.profileDir = dir.path.string(), .wallClock = 1'900'050'000});
+    // Within the advert grace period, so the lobby's entry step changes nothing.
+    GameHarness second({.profileDir = dir.path.string(), .wallClock = 1'900'000'500});
     EXPECT_EQ(second.game().gameSettings, stored);
     EXPECT_EQ(count(second.console(), "Default settings created"), 0);
 }

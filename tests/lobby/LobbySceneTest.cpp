@@ -17,15 +17,18 @@ using morvane::testing::GameHarness;
 constexpr std::int64_t Now = 1'800'000'000;
 constexpr const char* Music = "assets/sound/menubackground.wav";
 
-// A profile as a returning player has it: the lobby bonus not yet due.
+// A profile as a returning player has it: the lobby bonus not yet due. It
+// was created just now, so the lobby's entry advert stays away.
 app::GameSettings returningPlayer() {
     app::GameSettings s = app::firstRunSettings(Now - 100'000);
+    s.firstStartTime = Now;
     s.menuBonusStartTime = Now;
     return s;
 }
 
 app::GameSettings bonusDue(double totalScore) {
     app::GameSettings s = app::firstRunSettings(Now - 100'000);
+    s.firstStartTime = Now;
     s.totalScore = totalScore;
     s.menuBonusStartTime = Now - 2 * 3600;
     return s;

@@ -1,0 +1,70 @@
+#include "lobby/SceneAd.h"
+
+#include "lobby/AdvertEntry.h"
+
+namespace lobby {
+
+namespace {
+
+using G = app::GlobalVariable;
+
+std::string textOf(const eng::Params& params, const char* key) {
+    if (!params.is_object() || !params.contains(key) || !params.at(key).is_string()) return {};
+    return params.at(key).get<std::string>();
+}
+
+} // namespace
+
+SceneAd::SceneAd(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+
+void SceneAd::create(const eng::Params& params) {
+    const G& g = game_.globals;
+    eng::Group& root = view();
+    const eng::Params page = params.is_object() && params.contains("adArray") ? params.at("adArray") : eng::Params{};
+    const std::string picture = textOf(page, "picture");
+    link_ = textOf(page, "link");
+    adId_ = textOf(params, "adId");
+    adType_ = textOf(params, "adType");
+
+    eng::Rect* backdrop = image_.createRect(root, {.location = ui::Location{0, 0},
+                                                   .scale = ui::Scale{g.xScale, g.yScale},
+                                                   .width = G::boardBackgroundWidth,
+                                                   .height = G::boardBackgroundHeight,
+                                                   .color = eng::Color{0, 0, 0, 1}});
+    // Nothing of the screen beneath shows through or takes a touch.
+    backdrop->onTouch = [](const eng::TouchEvent&) { return true; };
+    backdrop->name = "adBackdrop";
+
+    auto handler = [this](const eng::ButtonEvent& e) { onButton(e); };
+    buttons_ = image_.newGeneralButtonArray(
+        root, {.file = ui::ButtonFileList{{picture, picture},
+                                          {"assets/graphics/close.png", "assets/graphics/closeClick.png"}},
+               .name = {"Click", "Back"},
+               .location = ui::LocationList{ui::Location{0, 0}, ui::Location{BackX, BackY}},
+               .scale = ui::Scale{ButtonScale * g.mScale, ButtonScale * g.mScale},
+               .event = {handler, handler}});
+}
+
+void SceneAd::onButton(const eng::ButtonEvent& event) {
+    if (event.phase != "ended") return;
+    if (event.target->name == "Click") {
+        follow();
+    } else if (event.target->name == "Back") {
+        engine().scenes.hideOverlay();
+    }
+}
+
+void SceneAd::follow() {
+    if (game_.engine.device) game_.engine.device->openURL(link_);
+    app::GameSettings& gs = game_.gameSettings;
+    if (adId_.empty()) {
+        // A page without a key has no flag to clear.
+    } else if (adType_ == AdvertEntry::AditorType) {
+        gs.showAd[adId_] = false;
+    } else if (adType_ == AdvertEntry::YbrantType) {
+        gs.showYbrantAdd[adId_] = false;
+    }
+    game_.saveProfile();
+}
+
+} // namespace lobby

@@ -1,0 +1,232 @@
+// The lobby's advert step and the full-page promotion, through the headless game.
+#include "tests/support/GameHarness.h"
+
+#include "app/GameSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using morvane::testing::GameHarness;
+
+constexpr std::int64_t Now = 1'800'000'000;
+constexpr const char* CoinShop = "SceneBuyCoins";
+constexpr const char* FullPage = "SceneAd";
+constexpr const char* Cache = "myCachedInterstitial";
+// A range so wide that the draw is never 1: the special offer is then only
+// the fallback of an empty lobby.
+constexpr std::int64_t NeverOne = 1'000'000'000;
+
+// A player whose profile is `age` seconds old when the game starts.
+app::GameSettings playerOfAge(std::int64_t age, std::int64_t buyAdFrequency = 10) {
+    app::GameSettings s = app::firstRunSettings(Now - age);
+    s.buyAdFrequency = buyAdFrequency;
+    s.menuBonusStartTime = Now;
+    return s;
+}
+
+morvane::testing::GameHarnessOptions startWith(app::GameSettings profile, std::uint64_t seed = 7) {
+    return {.profile = std::move(profile), .seed = seed, .wallClock = Now, .startScene = "SceneMenu"};
+}
+
+// Leaves the lobby for a machine and comes back: the lobby is built afresh
+// and its entry step runs again.
+void reenterLobby(GameHarness& h) {
+    h.engine().scenes.hideOverlay();
+    h.engine().scenes.gotoScene("SceneBoardTavik");
+    h.advanceMs(100);
+    ASSERT_EQ(h.currentScene(), "SceneBoardTavik");
+    h.engine().scenes.gotoScene("SceneMenu");
+    h.advanceMs(100);
+    ASSERT_EQ(h.currentScene(), "SceneMenu");
+}
+
+// Starts within the grace period, then lets it pass with no interstitial at
+// hand, so the next lobby entry is the first that may show anything.
+void passGraceWithoutInterstitial(GameHarness& h) {
+    h.advanceMs(100);
+    ASSERT_EQ(h.overlay(), "");
+    h.harness().interstitials().cached.clear();
+    h.harness().device().moveClock(1000);
+}
+
+bool specialOfferShown(GameHarness& h) {
+    auto* buy = dynamic_cast<eng::Button*>(h.find("buyAd"));
+    return h.overlay() == CoinShop && buy && buy->effectivelyVisible() && buy->isEnabled();
+}
+
+std::string fullPagePicture(GameHarness& h) {
+    auto* click = dynamic_cast<eng::Button*>(h.find("Click"));
+    return h.overlay() == FullPage && click ? click->file() : std::string("<no full page>");
+}
+
+TEST(AdvertEntry, NothingOnEntryUntilMoreThan900SecondsHavePassed) {
+    GameHarness h(startWith(playerOfAge(900, 1)));
+    h.advanceMs(100);
+    EXPECT_EQ(h.overlay(), "");
+    EXPECT_TRUE(h.harness().interstitials().shown.empty());
+
+    h.harness().device().moveClock(1);
+    reenterLobby(h);
+    EXPECT_TRUE(specialOfferShown(h));
+}
+
+TEST(AdvertEntry, AProfileOlderThanTheGracePeriodGetsTheStepOnTheFirstEntry) {
+    GameHarness h(startWith(playerOfAge(901, 1)));
+    h.advanceMs(100);
+    EXPECT_TRUE(specialOfferShown(h));
+}
+
+TEST(AdvertEntry, WithBothPromotionsRetiredAndNoInterstitialEveryEntryOpensTheSpecialOffer) {
+    app::GameSettings s = playerOfAge(0);
+    for (auto& [key, flag] : s.showAd) flag = false;
+    GameHarness h(startWith(s));
+    passGraceWithoutInterstitial(h);
+    for (int visit = 1; visit <= 12; ++visit) {
+        SCOPED_TRACE(visit);
+        reenterLobby(h);
+        EXPECT_TRUE(specialOfferShown(h));
+    }
+    EXPECT_TRUE(h.harness().interstitials().shown.empty());
+}
+
+TEST(AdvertEntry, WithoutAPromotionACachedInterstitialIsShownAndNothingElse) {
+    app::GameSettings s = playerOfAge(5000, NeverOne);
+    for (auto& [key, flag] : s.showAd) flag = false;
+    GameHarness h(startWith(s));
+    h.advanceMs(100);
+    EXPECT_EQ(h.harness().interstitials().shown, std::vector<std::string>{Cache});
+    EXPECT_EQ(h.overlay(), "");
+}
+
+TEST(AdvertEntry, AFullPageIsShownSixTimesAndTheSixthRetiresItInTheSameSave) {
+    app::GameSettings s = playerOfAge(0, NeverOne);
+    s.showAd = {{"houseOfFun", true}, {"slotomania", false}};
+    GameHarness h(startWith(s));
+    passGraceWithoutInterstitial(h);
+    const auto& g = h.game().globals;
+    for (std::int64_t shown = 1; shown <= app::GlobalVariable::maxAditorTotal; ++shown) {
+        SCOPED_TRACE(shown);
+        reenterLobby(h);
+        EXPECT_EQ(fullPagePicture(h), g.advertising.at("houseOfFun").fullPage.picture);
+        const app::GameSettings disk = h.profileOnDisk();
+        EXPECT_EQ(disk.showAdTotal.at("houseOfFun"), shown);
+        EXPECT_EQ(disk.showAd.at("houseOfFun"), shown < app::GlobalVariable::maxAditorTotal);
+        EXPECT_EQ(disk.showAdTotal.at("slotomania"), 0);
+    }
+    const auto& console = h.console();
+    EXPECT_EQ(std::count(console.begin(), console.end(), "display aditor ad houseOfFun"), 6);
+    EXPECT_NE(std::find(console.begin(), console.end(), "houseOfFun aditor total 6"), console.end());
+
+    // Retired: the lobby has no promotion left, and with no interstitial it
+    // falls back to the special offer.
+    reenterLobby(h);
+    EXPECT_TRUE(specialOfferShown(h));
+    EXPECT_EQ(h.profileOnDisk().showAdTotal.at("houseOfFun"), 6);
+}
+
+TEST(AdvertEntry, TheCountCarriesOverFromEarlierSessions) {
+    app::GameSettings s = playerOfAge(5000, NeverOne);
+    s.showAd = {{"houseOfFun", false}, {"slotomania", true}};
+    s.showAdTotal = {{"houseOfFun", 0}, {"slotomania", 5}};
+    GameHarness h(startWith(s));
+    h.advanceMs(100);
+    // With an interstitial at hand and a promotion, a draw above 6 opens the full page.
+    EXPECT_EQ(fullPagePicture(h), h.game().globals.advertising.at("slotomania").fullPage.picture);
+    const app::GameSettings disk = h.profileOnDisk();
+    EXPECT_EQ(disk.showAdTotal.at("slotomania"), 6);
+    EXPECT_FALSE(disk.showAd.at("slotomania"));
+}
+
+TEST(FullPage, ClickOpensTheLinkAndRetiresThePromotionButPaysNothingAndStaysOpen) {
+    app::GameSettings s = playerOfAge(0, NeverOne);
+    s.showAd = {{"houseOfFun", false}, {"slotomania", true}};
+    GameHarness h(startWith(s));
+    passGraceWithoutInterstitial(h);
+    reenterLobby(h);
+    ASSERT_EQ(h.overlay(), FullPage);
+    const std::int64_t coins = h.game().gameSettings.totalAmount;
+
+    ASSERT_TRUE(h.tap("Click"));
+    h.advanceMs(1000);
+    ASSERT_EQ(h.urls().size(), 1u);
+    EXPECT_TRUE(h.urls()[0] == h.game().settings.slotomania.fullPage) << "the full page's own link";
+    const app::GameSettings disk = h.profileOnDisk();
+    EXPECT_FALSE(disk.showAd.at("slotomania"));
+    EXPECT_EQ(disk.showAdTotal.at("slotomania"), 1);
+    EXPECT_EQ(disk.totalAmount, coins);
+    EXPECT_EQ(h.overlay(), FullPage);
+    for (const std::string& line : h.console())
+        EXPECT_EQ(line.find("aff_c"), std::string::npos) << "a link was printed";
+
+    ASSERT_TRUE(h.tap("Back"));
+    h.advanceMs(100);
+    EXPECT_EQ(h.overlay(), "");
+    EXPECT_EQ(h.currentScene(), "SceneMenu");
+}
+
+TEST(FullPage, TheBackdropCoversTheLobbyAndTakesItsTouches) {
+    app::GameSettings s = playerOfAge(0, NeverOne);
+    s.showAd = {{"houseOfFun", true}, {"slotomania", false}};
+    GameHarness h(startWith(s));
+    passGraceWithoutInterstitial(h);
+    reenterLobby(h);
+    ASSERT_EQ(h.overlay(), FullPage);
+    auto* back = dynamic_cast<eng::Button*>(h.find("Back"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->file(), "assets/graphics/close.png");
+    EXPECT_EQ(back->pressedFile(), "assets/graphics/closeClick.png");
+    const double scale = 1.3 * h.game().globals.mScale;
+    EXPECT_DOUBLE_EQ(back->xScale, scale);
+    EXPECT_DOUBLE_EQ(h.find("Click")->xScale, scale);
+    // Back sits up and to the right of the centre.
+    const auto& area = h.engine().content();
+    EXPECT_GT(back->x, area.centerX());
+    EXPECT_LT(back->y, area.centerY());
+
+    // Taps where the lobby's buttons are land on the page.
+    for (const char* name : {"Star", "FreeCoins", "MoreGames"}) {
+        eng::DisplayObject* button = h.engine().scenes.current()->view().findByName(name);
+        ASSERT_NE(button, nullptr);
+        eng::DisplayObject* hit = h.engine().hitTest(button->x, button->y);
+        ASSERT_NE(hit, nullptr) << name;
+        EXPECT_EQ(hit->parent(), &h.engine().scenes.overlay()->view()) << name;
+    }
+}
+
+TEST(FullPage, TheCountryBoundFamilyClearsItsOwnFlag) {
+    app::GameSettings s = playerOfAge(0);
+    s.showYbrantAdd = {{"partner", true}};
+    GameHarness h(startWith(s));
+    h.engine().scenes.showOverlay(
+        FullPage, {.effect = "zoomOutIn", .time = 0,
+                   .params = {{"adArray", {{"picture", "assets/advertising/houseOfFunFullPage.jpg"}, {"link", "x"}}},
+                              {"adId", "partner"},
+                              {"adType", "ybrant"}}});
+    h.advanceMs(100);
+    ASSERT_TRUE(h.tap("Click"));
+    const app::GameSettings disk = h.profileOnDisk();
+    EXPECT_FALSE(disk.showYbrantAdd.at("partner"));
+    EXPECT_TRUE(disk.showAd.at("houseOfFun"));
+    EXPECT_TRUE(disk.showAd.at("slotomania"));
+}
+
+TEST(AdvertEntry, APurchaseDoesNotStopTheSpecialOffer) {
+    GameHarness h(startWith(playerOfAge(5000, 1)));
+    h.advanceMs(100);
+    ASSERT_TRUE(specialOfferShown(h));
+    h.advanceMs(1200); // the products load
+    ASSERT_TRUE(h.tap("buyAd"));
+    h.advanceMs(1);
+    ASSERT_NE(h.alert(), nullptr);
+    EXPECT_EQ(h.alert()->message, "Transaction successful!");
+    ASSERT_TRUE(h.pressAlert("OK"));
+    ASSERT_FALSE(h.profileOnDisk().showBuyAd);
+
+    reenterLobby(h);
+    EXPECT_TRUE(specialOfferShown(h));
+}
+
+} // namespace
