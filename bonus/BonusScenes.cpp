@@ -1,6 +1,7 @@
 #include "bonus/BonusScenes.h"
 
 #include "bonus/ResultPopups.h"
+#include "bonus/SceneMiniOlvex.h"
 #include "bonus/SceneMiniSkorra.h"
 #include "bonus/SceneMiniTavik.h"
 
@@ -21,6 +22,7 @@ void registerBonusScenes(app::GameContext& game) {
     add<SceneBonusMegaWin>(game, "SceneBonusMegaWin");
     add<SceneMiniTavik>(game, "SceneMiniTavik");
     add<SceneMiniSkorra>(game, "SceneMiniSkorra");
+    add<SceneMiniOlvex>(game, "SceneMiniOlvex");
 }
 
 } // namespace bonus

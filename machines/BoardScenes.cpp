@@ -2,6 +2,7 @@
 
 #include "machines/BoostPanel.h"
 #include "machines/ExpandingWild.h"
+#include "machines/OlvexBoard.h"
 #include "machines/SceneBoard.h"
 #include "machines/SkorraBoard.h"
 #include "machines/TavikRules.h"
@@ -31,6 +32,7 @@ void add(app::GameContext& game, std::string_view name, BoardConfig (*config)())
 void registerBoardScenes(app::GameContext& game) {
     add(game, "SceneBoardTavik", &tavikBoard);
     add(game, "SceneBoardSkorra", &skorraBoard);
+    add(game, "SceneBoardOlvex", &olvexBoard);
 }
 
 nlohmann::json dumpMachine(eng::Engine& engine) {

@@ -1,0 +1,227 @@
+#include "bonus/SceneMiniOlvex.h"
+
+#include "app/UtilityBasic.h"
+#include "bonus/SceneMiniTavik.h"
+
+#include <algorithm>
+#include <string>
+
+namespace bonus {
+
+namespace {
+using app::GlobalVariable;
+namespace UtilityBasic = app::UtilityBasic;
+
+// The dim layer leaves the top strip clear so the coin counter stays readable.
+constexpr double DimOpacity = 0.9;
+constexpr double DimShiftDown = 25;
+
+// The side pictures stand on the bottom edge, one at each side.
+constexpr double SideScaleDivisor = 1.4;
+constexpr double SideHalfWidth = 252 / SideScaleDivisor / 2;
+constexpr ui::Location SideLeftAt{-320 + SideHalfWidth, 180};
+constexpr ui::Location SideRightAt{320 - SideHalfWidth, 180};
+
+constexpr double OfferSize = 60;
+constexpr double CounterSize = 20;
+constexpr ui::Location RisksLeftAt{20, -94.5};
+constexpr ui::Location MaxBonusAt{10, -126};  // its left end
+// Captions sit just left of the text they name.
+constexpr ui::Location CaptionAt[2] = {{MaxBonusAt.x - 58, MaxBonusAt.y}, {RisksLeftAt.x - 75, RisksLeftAt.y}};
+constexpr ui::Location RiskAt{110, 135};
+constexpr ui::Location TakeAt{-110, 135};
+
+constexpr ui::Location ResultAmountAt{0, 22.5};
+constexpr double ResultAmountSize = 46;
+constexpr ui::Location ResultShadow{2, 2};
+
+constexpr std::int64_t TitleMs = 1000;
+constexpr std::int64_t TumbleStepMs = 50;
+constexpr std::int64_t TumbleMs = TumbleStepMs * RiskTumbleDraws;
+constexpr std::int64_t LastRiskResultMs = 2000;
+constexpr std::int64_t LastRiskCloseMs = 4000;
+constexpr std::int64_t TakeCloseMs = 2000;
+constexpr std::int64_t CreditStepMs = 50;
+
+constexpr const char* SideLeftFile = "assets/olvex/backgroundImageLeft.png";
+constexpr const char* SideRightFile = "assets/olvex/backgroundImageRight.png";
+constexpr const char* CaptionFiles[2] = {"assets/olvex/bonus1.png", "assets/olvex/bonus2.png"};
+constexpr const char* RiskFile = "assets/olvex/risk.png";
+constexpr const char* RiskClickFile = "assets/olvex/riskClick.png";
+constexpr const char* TakeFile = "assets/olvex/take.png";
+constexpr const char* TakeClickFile = "assets/olvex/takeClick.png";
+constexpr const char* TitleFile = "assets/graphics/bonusGame.png";
+constexpr const char* ResultFile = "assets/graphics/freeSpinsWon.png";
+constexpr const char* OpeningSound = "assets/sound/openSoundMiniGame.wav";
+constexpr const char* ResultSound = "assets/sound/megaWinSound.wav";
+
+ui::Props goldText(const std::string& value, ui::Location at, double size) {
+    return {.location = at,
+            .isVisible = false,
+            .color = GlobalVariable::RouletteGold,
+            .string = value,
+            .font = std::string(GlobalVariable::font),
+            .fontSize = size};
+}
+} // namespace
+
+SceneMiniOlvex::SceneMiniOlvex(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+
+void SceneMiniOlvex::create(const eng::Params& params) {
+    const std::int64_t minBonus = wholeParam(params, "miniGameMinBonus", 0);
+    const std::int64_t maxBonus = wholeParam(params, "miniGameMaxBonus", minBonus);
+    const std::int64_t risks = std::clamp<std::int64_t>(wholeParam(params, "miniGameClick", 3), 1, 1000);
+    state_ = openRiskGame(minBonus, maxBonus, static_cast<int>(risks), game_.random);
+    resultShown_ = false;
+
+    const GlobalVariable& g = game_.globals;
+    eng::Group& root = view();
+
+    image_.createRect(root, {.location = ui::Location{0, DimShiftDown},
+                             .scale = ui::Scale{g.xScale, g.yScale},
+                             .width = GlobalVariable::boardBackgroundWidth,
+                             .height = GlobalVariable::boardBackgroundHeight,
+                             .color = eng::Color{0, 0, 0, DimOpacity}});
+
+    const double side = 1 / SideScaleDivisor;
+    eng::Picture* left = image_.createImage(root, {.file = std::string(SideLeftFile),
+                                                   .location = SideLeftAt,
+                                                   .scale = ui::Scale{g.xScale * side, g.yScale * side},
+                                                   .align = std::string("bottomcenter"),
+                                                   .isVisible = false});
+    left->name = "SideLeft";
+    // The right picture is the left one's mirror image.
+    eng::Picture* right = image_.createImage(root, {.file = std::string(SideRightFile),
+                                                    .location = SideRightAt,
+                                                    .scale = ui::Scale{-g.xScale * side, g.yScale * side},
+                                                    .align = std::string("bottomcenter"),
+                                                    .isVisible = false});
+    right->name = "SideRight";
+    shownWhilePlaying_ = {left, right};
+
+    for (int i = 0; i < 2; ++i) {
+        eng::Picture* caption = image_.createImage(root, {.file = std::string(CaptionFiles[i]),
+                                                          .location = CaptionAt[i],
+                                                          .scale = ui::Scale{g.xScale / 2, g.yScale / 2},
+                                                          .isVisible = false});
+        caption->name = "Caption" + std::to_string(i + 1);
+        shownWhilePlaying_.push_back(caption);
+    }
+
+    offer_ = image_.createText(root, goldText(UtilityBasic::comma(state_.totalBonusAmount), {0, 0}, OfferSize));
+    offer_->name = "Offer";
+    risksLeft_ = image_.createText(root, goldText(std::to_string(state_.miniGameClick), RisksLeftAt, CounterSize));
+    risksLeft_->name = "RisksLeft";
+    ui::Props maxText = goldText(UtilityBasic::comma(state_.miniGameMaxBonus), MaxBonusAt, CounterSize);
+    maxText.align = "left";
+    maxBonus_ = image_.createText(root, maxText);
+    maxBonus_->name = "MaxBonus";
+    shownWhilePlaying_.insert(shownWhilePlaying_.end(), {offer_, risksLeft_, maxBonus_});
+
+    title_ = image_.createImage(root, {.file = std::string(TitleFile),
+                                       .location = ui::Location{0, 0},
+                                       .scale = ui::Scale{g.xScale / 2, g.yScale / 2}});
+    title_->name = "Title";
+    result_ = image_.createImage(root, {.file = std::string(ResultFile),
+                                        .location = ui::Location{0, 0},
+                                        .scale = ui::Scale{g.xScale, g.yScale},
+                                        .isVisible = false});
+    result_->name = "Result";
+    ui::Props amount = goldText("", ResultAmountAt, ResultAmountSize);
+    resultAmount_ = createShadowedText(image_, root, amount, ResultShadow);
+    resultAmount_.text->name = "ResultAmount";
+
+    auto buttons = image_.newGeneralButtonArray(
+        root, {.file = ui::ButtonFileList{{RiskFile, RiskClickFile}, {TakeFile, TakeClickFile}},
+               .name = {"Risk", "Take"},
+               .location = ui::LocationList{RiskAt, TakeAt},
+               .scale = ui::Scale{g.xScale / 2, g.yScale / 2},
+               .isVisible = false,
+               .event = {[this](const eng::ButtonEvent& e) {
+                             if (e.phase == "ended") onRisk();
+                         },
+                         [this](const eng::ButtonEvent& e) {
+                             if (e.phase == "ended") onTake();
+                         }}});
+    risk_ = buttons.at("Risk");
+    take_ = buttons.at("Take");
+    shownWhilePlaying_.insert(shownWhilePlaying_.end(), {risk_, take_});
+    setButtonsEnabled(false);
+}
+
+void SceneMiniOlvex::enter(const eng::Params&) {
+    game_.playSound(OpeningSoundChannel, OpeningSound);
+    engine().scheduler.after(owner(), eng::msExact(TitleMs), [this] { start(); });
+}
+
+void SceneMiniOlvex::start() {
+    title_->isVisible = false;
+    for (eng::DisplayObject* obj : shownWhilePlaying_) obj->isVisible = true;
+    setButtonsEnabled(true);
+}
+
+void SceneMiniOlvex::setButtonsEnabled(bool enabled) {
+    risk_->setEnabled(enabled);
+    take_->setEnabled(enabled);
+}
+
+void SceneMiniOlvex::showOffer(std::int64_t offer) {
+    state_.totalBonusAmount = offer;
+    offer_->setText(UtilityBasic::comma(offer));
+}
+
+void SceneMiniOlvex::onRisk() {
+    if (resultShown_ || state_.miniGameClick <= 0) return;
+    const RiskStep step = takeRisk(state_, game_.random);
+    state_.miniGameClick = step.state.miniGameClick;
+    risksLeft_->setText(std::to_string(state_.miniGameClick));
+    setButtonsEnabled(false);
+
+    eng::Scheduler& scheduler = engine().scheduler;
+    for (int i = 0; i < RiskTumbleDraws; ++i) {
+        const std::int64_t offer = step.tumble[i];
+        scheduler.after(owner(), eng::msExact(TumbleStepMs * (i + 1)), [this, offer] { showOffer(offer); });
+    }
+    if (step.lastRisk) {
+        scheduler.after(owner(), eng::msExact(LastRiskResultMs), [this] { showResult(); });
+        scheduler.after(owner(), eng::msExact(LastRiskCloseMs), [this] { resumeMachineAndClose(game_); });
+    } else {
+        // Set after the tumble, so at 1000 ms the last draw is shown first.
+        scheduler.after(owner(), eng::msExact(TumbleMs), [this] { setButtonsEnabled(true); });
+    }
+}
+
+void SceneMiniOlvex::onTake() {
+    if (resultShown_) return;
+    setButtonsEnabled(false);
+    showResult();
+    engine().scheduler.after(owner(), eng::msExact(TakeCloseMs), [this] { resumeMachineAndClose(game_); });
+}
+
+void SceneMiniOlvex::showResult() {
+    resultShown_ = true;
+    game_.playSound(BonusSoundChannel, ResultSound);
+    setButtonsEnabled(false);
+    for (eng::DisplayObject* obj : shownWhilePlaying_) obj->isVisible = false;
+    result_->isVisible = true;
+    resultAmount_.setText(UtilityBasic::comma(state_.totalBonusAmount));
+    resultAmount_.setVisible(true);
+    creditOffer(state_.totalBonusAmount);
+}
+
+// Twenty parts every 50 ms on the game's own timers; only the last part saves.
+void SceneMiniOlvex::creditOffer(std::int64_t offer) {
+    const std::vector<std::int64_t> parts = splitIntoTwentyParts(offer);
+    app::GameContext& game = game_;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const std::int64_t part = parts[i];
+        const std::int64_t at = CreditStepMs * static_cast<std::int64_t>(last ? i : i + 1);
+        game.engine.scheduler.after(game.engine.gameOwner(), eng::msExact(at), [&game, part, last] {
+            game.gameSettings.totalAmount += part;
+            if (last) game.saveProfile();
+        });
+    }
+}
+
+} // namespace bonus
