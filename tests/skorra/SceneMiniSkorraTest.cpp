@@ -240,3 +240,23 @@ TEST_F(StopGame, playsItsSoundsOnTheBonusChannelsAndNoneWithTheSoundOff) {
 }
 
 } // namespace
+
+namespace {
+
+// The board always passes positive numbers; a record without picks or multiples must
+// still give a game that pays and ends.
+TEST_F(StopGame, aRecordWithoutPicksOrMultiplesStillPaysOnceAndEnds) {
+    h.advanceMs(500);
+    coinsBefore = h.game().gameSettings.totalAmount;
+    appeared = openOverlay(h, "SceneMiniSkorra",
+                           {{"miniGameMaxMultiplier", 0}, {"miniGameMinBonus", 1000}, {"miniGameClick", 0}});
+    untilItemsShow();
+    ASSERT_TRUE(h.tap("Item3"));
+    EXPECT_EQ(game().state().totalBonusAmount, 1000);
+    EXPECT_FALSE(game().isPickable(3));
+    h.advanceMs(3100);
+    EXPECT_EQ(h.overlay(), "");
+    EXPECT_EQ(coinsWon(), 1000);
+}
+
+} // namespace

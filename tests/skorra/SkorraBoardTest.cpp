@@ -3,6 +3,7 @@
 #include "tests/support/GameHarness.h"
 
 #include "app/GameSettings.h"
+#include "bonus/SceneMiniSkorra.h"
 #include "machines/RoundRules.h"
 #include "machines/SceneBoard.h"
 
@@ -142,6 +143,41 @@ TEST_F(SkorraBoard, PayTableOpensTheSkorraPayTableAndTheBoostPanelChoosesABoost)
     ASSERT_TRUE(h->tap("Boost"));
     ASSERT_TRUE(h->tap("Use5"));
     EXPECT_EQ(board()->useBoostNumber(), 5);
+}
+
+} // namespace
+
+namespace {
+
+// The real road: the scripted bonus round opens the game with the board's
+// stakes; its prizes reach the profile and the board is Ready again.
+TEST_F(SkorraBoard, ThePickGameOpenedByTheBoardCreditsItsPrizesAndHandsTheBoardBack) {
+    start(player(4));
+    spinOnce();
+    ASSERT_EQ(h->overlay(), "SceneMiniSkorra");
+    auto* game = dynamic_cast<bonus::SceneMiniSkorra*>(h->engine().scenes.overlay());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->state().miniGameMaxMultiplier, 8);
+    EXPECT_EQ(game->state().miniGameMinBonus, 1000);
+    EXPECT_EQ(game->state().miniGameClick, 3);
+    EXPECT_EQ(game->state().totalClick, 3);
+
+    h->advanceMs(1200);
+    const std::int64_t before = gs().totalAmount;
+    std::int64_t total = 0;
+    for (int pick = 0; pick < 3 && !game->stopped() && game->state().miniGameClick > 0; ++pick) {
+        ASSERT_TRUE(h->tap("Item1"));
+        total = game->state().totalBonusAmount;
+        h->advanceMs(300);
+    }
+    EXPECT_GE(total, 1000);
+    EXPECT_LE(total, 24'000);
+    h->advanceMs(3100);
+    EXPECT_EQ(h->overlay(), "");
+    EXPECT_EQ(gs().totalAmount, before + total);
+    EXPECT_EQ(h->profileOnDisk().totalAmount, before + total);
+    EXPECT_EQ(board()->phase(), BoardPhase::Ready);
+    EXPECT_TRUE(board()->button("Spin")->isEnabled());
 }
 
 } // namespace
