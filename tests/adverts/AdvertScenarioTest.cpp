@@ -229,4 +229,54 @@ TEST(AdvertEntry, APurchaseDoesNotStopTheSpecialOffer) {
     EXPECT_TRUE(specialOfferShown(h));
 }
 
+// ---- the common rules of the video and the interstitial -----------------------
+
+TEST(LobbyVideo, TheRewardStartsAfter1000MsAndIsCompleteWithin450MoreWhateverTheAdvertDoes) {
+    GameHarness h(startWith(playerOfAge(0)));
+    h.advanceMs(100);
+    const std::int64_t coins = h.game().gameSettings.totalAmount;
+    ASSERT_TRUE(h.tap("FreeCoins")); // one frame between press and release
+    EXPECT_EQ(h.harness().videoAds().shown, std::vector<std::string>{"interstitial"});
+    h.advanceMs(990);
+    EXPECT_EQ(h.profileOnDisk().totalAmount, coins);
+    h.advanceMs(60);
+    EXPECT_EQ(h.profileOnDisk().totalAmount, coins + 300);
+    h.advanceMs(400);
+    EXPECT_EQ(h.profileOnDisk().totalAmount, coins + 3000);
+}
+
+TEST(LobbyVideo, WithNoVideoAvailableNothingIsShownOrPaid) {
+    GameHarness h(startWith(playerOfAge(0)));
+    h.harness().videoAds().available = false;
+    h.advanceMs(100);
+    const std::int64_t coins = h.game().gameSettings.totalAmount;
+    ASSERT_TRUE(h.tap("FreeCoins"));
+    h.advanceMs(2000);
+    EXPECT_TRUE(h.harness().videoAds().shown.empty());
+    EXPECT_EQ(h.profileOnDisk().totalAmount, coins);
+}
+
+TEST(LobbyInterstitial, MoreGamesShowsTheCachedInterstitialOnlyWhileOneIsCached) {
+    GameHarness h(startWith(playerOfAge(0)));
+    h.advanceMs(100);
+    ASSERT_TRUE(h.tap("MoreGames"));
+    EXPECT_EQ(h.harness().interstitials().shown, std::vector<std::string>{Cache});
+    // The game asks for one interstitial only, at start-up.
+    ASSERT_TRUE(h.tap("MoreGames"));
+    EXPECT_EQ(h.harness().interstitials().shown.size(), 1u);
+    EXPECT_EQ(h.harness().interstitials().cacheCalls, std::vector<std::string>{Cache});
+}
+
+TEST(CountryFilter, AFlagWithoutAnEntryIsClearedAndTheClearingSaved) {
+    app::GameSettings s = playerOfAge(0);
+    s.showYbrantAdd = {{"partner", true}, {"gone", false}};
+    GameHarness h(startWith(s));
+    const app::GameSettings disk = h.profileOnDisk();
+    EXPECT_FALSE(disk.showYbrantAdd.at("partner"));
+    EXPECT_FALSE(disk.showYbrantAdd.at("gone"));
+    const auto& console = h.console();
+    EXPECT_NE(std::find(console.begin(), console.end(), "do not show ad partner"), console.end());
+    EXPECT_EQ(std::find(console.begin(), console.end(), "do not show ad gone"), console.end());
+}
+
 } // namespace
