@@ -207,7 +207,11 @@ TEST(ShopRefusals, RefusalsOfTheStoreAreNoticesAndChargeNothing) {
          "This product is currently unavailable.", {}},
         {"apple before google", [](ShopGame& t) { t.store().stores = {"google", "apple"}; }, "Transaction successful!",
          {"apple"}},
-        {"titles that are not the pack names", [](ShopGame& t) { t.h.engine().store = &t.store(); },
+        {"titles that are not the pack names",
+         [](ShopGame& t) {
+             t.store().titleOf = [](const std::string& id) { return "Listing " + id; };
+             t.h.engine().store = &t.store();
+         },
          "This product is currently unavailable."},
         {"some other pack invalid", [](ShopGame& t) { t.store().invalidIds = {t.id(Currency::Coins, 3)}; },
          "Transaction successful!"},
