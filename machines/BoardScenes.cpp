@@ -3,6 +3,7 @@
 #include "machines/BoostPanel.h"
 #include "machines/ExpandingWild.h"
 #include "machines/OlvexBoard.h"
+#include "machines/RumelBoard.h"
 #include "machines/SceneBoard.h"
 #include "machines/SkorraBoard.h"
 #include "machines/TavikRules.h"
@@ -33,6 +34,7 @@ void registerBoardScenes(app::GameContext& game) {
     add(game, "SceneBoardTavik", &tavikBoard);
     add(game, "SceneBoardSkorra", &skorraBoard);
     add(game, "SceneBoardOlvex", &olvexBoard);
+    add(game, "SceneBoardRumel", &rumelBoard);
 }
 
 nlohmann::json dumpMachine(eng::Engine& engine) {

@@ -75,8 +75,8 @@ void SceneBoard::create(const eng::Params&) {
     p["miniGameClick"] = pick.miniGameClick;
 
     // 1. background, 2. symbol grid, 3. frame over the hidden row.
-    image_.createImage(root, {.file = config_.background, .location = ui::Location{0, 0},
-                              .scale = ui::Scale{g.xScale, g.yScale}});
+    background_ = image_.createImage(root, {.file = config_.background, .location = ui::Location{0, 0},
+                                            .scale = ui::Scale{g.xScale, g.yScale}});
     reels_ = std::make_unique<Reels>(game_.engine, image_, g, data, def_.reels, displayRandom_);
     reels_->create(root);
     for (int reel = 0; reel < ReelCount; ++reel)
@@ -420,9 +420,12 @@ void SceneBoard::startSpin() {
     const MachineData& data = *def_.data;
     const std::int64_t bet = totalBet(data, gs.lineMultiplier);
     const bool freeSpin = freeSpins_.isFreespin;
+    // A re-spin of a feature is part of the round that paid for it.
+    const bool reSpin = hooks.isReSpin && hooks.drawReSpin && hooks.isReSpin();
+    const bool paid = !freeSpin && !reSpin;
 
     // 1. Affordability (free spins cost nothing).
-    if (!freeSpin) {
+    if (paid) {
         const bool coinsShort = bet > gs.totalAmount;
         const bool gemsShort = useBoostNumber_ > 1 && useBoostNumber_ > gs.totalGem;
         if (coinsShort || gemsShort) {
@@ -438,39 +441,47 @@ void SceneBoard::startSpin() {
     // 3.
     disableButtons();
     // 4. Clear the last round's presentation before anything moves.
-    win_->flyStars(*button("Spin"), *levelStar_, roundOwner_);
-    if (hooks.hideWildOverlay) hooks.hideWildOverlay();
-    win_->clear();
+    if (!reSpin) {
+        win_->flyStars(*button("Spin"), *levelStar_, roundOwner_);
+        if (hooks.hideWildOverlay) hooks.hideWildOverlay();
+        win_->clear();
+        if (hooks.clearRound) hooks.clearRound();
+    }
     // 5. Stake.
-    if (!freeSpin) {
+    if (paid) {
         gs.totalAmount -= bet;
         if (useBoostNumber_ > 1) gs.totalGem -= useBoostNumber_;
         game_.saveProfile();
     }
     // 6. Outcome.
-    std::int64_t& frequency = bigWinFrequency();
-    const SpinOutcome outcome = chooseOutcome(def_,
-                                              {.isFreespin = freeSpin,
-                                               .spinCount = spinCount(),
-                                               .bigWinFrequency = static_cast<int>(frequency),
-                                               .useBoostNumber = useBoostNumber_,
-                                               .totalBoostTimes = gs.totalBoostTimes},
-                                              game_.random);
-    endingFrameIndex_ = outcome.grid;
-    if (outcome.bigWinFrequencyChanged) frequency = outcome.bigWinFrequency;
-    if (outcome.boostGiftTaken) gs.totalBoostTimes = 1;
-    // 7. Count (saved with any change of step 6).
-    if (!freeSpin) {
-        spinCount() += 1;
-        game_.saveProfile();
-    } else if (outcome.bigWinFrequencyChanged || outcome.boostGiftTaken) {
-        game_.saveProfile();
+    if (reSpin) {
+        endingFrameIndex_ = hooks.drawReSpin();
+    } else {
+        std::int64_t& frequency = bigWinFrequency();
+        const SpinOutcome outcome = chooseOutcome(def_,
+                                                  {.isFreespin = freeSpin,
+                                                   .spinCount = spinCount(),
+                                                   .bigWinFrequency = static_cast<int>(frequency),
+                                                   .useBoostNumber = useBoostNumber_,
+                                                   .totalBoostTimes = gs.totalBoostTimes},
+                                                  game_.random);
+        endingFrameIndex_ = outcome.grid;
+        if (outcome.bigWinFrequencyChanged) frequency = outcome.bigWinFrequency;
+        if (outcome.boostGiftTaken) gs.totalBoostTimes = 1;
+        // 7. Count (saved with any change of step 6).
+        if (!freeSpin) {
+            spinCount() += 1;
+            game_.saveProfile();
+        } else if (outcome.bigWinFrequencyChanged || outcome.boostGiftTaken) {
+            game_.saveProfile();
+        }
     }
     // 8, 9.
     reels_->start(endingFrameIndex_, roundOwner_);
     if (startsExpandingWild(def_, endingFrameIndex_))
         afterTicks(eng::ms(reels_->totalSpinTimeMs()), [this] { playExpandingWild(); });
     afterTicks(eng::ms(evaluationDelayMs(def_, endingFrameIndex_)), [this] { evaluateRound(); });
+    if (hooks.spinStarted) hooks.spinStarted(endingFrameIndex_);
 }
 
 void SceneBoard::playExpandingWild() {
@@ -491,6 +502,12 @@ void SceneBoard::evaluateRound() {
     const int previousLevel = levelFromScore(gs.totalScore);
     winningLineIndex_.clear();
     win_->clearBorderList();
+    // A feature still re-spinning holds the round back: nothing is paid yet.
+    if (hooks.holdEvaluation && hooks.holdEvaluation()) {
+        roundRunning_ = false;
+        phase_ = BoardPhase::Waiting;
+        return;
+    }
     // 2, 3.
     const RoundHits hits = takeHits(data, endingFrameIndex_);
     const bool awarded = awardsFreeSpins(hits);
@@ -692,7 +709,7 @@ nlohmann::json SceneBoard::dump() const {
     for (const auto& reel : endingFrameIndex_) grid.push_back(reel);
     nlohmann::json enabled = nlohmann::json::object();
     for (const std::string& name : buttonOrder_) enabled[name] = buttons_.at(name)->isEnabled();
-    return {{"scene", name()},
+    nlohmann::json out = {{"scene", name()},
             {"endingFrameIndex", grid},
             {"winningLineIndex", winningLineIndex_},
             {"lastWin", lastWin_},
@@ -703,6 +720,8 @@ nlohmann::json SceneBoard::dump() const {
             {"freeSpinTotalWin", freeSpins_.freeSpinTotalWin},
             {"phase", phaseName(phase())},
             {"buttonsEnabled", enabled}};
+    if (hooks.dumpFeatures) hooks.dumpFeatures(out);
+    return out;
 }
 
 } // namespace machines

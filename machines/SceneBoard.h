@@ -59,6 +59,22 @@ struct BoardHooks {
     std::function<void(const tavik::ExpandingWild& feature)> playExpandingWild;
     // Release of the Boost button (the boost panel toggles).
     std::function<void()> boostPressed;
+    // Asked as a spin starts: true when it continues the last round (a
+    // re-spin). Such a spin is neither checked, staked nor counted, clears
+    // nothing and takes its outcome from drawReSpin instead of a draw.
+    std::function<bool()> isReSpin;
+    std::function<Grid()> drawReSpin;
+    // startSpin step 4 of a spin that is no re-spin, after the board cleared
+    // its own presentation.
+    std::function<void()> clearRound;
+    // After the outcome is drawn and the reels have started.
+    std::function<void(const Grid& outcome)> spinStarted;
+    // evaluateRound after step 1: true holds the evaluation there (nothing is
+    // paid, the buttons stay disabled) and the feature starts the next spin
+    // itself.
+    std::function<bool()> holdEvaluation;
+    // Adds a feature's state to the board's dump.
+    std::function<void(nlohmann::json& dump)> dumpFeatures;
 };
 
 enum class BoardPhase { Ready, Spinning, Evaluating, Waiting, Overlay };
@@ -121,6 +137,7 @@ public:
     eng::OwnerId roundOwner() const { return roundOwner_; }
     eng::Group& expandingWildLayer() { return *expandingWildLayer_; }
     eng::Group& boostLayer() { return *boostLayer_; }
+    eng::Picture& backgroundPicture() { return *background_; }
     Reels& reels() { return *reels_; }
     WinPresentation& winPresentation() { return *win_; }
     Grid& endingFrameIndex() { return endingFrameIndex_; }
@@ -177,6 +194,7 @@ private:
     eng::OverlayOptions overlayOptions_;
 
     // Layers and objects of the screen.
+    eng::Picture* background_ = nullptr;
     eng::Group* expandingWildLayer_ = nullptr;
     eng::Group* boostLayer_ = nullptr;
     eng::Group* lineLayer_ = nullptr;

@@ -170,8 +170,12 @@ TEST(RumelSuperSpin, AReSpinKeepsEveryFireAndWildAndRedrawsEverythingElse) {
                     changed += next[reel][row] != before;
                 }
                 // The cell draw of the reel is used: reel 1 never gets the wild.
-                if (reel == 0) ASSERT_NE(next[reel][row], Wild);
-                if (reel >= 3) ASSERT_NE(next[reel][row], Scatter);
+                if (reel == 0) {
+                    ASSERT_NE(next[reel][row], Wild);
+                }
+                if (reel >= 3) {
+                    ASSERT_NE(next[reel][row], Scatter);
+                }
             }
         }
         grid = i % 2 ? first : next;  // re-spins of fresh and of held grids

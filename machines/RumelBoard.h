@@ -1,0 +1,77 @@
+#pragma once
+// The Rumel machine's board: the generic board with the Rumel definition, its
+// background, the boost panel and the super spin. The super spin holds every
+// fire and wild under a cover for two free re-spins; the board tints, shakes
+// its background and plays the super-spin animation at each of its three shows.
+//
+// Contracts:
+// - Reel 1 landing on three fires (firstLineSpinTime after the start) starts
+//   the super spin: tint, super-spin music on the background channel, the show.
+// - The evaluations of the triggering spin and of the first re-spin are held:
+//   covers on every fire and wild cell (hidden row included), the show again,
+//   the next re-spin 1200 ms later. The evaluation of the second re-spin hides
+//   tint and covers and pays the grid as on any other round.
+// - Everything runs on the board's round owner: leaving the board stops it.
+#include "machines/RumelRules.h"
+#include "machines/SceneBoard.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace machines {
+
+inline constexpr const char* RumelBackground = "assets/rumel/background.png";
+
+class SuperSpinFeature : public std::enable_shared_from_this<SuperSpinFeature> {
+public:
+    static constexpr const char* FireCoverFile = "assets/rumel/fireImage.png";
+    static constexpr const char* WildCoverFile = "assets/rumel/wildImage.png";
+    static constexpr const char* FireStackFile = "assets/rumel/fireStackImage.png";
+    static constexpr const char* SpriteFile = "assets/rumel/superSpinSprite.png";
+    static constexpr const char* SuperSpinSound = "assets/sound/freespinSound.wav";
+    static constexpr double TintAlpha = 0.3;
+    static constexpr int SpriteFrames = 30;
+    static constexpr int SpriteFrameSize = 192;
+    static constexpr double SpriteWidthFactor = 1.4;   // of the five reels and their gaps
+    static constexpr double SpriteHeightFactor = 1.1;  // of the three rows and their gaps
+
+    explicit SuperSpinFeature(SceneBoard& board);
+
+    // Makes the tint above the background and the covers and the fire stack
+    // above the symbols, all idle; the animation goes to the feature layer.
+    void create();
+    // Sets the board's hooks; they keep the feature alive as long as the board.
+    void install();
+
+    const rumel::SuperSpinState& state() const { return state_; }
+    const std::vector<Cell>& fireVisibleIndex() const { return fireVisibleIndex_; }
+    const std::vector<Cell>& wildVisibleIndex() const { return wildVisibleIndex_; }
+    int shows() const { return shows_; }
+    nlohmann::json dump() const;
+
+private:
+    void spinStarted(const Grid& outcome);
+    void startSuperSpin();
+    void showSuperSpin();
+    bool holdEvaluation();
+    void hideCovers();
+
+    SceneBoard& board_;
+    rumel::SuperSpinState state_;
+    eng::Rect* tint_ = nullptr;
+    std::array<std::array<eng::Picture*, RowCount>, ReelCount> fire_{};
+    std::array<std::array<eng::Picture*, RowCount>, ReelCount> wild_{};
+    eng::Picture* stackImage_ = nullptr;
+    eng::Sprite* superSpinSprite_ = nullptr;
+    std::vector<Cell> fireVisibleIndex_;
+    std::vector<Cell> wildVisibleIndex_;
+    int shows_ = 0;  // super-spin shows on this board
+};
+
+// Installs the super spin on a board of the Rumel definition.
+void installSuperSpin(SceneBoard& board);
+
+BoardConfig rumelBoard();
+
+} // namespace machines
