@@ -21,6 +21,7 @@ constexpr double CloseShare = 0.09;      // the close button's height, of the vi
 constexpr eng::Color Shade{0.02, 0.0, 0.05, 0.9};
 constexpr eng::Color PanelFill{0.16, 0.05, 0.26, 1};
 constexpr eng::Color Gold{1.0, 0.84, 0.3, 1};
+constexpr std::int64_t CountdownTickMs = 1000;
 
 std::string countdownText(std::int64_t seconds) { return "You can close this in " + std::to_string(seconds); }
 
@@ -40,8 +41,8 @@ bool HouseAdCard::show(std::function<void()> onClosed) {
     closable_ = false;
     owner_ = engine_.scheduler.createOwner("HouseAdCard");
     build();
-    const std::int64_t seconds = CloseDelayMs / 1000;
-    engine_.scheduler.every(owner_, eng::msExact(1000), static_cast<int>(seconds), [this, seconds](int tick) {
+    const std::int64_t seconds = CloseDelayMs / CountdownTickMs;
+    engine_.scheduler.every(owner_, eng::msExact(CountdownTickMs), static_cast<int>(seconds), [this, seconds](int tick) {
         if (tick >= seconds) {
             allowClose();
         } else {
@@ -102,7 +103,7 @@ void HouseAdCard::build() {
     tagline->setPosition(cx, top + panelH * 0.8);
     view_->insert(std::move(tagline));
 
-    auto countdown = eng::make<eng::Text>(engine_.measureText, countdownText(CloseDelayMs / 1000), font,
+    auto countdown = eng::make<eng::Text>(engine_.measureText, countdownText(CloseDelayMs / CountdownTickMs), font,
                                           area.visibleHeight * TextShare);
     countdown->color = Gold;
     countdown->setPosition(cx, top + panelH * 0.92);
