@@ -71,7 +71,7 @@ void SceneMiniOlvex::create(const eng::Params& params) {
     const std::int64_t minBonus = wholeParam(params, "miniGameMinBonus", 0);
     const std::int64_t maxBonus = wholeParam(params, "miniGameMaxBonus", minBonus);
     const std::int64_t risks = std::clamp<std::int64_t>(wholeParam(params, "miniGameClick", 3), 1, 1000);
-    state_ = openRiskGame(minBonus, maxBonus, static_cast<int>(risks), game_.random);
+    bonusAmountTextProperty_ = openRiskGame(minBonus, maxBonus, static_cast<int>(risks), game_.random);
     resultShown_ = false;
 
     const GlobalVariable& g = game_.globals;
@@ -108,11 +108,11 @@ void SceneMiniOlvex::create(const eng::Params& params) {
         shownWhilePlaying_.push_back(caption);
     }
 
-    offer_ = image_.createText(root, goldText(UtilityBasic::comma(state_.totalBonusAmount), {0, 0}, OfferSize));
+    offer_ = image_.createText(root, goldText(UtilityBasic::comma(bonusAmountTextProperty_.totalBonusAmount), {0, 0}, OfferSize));
     offer_->name = "Offer";
-    risksLeft_ = image_.createText(root, goldText(std::to_string(state_.miniGameClick), RisksLeftAt, CounterSize));
+    risksLeft_ = image_.createText(root, goldText(std::to_string(bonusAmountTextProperty_.miniGameClick), RisksLeftAt, CounterSize));
     risksLeft_->name = "RisksLeft";
-    ui::Props maxText = goldText(UtilityBasic::comma(state_.miniGameMaxBonus), MaxBonusAt, CounterSize);
+    ui::Props maxText = goldText(UtilityBasic::comma(bonusAmountTextProperty_.miniGameMaxBonus), MaxBonusAt, CounterSize);
     maxText.align = "left";
     maxBonus_ = image_.createText(root, maxText);
     maxBonus_->name = "MaxBonus";
@@ -166,15 +166,15 @@ void SceneMiniOlvex::setButtonsEnabled(bool enabled) {
 }
 
 void SceneMiniOlvex::showOffer(std::int64_t offer) {
-    state_.totalBonusAmount = offer;
+    bonusAmountTextProperty_.totalBonusAmount = offer;
     offer_->setText(UtilityBasic::comma(offer));
 }
 
 void SceneMiniOlvex::onRisk() {
-    if (resultShown_ || state_.miniGameClick <= 0) return;
-    const RiskStep step = takeRisk(state_, game_.random);
-    state_.miniGameClick = step.state.miniGameClick;
-    risksLeft_->setText(std::to_string(state_.miniGameClick));
+    if (resultShown_ || bonusAmountTextProperty_.miniGameClick <= 0) return;
+    const RiskStep step = takeRisk(bonusAmountTextProperty_, game_.random);
+    bonusAmountTextProperty_.miniGameClick = step.state.miniGameClick;
+    risksLeft_->setText(std::to_string(bonusAmountTextProperty_.miniGameClick));
     setButtonsEnabled(false);
 
     eng::Scheduler& scheduler = engine().scheduler;
@@ -204,9 +204,9 @@ void SceneMiniOlvex::showResult() {
     setButtonsEnabled(false);
     for (eng::DisplayObject* obj : shownWhilePlaying_) obj->isVisible = false;
     result_->isVisible = true;
-    resultAmount_.setText(UtilityBasic::comma(state_.totalBonusAmount));
+    resultAmount_.setText(UtilityBasic::comma(bonusAmountTextProperty_.totalBonusAmount));
     resultAmount_.setVisible(true);
-    creditOffer(state_.totalBonusAmount);
+    creditOffer(bonusAmountTextProperty_.totalBonusAmount);
 }
 
 // Twenty parts every 50 ms on the game's own timers; only the last part saves.

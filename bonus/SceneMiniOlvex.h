@@ -42,7 +42,7 @@ public:
     void create(const eng::Params& params) override;
     void enter(const eng::Params& params) override;
 
-    const RiskGameState& state() const { return state_; }
+    const RiskGameState& state() const { return bonusAmountTextProperty_; }
     bool isResultShown() const { return resultShown_; }
 
 private:
@@ -56,7 +56,7 @@ private:
 
     app::GameContext& game_;
     ui::UtilityImage image_;
-    RiskGameState state_;
+    RiskGameState bonusAmountTextProperty_;  // the range, the risks left and the offer
     bool resultShown_ = false;
 
     eng::Button* risk_ = nullptr;
