@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -31,14 +32,24 @@ morvane::testing::GameHarnessOptions startWith(app::GameSettings profile, std::u
     return {.profile = std::move(profile), .seed = seed, .wallClock = Now, .startScene = "SceneMenu"};
 }
 
-// Leaves the lobby for a machine and comes back: the lobby is built afresh
-// and its entry step runs again.
+// A stand-in for a machine screen: entering it discards the lobby, as a
+// machine's entry does, so the lobby is built afresh when the player returns.
+class Elsewhere : public eng::Scene {
+public:
+    void enter(const eng::Params&) override { engine().scenes.removeAllExceptCurrent(); }
+};
+
+// Leaves the lobby and comes back: the lobby is built afresh and its entry
+// step runs again.
 void reenterLobby(GameHarness& h) {
-    h.engine().scenes.hideOverlay();
-    h.engine().scenes.gotoScene("SceneBoardTavik");
+    eng::SceneManager& scenes = h.engine().scenes;
+    if (!scenes.isRegistered("Elsewhere")) scenes.registerScene("Elsewhere", [] { return std::make_unique<Elsewhere>(); });
+    scenes.hideOverlay();
+    scenes.gotoScene("Elsewhere");
     h.advanceMs(100);
-    ASSERT_EQ(h.currentScene(), "SceneBoardTavik");
-    h.engine().scenes.gotoScene("SceneMenu");
+    ASSERT_EQ(h.currentScene(), "Elsewhere");
+    ASSERT_EQ(scenes.liveScenes(), std::vector<std::string>{"Elsewhere"});
+    scenes.gotoScene("SceneMenu");
     h.advanceMs(100);
     ASSERT_EQ(h.currentScene(), "SceneMenu");
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using lobby::HouseAdCard;
@@ -112,9 +114,11 @@ TEST_F(HouseGame, TheCardStaysAboveOverlaysAndSceneChangesBeneathIt) {
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->parent(), card.view());
 
-    h.engine().scenes.gotoScene("SceneBoardTavik");
+    // A scene change beneath: the lobby goes, the card stays.
+    h.engine().scenes.registerScene("Elsewhere", [] { return std::make_unique<eng::Scene>(); });
+    h.engine().scenes.gotoScene("Elsewhere");
     h.advanceMs(300);
-    ASSERT_EQ(h.currentScene(), "SceneBoardTavik");
+    ASSERT_EQ(h.currentScene(), "Elsewhere");
     EXPECT_TRUE(cardOnTop());
 
     bool told = false;
