@@ -173,6 +173,16 @@ TEST_F(RumelBoard, TheFirstPaidSpinIsASuperSpinPaidOnceOnItsLastGrid) {
     EXPECT_EQ(board()->lastWin(), lines.linePaySum * 100 * 2);
     EXPECT_EQ(board()->winningLineIndex(), lines.winningLineIndex);
     EXPECT_FALSE(board()->isFreespin());
+    // Outside free spins the music stops with the round.
+    const auto& sounds = h->sounds();
+    ASSERT_FALSE(sounds.empty());
+    bool stopped = false;
+    for (auto it = sounds.rbegin(); it != sounds.rend(); ++it) {
+        if (it->channel != SceneBoard::BackgroundChannel && it->action != "stopAll") continue;
+        stopped = it->action != "play";
+        break;
+    }
+    EXPECT_TRUE(stopped) << "the super-spin music plays on";
     h->advanceMs(600);  // the stepped credit
     EXPECT_EQ(h->profileOnDisk().totalAmount, coins - 3000 + board()->lastWin());
     EXPECT_EQ(h->profileOnDisk().totalSpinTimes[Rumel], 1);
