@@ -259,4 +259,42 @@ TEST_F(RumelBoard, AutoSpinGoesOnAfterTheSuperSpin) {
     EXPECT_TRUE(board()->isAutospin());
 }
 
+// Free spins can super-spin: the free-spin counter falls once for all three
+// spins and the last grid's win joins the free-spin total. The free-spin
+// draw super-spins 1 time in 512, so the test plays series until one does.
+TEST_F(RumelBoard, ASuperSpinInFreeSpinsCountsAsOneFreeSpin) {
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+        start(player(4), seed);
+        spinOnce();
+        ASSERT_TRUE(board()->isFreespin());
+        auto closeOverlay = [&] {
+            if (h->overlay().empty()) return;
+            h->engine().scenes.hideOverlay();
+            h->game().timers.resumeAll(h->engine().scheduler);
+        };
+        ASSERT_TRUE(advanceUntil(
+            [&] {
+                closeOverlay();
+                return superSpin()["isFirstSuperSpin"].get<bool>() || !board()->isFreespin();
+            },
+            60'000));
+        if (!board()->isFreespin()) continue;
+
+        const int leftBefore = board()->freespinLeft();
+        const std::int64_t totalBefore = board()->freeSpinTotalWin();
+        ASSERT_TRUE(advanceUntil([&] { return superSpin()["shows"] == 3 && !superSpin()["isSuperSpin"].get<bool>(); },
+                                 15'000));
+        if (leftBefore > 0) {
+            EXPECT_TRUE(board()->isFreespin());
+            EXPECT_EQ(board()->freespinLeft(), leftBefore - 1);
+            EXPECT_EQ(board()->freeSpinTotalWin(), totalBefore + board()->lastWin());
+        } else {
+            EXPECT_FALSE(board()->isFreespin()) << "the last free spin ends the series";
+        }
+        EXPECT_EQ(gs().totalSpinTimes[Rumel], 5) << "free spins and re-spins are not counted";
+        return;
+    }
+    FAIL() << "no free-spin series super-spun";
+}
+
 } // namespace
