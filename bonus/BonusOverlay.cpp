@@ -1,8 +1,24 @@
 #include "bonus/BonusOverlay.h"
 
+#include "app/UtilityBasic.h"
+
 #include <cmath>
 
 namespace bonus {
+
+namespace {
+using app::GlobalVariable;
+
+constexpr double DimOpacity = 0.9;
+constexpr double DimShiftDown = 25;
+
+constexpr ui::Location ResultAmountAt{0, 22.5};
+constexpr double ResultAmountSize = 46;
+constexpr ui::Location ResultShadow{2, 2};
+
+constexpr const char* TitleFile = "assets/graphics/bonusGame.png";
+constexpr const char* ResultFile = "assets/graphics/freeSpinsWon.png";
+} // namespace
 
 std::int64_t wholeParam(const eng::Params& params, const char* key, std::int64_t fallback) {
     if (!params.is_object()) return fallback;
@@ -37,6 +53,62 @@ ShadowedText createShadowedText(ui::UtilityImage& image, eng::Group& group, cons
     out.shadow = image.createText(group, shadow);
     out.text = image.createText(group, props);
     return out;
+}
+
+ui::Props goldText(const std::string& value, ui::Location at, double size) {
+    return {.location = at,
+            .color = GlobalVariable::RouletteGold,
+            .string = value,
+            .font = std::string(GlobalVariable::font),
+            .fontSize = size};
+}
+
+eng::Rect* createDimLayer(ui::UtilityImage& image, eng::Group& group, const GlobalVariable& g) {
+    return image.createRect(group, {.location = ui::Location{0, DimShiftDown},
+                                    .scale = ui::Scale{g.xScale, g.yScale},
+                                    .width = GlobalVariable::boardBackgroundWidth,
+                                    .height = GlobalVariable::boardBackgroundHeight,
+                                    .color = eng::Color{0, 0, 0, DimOpacity}});
+}
+
+eng::Picture* createTitle(ui::UtilityImage& image, eng::Group& group, const GlobalVariable& g) {
+    eng::Picture* title = image.createImage(group, {.file = std::string(TitleFile),
+                                                    .location = ui::Location{0, 0},
+                                                    .scale = ui::Scale{g.xScale / 2, g.yScale / 2}});
+    title->name = "Title";
+    return title;
+}
+
+void ResultPanel::show(std::int64_t total) {
+    picture->isVisible = true;
+    amount.setText(app::UtilityBasic::comma(total));
+    amount.setVisible(true);
+}
+
+ResultPanel createResultPanel(ui::UtilityImage& image, eng::Group& group, const GlobalVariable& g) {
+    ResultPanel out;
+    out.picture = image.createImage(group, {.file = std::string(ResultFile),
+                                            .location = ui::Location{0, 0},
+                                            .scale = ui::Scale{g.xScale, g.yScale},
+                                            .isVisible = false});
+    out.picture->name = "Result";
+    ui::Props amount = goldText("", ResultAmountAt, ResultAmountSize);
+    amount.isVisible = false;
+    out.amount = createShadowedText(image, group, amount, ResultShadow);
+    out.amount.text->name = "ResultAmount";
+    return out;
+}
+
+void creditInParts(app::GameContext& game, const std::vector<std::int64_t>& parts, std::int64_t stepMs) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const std::int64_t part = parts[i];
+        const std::int64_t at = stepMs * static_cast<std::int64_t>(last ? i : i + 1);
+        game.engine.scheduler.after(game.engine.gameOwner(), eng::msExact(at), [&game, part, last] {
+            game.gameSettings.totalAmount += part;
+            if (last) game.saveProfile();
+        });
+    }
 }
 
 void resumeMachineAndClose(app::GameContext& game) {

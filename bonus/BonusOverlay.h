@@ -1,13 +1,15 @@
 #pragma once
 // What the result pop-ups and the bonus games share: reading the numbers the
-// machine passes in, texts drawn over a black shadow, and the hand-back to
-// the machine when an overlay closes itself.
+// machine passes in, texts drawn over a black shadow, the furniture every
+// bonus game stands on (dim layer, title, result), crediting a win in parts,
+// and the hand-back to the machine when an overlay closes itself.
 #include "app/GameContext.h"
 #include "engine/Scene.h"
 #include "ui/UtilityImage.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bonus {
 
@@ -29,6 +31,40 @@ struct ShadowedText {
 // holds the text's own colour and location).
 ShadowedText createShadowedText(ui::UtilityImage& image, eng::Group& group, const ui::Props& props,
                                 ui::Location shadowOffset);
+
+// Sounds of the bonus games: the pick and result sounds on the bonus-game
+// channel; the opening sound on the pop-up channel, which is free when a
+// bonus game opens, so the first pick does not cut it short.
+inline constexpr int BonusSoundChannel = 4;
+inline constexpr int OpeningSoundChannel = 3;
+
+// A gold text in the game's font at `at`, `size` design units high.
+ui::Props goldText(const std::string& value, ui::Location at, double size);
+
+// The board-sized dim layer, shifted down so the top strip (the coin counter)
+// stays readable. Created first, so everything else stands on it.
+eng::Rect* createDimLayer(ui::UtilityImage& image, eng::Group& group, const app::GlobalVariable& g);
+
+// The "bonus game" title picture "Title" in the middle, shown at once; the
+// game hides it when play starts.
+eng::Picture* createTitle(ui::UtilityImage& image, eng::Group& group, const app::GlobalVariable& g);
+
+// The result picture "Result" and its shadowed amount "ResultAmount", both
+// hidden until `show`.
+struct ResultPanel {
+    eng::Picture* picture = nullptr;
+    ShadowedText amount;
+
+    // Shows the picture with `total` (with thousands separators) over it.
+    void show(std::int64_t total);
+};
+ResultPanel createResultPanel(ui::UtilityImage& image, eng::Group& group, const app::GlobalVariable& g);
+
+// Credits `parts` one every `stepMs` on the game's own timers (so it
+// completes even after the overlay closes); the last part comes together
+// with the one before it and alone saves the profile. Each part adds to the
+// live balance, so overlapping credits each arrive whole.
+void creditInParts(app::GameContext& game, const std::vector<std::int64_t>& parts, std::int64_t stepMs);
 
 // The hand-back: the machine's paused timers run on (rating prompt,
 // auto-spin, free spins, in that order, those that exist), then the overlay

@@ -1,7 +1,6 @@
 #include "bonus/SceneMiniOlvex.h"
 
 #include "app/UtilityBasic.h"
-#include "bonus/SceneMiniTavik.h"
 
 #include <algorithm>
 #include <string>
@@ -11,10 +10,6 @@ namespace bonus {
 namespace {
 using app::GlobalVariable;
 namespace UtilityBasic = app::UtilityBasic;
-
-// The dim layer leaves the top strip clear so the coin counter stays readable.
-constexpr double DimOpacity = 0.9;
-constexpr double DimShiftDown = 25;
 
 // The side pictures stand on the bottom edge, one at each side.
 constexpr double SideScaleDivisor = 1.4;
@@ -31,10 +26,6 @@ constexpr ui::Location CaptionAt[2] = {{MaxBonusAt.x - 58, MaxBonusAt.y}, {Risks
 constexpr ui::Location RiskAt{110, 135};
 constexpr ui::Location TakeAt{-110, 135};
 
-constexpr ui::Location ResultAmountAt{0, 22.5};
-constexpr double ResultAmountSize = 46;
-constexpr ui::Location ResultShadow{2, 2};
-
 constexpr std::int64_t TitleMs = 1000;
 constexpr std::int64_t TumbleStepMs = 50;
 constexpr std::int64_t TumbleMs = TumbleStepMs * RiskTumbleDraws;
@@ -50,18 +41,14 @@ constexpr const char* RiskFile = "assets/olvex/risk.png";
 constexpr const char* RiskClickFile = "assets/olvex/riskClick.png";
 constexpr const char* TakeFile = "assets/olvex/take.png";
 constexpr const char* TakeClickFile = "assets/olvex/takeClick.png";
-constexpr const char* TitleFile = "assets/graphics/bonusGame.png";
-constexpr const char* ResultFile = "assets/graphics/freeSpinsWon.png";
 constexpr const char* OpeningSound = "assets/sound/openSoundMiniGame.wav";
 constexpr const char* ResultSound = "assets/sound/megaWinSound.wav";
 
-ui::Props goldText(const std::string& value, ui::Location at, double size) {
-    return {.location = at,
-            .isVisible = false,
-            .color = GlobalVariable::RouletteGold,
-            .string = value,
-            .font = std::string(GlobalVariable::font),
-            .fontSize = size};
+// The game's texts are hidden until play starts.
+ui::Props hiddenGoldText(const std::string& value, ui::Location at, double size) {
+    ui::Props props = goldText(value, at, size);
+    props.isVisible = false;
+    return props;
 }
 } // namespace
 
@@ -77,11 +64,7 @@ void SceneMiniOlvex::create(const eng::Params& params) {
     const GlobalVariable& g = game_.globals;
     eng::Group& root = view();
 
-    image_.createRect(root, {.location = ui::Location{0, DimShiftDown},
-                             .scale = ui::Scale{g.xScale, g.yScale},
-                             .width = GlobalVariable::boardBackgroundWidth,
-                             .height = GlobalVariable::boardBackgroundHeight,
-                             .color = eng::Color{0, 0, 0, DimOpacity}});
+    createDimLayer(image_, root, g);
 
     const double side = 1 / SideScaleDivisor;
     eng::Picture* left = image_.createImage(root, {.file = std::string(SideLeftFile),
@@ -108,28 +91,18 @@ void SceneMiniOlvex::create(const eng::Params& params) {
         shownWhilePlaying_.push_back(caption);
     }
 
-    offer_ = image_.createText(root, goldText(UtilityBasic::comma(bonusAmountTextProperty_.totalBonusAmount), {0, 0}, OfferSize));
+    offer_ = image_.createText(root, hiddenGoldText(UtilityBasic::comma(bonusAmountTextProperty_.totalBonusAmount), {0, 0}, OfferSize));
     offer_->name = "Offer";
-    risksLeft_ = image_.createText(root, goldText(std::to_string(bonusAmountTextProperty_.miniGameClick), RisksLeftAt, CounterSize));
+    risksLeft_ = image_.createText(root, hiddenGoldText(std::to_string(bonusAmountTextProperty_.miniGameClick), RisksLeftAt, CounterSize));
     risksLeft_->name = "RisksLeft";
-    ui::Props maxText = goldText(UtilityBasic::comma(bonusAmountTextProperty_.miniGameMaxBonus), MaxBonusAt, CounterSize);
+    ui::Props maxText = hiddenGoldText(UtilityBasic::comma(bonusAmountTextProperty_.miniGameMaxBonus), MaxBonusAt, CounterSize);
     maxText.align = "left";
     maxBonus_ = image_.createText(root, maxText);
     maxBonus_->name = "MaxBonus";
     shownWhilePlaying_.insert(shownWhilePlaying_.end(), {offer_, risksLeft_, maxBonus_});
 
-    title_ = image_.createImage(root, {.file = std::string(TitleFile),
-                                       .location = ui::Location{0, 0},
-                                       .scale = ui::Scale{g.xScale / 2, g.yScale / 2}});
-    title_->name = "Title";
-    result_ = image_.createImage(root, {.file = std::string(ResultFile),
-                                        .location = ui::Location{0, 0},
-                                        .scale = ui::Scale{g.xScale, g.yScale},
-                                        .isVisible = false});
-    result_->name = "Result";
-    ui::Props amount = goldText("", ResultAmountAt, ResultAmountSize);
-    resultAmount_ = createShadowedText(image_, root, amount, ResultShadow);
-    resultAmount_.text->name = "ResultAmount";
+    title_ = createTitle(image_, root, g);
+    result_ = createResultPanel(image_, root, g);
 
     auto buttons = image_.newGeneralButtonArray(
         root, {.file = ui::ButtonFileList{{RiskFile, RiskClickFile}, {TakeFile, TakeClickFile}},
@@ -203,25 +176,13 @@ void SceneMiniOlvex::showResult() {
     game_.playSound(BonusSoundChannel, ResultSound);
     setButtonsEnabled(false);
     for (eng::DisplayObject* obj : shownWhilePlaying_) obj->isVisible = false;
-    result_->isVisible = true;
-    resultAmount_.setText(UtilityBasic::comma(bonusAmountTextProperty_.totalBonusAmount));
-    resultAmount_.setVisible(true);
+    result_.show(bonusAmountTextProperty_.totalBonusAmount);
     creditOffer(bonusAmountTextProperty_.totalBonusAmount);
 }
 
-// Twenty parts every 50 ms on the game's own timers; only the last part saves.
+// Twenty parts every 50 ms; only the last part saves.
 void SceneMiniOlvex::creditOffer(std::int64_t offer) {
-    const std::vector<std::int64_t> parts = splitIntoTwentyParts(offer);
-    app::GameContext& game = game_;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        const std::int64_t part = parts[i];
-        const std::int64_t at = CreditStepMs * static_cast<std::int64_t>(last ? i : i + 1);
-        game.engine.scheduler.after(game.engine.gameOwner(), eng::msExact(at), [&game, part, last] {
-            game.gameSettings.totalAmount += part;
-            if (last) game.saveProfile();
-        });
-    }
+    creditInParts(game_, splitIntoTwentyParts(offer), CreditStepMs);
 }
 
 } // namespace bonus

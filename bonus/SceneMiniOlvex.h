@@ -66,8 +66,7 @@ private:
     eng::Text* maxBonus_ = nullptr;
     std::vector<eng::DisplayObject*> shownWhilePlaying_;  // all that the start shows and the result hides
     eng::Picture* title_ = nullptr;
-    eng::Picture* result_ = nullptr;
-    ShadowedText resultAmount_;
+    ResultPanel result_;
 };
 
 } // namespace bonus

@@ -28,10 +28,6 @@ constexpr double SparklePassMs = 1000;
 constexpr double SparkleWidth = StepX / 1.3;
 constexpr double SparkleHeight = StepY / 1.8;
 
-// The dim layer leaves the top strip clear so the coin counter stays readable.
-constexpr double DimOpacity = 0.9;
-constexpr double DimShiftDown = 25;
-
 constexpr double CounterRowY = -94.5;
 constexpr double PicksLeftX = -56;
 constexpr double TotalX = 240;
@@ -46,10 +42,6 @@ constexpr ui::Location CaptionAt[CaptionCount] = {{0, -142},
                                                   {PicksLeftX - 75, CounterRowY},
                                                   {-128, -117}};
 
-constexpr ui::Location ResultAmountAt{0, 22.5};
-constexpr double ResultAmountSize = 46;
-constexpr ui::Location ResultShadow{2, 2};
-
 constexpr std::int64_t TitleMs = 1000;
 constexpr std::int64_t SparkleMs = 1000;
 constexpr std::int64_t PrizeHoldMs = 1000;
@@ -58,20 +50,12 @@ constexpr std::int64_t ResultDelayMs = 1000;
 constexpr std::int64_t CloseDelayMs = 3000;
 constexpr std::int64_t CreditStepMs = 50;
 
-// Sounds: the pick and result sounds on the bonus-game channel; the opening
-// sound on the pop-up channel, free when a bonus game opens, so the first
-// pick does not cut it short.
-constexpr int BonusSoundChannel = 4;
-constexpr int OpeningSoundChannel = 3;
-
 constexpr int DefaultMaxMultiplier = 8;
 constexpr int DefaultClick = 3;
 
 constexpr const char* ItemFile = "assets/skorra/bonus.png";
 constexpr const char* StopFile = "assets/skorra/bonusStop.png";
 constexpr const char* SparkleFile = "assets/skorra/bonusSprite.png";
-constexpr const char* TitleFile = "assets/graphics/bonusGame.png";
-constexpr const char* ResultFile = "assets/graphics/freeSpinsWon.png";
 constexpr const char* OpeningSound = "assets/sound/openSoundMiniGame.wav";
 constexpr const char* PickSound = "assets/sound/winLineSound.wav";
 constexpr const char* ResultSound = "assets/sound/megaWinSound.wav";
@@ -89,14 +73,6 @@ ui::LocationList prizeLocations() {
     for (ui::Location& at : out) at.y -= PrizeTextRise;
     return out;
 }
-
-ui::Props goldText(const std::string& value, ui::Location at, double size) {
-    return {.location = at,
-            .color = GlobalVariable::RouletteGold,
-            .string = value,
-            .font = std::string(GlobalVariable::font),
-            .fontSize = size};
-}
 } // namespace
 
 SceneMiniSkorra::SceneMiniSkorra(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
@@ -112,11 +88,7 @@ void SceneMiniSkorra::create(const eng::Params& params) {
     eng::Group& root = view();
     auto touch = [this](const eng::TouchEvent& e) { return onTouch(e); };
 
-    eng::Rect* dim = image_.createRect(root, {.location = ui::Location{0, DimShiftDown},
-                                              .scale = ui::Scale{g.xScale, g.yScale},
-                                              .width = GlobalVariable::boardBackgroundWidth,
-                                              .height = GlobalVariable::boardBackgroundHeight,
-                                              .color = eng::Color{0, 0, 0, DimOpacity}});
+    eng::Rect* dim = createDimLayer(image_, root, g);
     // A touch may begin anywhere and still pick the item it ends over.
     dim->onTouch = touch;
 
@@ -182,20 +154,8 @@ void SceneMiniSkorra::create(const eng::Params& params) {
     total_ = image_.createText(root, counter);
     total_->name = "BonusTotal";
 
-    title_ = image_.createImage(root, {.file = std::string(TitleFile),
-                                       .location = ui::Location{0, 0},
-                                       .scale = ui::Scale{g.xScale / 2, g.yScale / 2}});
-    title_->name = "Title";
-
-    result_ = image_.createImage(root, {.file = std::string(ResultFile),
-                                        .location = ui::Location{0, 0},
-                                        .scale = ui::Scale{g.xScale, g.yScale},
-                                        .isVisible = false});
-    result_->name = "Result";
-    ui::Props amount = goldText("", ResultAmountAt, ResultAmountSize);
-    amount.isVisible = false;
-    resultAmount_ = createShadowedText(image_, root, amount, ResultShadow);
-    resultAmount_.text->name = "ResultAmount";
+    title_ = createTitle(image_, root, g);
+    result_ = createResultPanel(image_, root, g);
 }
 
 void SceneMiniSkorra::enter(const eng::Params&) {
@@ -266,20 +226,9 @@ void SceneMiniSkorra::pick(Item& item) {
     }
 }
 
-// Ten parts every 50 ms on the game's own timers; only the last part saves.
-// Each part adds to the live balance, so overlapping credits each arrive whole.
+// Ten parts every 50 ms; only the last part saves.
 void SceneMiniSkorra::creditPrize(std::int64_t prize) {
-    const std::vector<std::int64_t> parts = splitIntoTenParts(prize);
-    app::GameContext& game = game_;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        const std::int64_t part = parts[i];
-        const std::int64_t at = CreditStepMs * static_cast<std::int64_t>(last ? i : i + 1);
-        game.engine.scheduler.after(game.engine.gameOwner(), eng::msExact(at), [&game, part, last] {
-            game.gameSettings.totalAmount += part;
-            if (last) game.saveProfile();
-        });
-    }
+    creditInParts(game_, splitIntoTenParts(prize), CreditStepMs);
 }
 
 void SceneMiniSkorra::refreshCounters() {
@@ -296,9 +245,7 @@ void SceneMiniSkorra::showResult() {
     picksLeft_->isVisible = false;
     total_->isVisible = false;
     for (eng::Picture* caption : captions_) caption->isVisible = false;
-    result_->isVisible = true;
-    resultAmount_.setText(UtilityBasic::comma(state_.totalBonusAmount));
-    resultAmount_.setVisible(true);
+    result_.show(state_.totalBonusAmount);
 }
 
 } // namespace bonus

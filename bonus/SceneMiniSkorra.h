@@ -75,8 +75,7 @@ private:
     eng::Text* picksLeft_ = nullptr;
     eng::Text* total_ = nullptr;
     eng::Picture* title_ = nullptr;
-    eng::Picture* result_ = nullptr;
-    ShadowedText resultAmount_;
+    ResultPanel result_;
     // The most recent pick's pending prize fade and sparkle hiding.
     eng::TweenId lastPrizeFade_{};
     eng::TimerId lastSparkleHide_{};

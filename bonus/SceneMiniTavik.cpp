@@ -24,10 +24,6 @@ constexpr int SparkleFrames = 25;
 constexpr double SparkleFrameSize = 96;
 constexpr double SparklePassMs = 1000;
 
-// The dim layer leaves the top strip clear so the coin counter stays readable.
-constexpr double DimOpacity = 0.9;
-constexpr double DimShiftDown = 25;
-
 constexpr double CounterRowY = -94.5;
 constexpr double PicksLeftX = -56;
 constexpr double TotalX = 240;
@@ -36,10 +32,6 @@ constexpr double CounterSize = 20;
 // "total" caption between the counters and the "picks left" one before them.
 constexpr ui::Location CaptionAt[4] = {{0, -142}, {0, -117}, {(PicksLeftX + TotalX) / 2, CounterRowY},
                                        {PicksLeftX - 75, CounterRowY}};
-
-constexpr ui::Location ResultAmountAt{0, 22.5};
-constexpr double ResultAmountSize = 46;
-constexpr ui::Location ResultShadow{2, 2};
 
 constexpr std::int64_t TitleMs = 1000;
 constexpr std::int64_t SparkleMs = 1000;
@@ -52,8 +44,6 @@ constexpr std::int64_t CreditStepMs = 50;
 
 constexpr const char* ItemFile = "assets/tavik/bonus.png";
 constexpr const char* SparkleFile = "assets/tavik/wildSprite.png";
-constexpr const char* TitleFile = "assets/graphics/bonusGame.png";
-constexpr const char* ResultFile = "assets/graphics/freeSpinsWon.png";
 constexpr const char* OpeningSound = "assets/sound/openSoundMiniGame.wav";
 constexpr const char* PickSound = "assets/sound/winLineSound.wav";
 constexpr const char* ResultSound = "assets/sound/megaWinSound.wav";
@@ -65,14 +55,6 @@ ui::LocationList itemLocations() {
         for (int row = 1; row <= SceneMiniTavik::Rows; ++row)
             out.push_back({MinLocationX + StepX * (column - 0.5), MinLocationY + StepY * (row - 0.5)});
     return out;
-}
-
-ui::Props goldText(const std::string& value, ui::Location at, double size) {
-    return {.location = at,
-            .color = GlobalVariable::RouletteGold,
-            .string = value,
-            .font = std::string(GlobalVariable::font),
-            .fontSize = size};
 }
 } // namespace
 
@@ -91,11 +73,7 @@ void SceneMiniTavik::create(const eng::Params& params) {
     eng::Group& root = view();
     auto touch = [this](const eng::TouchEvent& e) { return onTouch(e); };
 
-    eng::Rect* dim = image_.createRect(root, {.location = ui::Location{0, DimShiftDown},
-                                              .scale = ui::Scale{g.xScale, g.yScale},
-                                              .width = GlobalVariable::boardBackgroundWidth,
-                                              .height = GlobalVariable::boardBackgroundHeight,
-                                              .color = eng::Color{0, 0, 0, DimOpacity}});
+    eng::Rect* dim = createDimLayer(image_, root, g);
     // A touch may begin anywhere and still pick the item it ends over.
     dim->onTouch = touch;
 
@@ -151,20 +129,8 @@ void SceneMiniTavik::create(const eng::Params& params) {
         sparkles[i]->name = "Sparkle" + std::to_string(i + 1);
     }
 
-    title_ = image_.createImage(root, {.file = std::string(TitleFile),
-                                       .location = ui::Location{0, 0},
-                                       .scale = ui::Scale{g.xScale / 2, g.yScale / 2}});
-    title_->name = "Title";
-
-    result_ = image_.createImage(root, {.file = std::string(ResultFile),
-                                        .location = ui::Location{0, 0},
-                                        .scale = ui::Scale{g.xScale, g.yScale},
-                                        .isVisible = false});
-    result_->name = "Result";
-    ui::Props amount = goldText("", ResultAmountAt, ResultAmountSize);
-    amount.isVisible = false;
-    resultAmount_ = createShadowedText(image_, root, amount, ResultShadow);
-    resultAmount_.text->name = "ResultAmount";
+    title_ = createTitle(image_, root, g);
+    result_ = createResultPanel(image_, root, g);
 }
 
 void SceneMiniTavik::enter(const eng::Params&) {
@@ -227,20 +193,9 @@ void SceneMiniTavik::pick(Item& item) {
     }
 }
 
-// Ten parts every 50 ms on the game's own timers; only the last part saves.
-// Each part adds to the live balance, so overlapping credits each arrive whole.
+// Ten parts every 50 ms; only the last part saves.
 void SceneMiniTavik::creditPrize(std::int64_t prize) {
-    const std::vector<std::int64_t> parts = splitIntoTenParts(prize);
-    app::GameContext& game = game_;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        const std::int64_t part = parts[i];
-        const std::int64_t at = CreditStepMs * static_cast<std::int64_t>(last ? i : i + 1);
-        game.engine.scheduler.after(game.engine.gameOwner(), eng::msExact(at), [&game, part, last] {
-            game.gameSettings.totalAmount += part;
-            if (last) game.saveProfile();
-        });
-    }
+    creditInParts(game_, splitIntoTenParts(prize), CreditStepMs);
 }
 
 void SceneMiniTavik::refreshCounters() {
@@ -257,9 +212,7 @@ void SceneMiniTavik::showResult() {
     picksLeft_->isVisible = false;
     total_->isVisible = false;
     for (eng::Picture* caption : captions_) caption->isVisible = false;
-    result_->isVisible = true;
-    resultAmount_.setText(UtilityBasic::comma(state_.totalBonusAmount));
-    resultAmount_.setVisible(true);
+    result_.show(state_.totalBonusAmount);
 }
 
 } // namespace bonus

@@ -31,12 +31,6 @@
 
 namespace bonus {
 
-// Sounds: the pick and result sounds on the bonus-game channel; the opening
-// sound on the pop-up channel, which is free when a bonus game opens, so the
-// first pick does not cut it short.
-inline constexpr int BonusSoundChannel = 4;
-inline constexpr int OpeningSoundChannel = 3;
-
 class SceneMiniTavik : public eng::Scene {
 public:
     static constexpr int Columns = 3;
@@ -74,8 +68,7 @@ private:
     eng::Text* picksLeft_ = nullptr;
     eng::Text* total_ = nullptr;
     eng::Picture* title_ = nullptr;
-    eng::Picture* result_ = nullptr;
-    ShadowedText resultAmount_;
+    ResultPanel result_;
 };
 
 } // namespace bonus
