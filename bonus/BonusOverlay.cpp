@@ -79,6 +79,14 @@ eng::Picture* createTitle(ui::UtilityImage& image, eng::Group& group, const Glob
     return title;
 }
 
+eng::Picture* createCaption(ui::UtilityImage& image, eng::Group& group, const GlobalVariable& g,
+                            const std::string& file, ui::Location at) {
+    return image.createImage(group, {.file = file,
+                                     .location = at,
+                                     .scale = ui::Scale{g.xScale / 2, g.yScale / 2},
+                                     .isVisible = false});
+}
+
 void ResultPanel::show(std::int64_t total) {
     picture->isVisible = true;
     amount.setText(app::UtilityBasic::comma(total));

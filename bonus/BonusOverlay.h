@@ -49,6 +49,10 @@ eng::Rect* createDimLayer(ui::UtilityImage& image, eng::Group& group, const app:
 // game hides it when play starts.
 eng::Picture* createTitle(ui::UtilityImage& image, eng::Group& group, const app::GlobalVariable& g);
 
+// A caption picture at `at`, half size, hidden until play starts.
+eng::Picture* createCaption(ui::UtilityImage& image, eng::Group& group, const app::GlobalVariable& g,
+                            const std::string& file, ui::Location at);
+
 // The result picture "Result" and its shadowed amount "ResultAmount", both
 // hidden until `show`.
 struct ResultPanel {

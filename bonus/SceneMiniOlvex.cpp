@@ -83,10 +83,7 @@ void SceneMiniOlvex::create(const eng::Params& params) {
     shownWhilePlaying_ = {left, right};
 
     for (int i = 0; i < 2; ++i) {
-        eng::Picture* caption = image_.createImage(root, {.file = std::string(CaptionFiles[i]),
-                                                          .location = CaptionAt[i],
-                                                          .scale = ui::Scale{g.xScale / 2, g.yScale / 2},
-                                                          .isVisible = false});
+        eng::Picture* caption = createCaption(image_, root, g, CaptionFiles[i], CaptionAt[i]);
         caption->name = "Caption" + std::to_string(i + 1);
         shownWhilePlaying_.push_back(caption);
     }

@@ -1,7 +1,5 @@
 #include "bonus/SceneMiniSkorra.h"
 
-#include "app/UtilityBasic.h"
-
 #include <algorithm>
 #include <string>
 
@@ -9,7 +7,6 @@ namespace bonus {
 
 namespace {
 using app::GlobalVariable;
-namespace UtilityBasic = app::UtilityBasic;
 
 // One row of three items across the lower part of the design board.
 constexpr double MinLocationX = -320, MaxLocationX = 320;
@@ -28,26 +25,12 @@ constexpr double SparklePassMs = 1000;
 constexpr double SparkleWidth = StepX / 1.3;
 constexpr double SparkleHeight = StepY / 1.8;
 
-constexpr double CounterRowY = -94.5;
-constexpr double PicksLeftX = -56;
-constexpr double TotalX = 240;
-constexpr double CounterSize = 20;
-// Captions: the two lines of the instruction under the top strip, the
-// "total" caption between the counters, the "picks left" one before them,
-// and the stop warning above the picks left.
+// Captions: those of every pick game, and the stop warning above the picks left.
 constexpr int CaptionCount = 5;
-constexpr ui::Location CaptionAt[CaptionCount] = {{0, -142},
-                                                  {0, -117},
-                                                  {(PicksLeftX + TotalX) / 2, CounterRowY},
-                                                  {PicksLeftX - 75, CounterRowY},
-                                                  {-128, -117}};
+constexpr ui::Location CaptionAt[CaptionCount] = {PickCaptionAt[0], PickCaptionAt[1], PickCaptionAt[2],
+                                                  PickCaptionAt[3], {-128, -117}};
 
 constexpr std::int64_t TitleMs = 1000;
-constexpr std::int64_t SparkleMs = 1000;
-constexpr std::int64_t PrizeHoldMs = 1000;
-constexpr std::int64_t PrizeFadeMs = 500;
-constexpr std::int64_t ResultDelayMs = 1000;
-constexpr std::int64_t CloseDelayMs = 3000;
 constexpr std::int64_t CreditStepMs = 50;
 
 constexpr int DefaultMaxMultiplier = 8;
@@ -86,7 +69,9 @@ void SceneMiniSkorra::create(const eng::Params& params) {
 
     const GlobalVariable& g = game_.globals;
     eng::Group& root = view();
-    auto touch = [this](const eng::TouchEvent& e) { return onTouch(e); };
+    auto touch = [this](const eng::TouchEvent& e) {
+        return pickWhereTouchEnds(e, items_, [this](Item& item) { pick(item); });
+    };
 
     eng::Rect* dim = createDimLayer(image_, root, g);
     // A touch may begin anywhere and still pick the item it ends over.
@@ -130,14 +115,12 @@ void SceneMiniSkorra::create(const eng::Params& params) {
         item.stop->name = "Stop" + number;
     }
 
+    std::vector<eng::Picture*> captions;
     for (int i = 0; i < CaptionCount; ++i) {
-        eng::Picture* caption = image_.createImage(
-            root, {.file = "assets/skorra/bonus" + std::to_string(i + 1) + ".png",
-                   .location = CaptionAt[i],
-                   .scale = ui::Scale{g.xScale / 2, g.yScale / 2},
-                   .isVisible = false});
-        caption->name = "Caption" + std::to_string(i + 1);
-        captions_.push_back(caption);
+        const std::string number = std::to_string(i + 1);
+        eng::Picture* caption = createCaption(image_, root, g, "assets/skorra/bonus" + number + ".png", CaptionAt[i]);
+        caption->name = "Caption" + number;
+        captions.push_back(caption);
     }
 
     for (int i = 0; i < ItemCount; ++i) {
@@ -145,14 +128,7 @@ void SceneMiniSkorra::create(const eng::Params& params) {
         items_[i].prizeText->name = "Prize" + std::to_string(i + 1);
     }
 
-    ui::Props counter = goldText(std::to_string(state_.miniGameClick), {PicksLeftX, CounterRowY}, CounterSize);
-    counter.isVisible = false;
-    picksLeft_ = image_.createText(root, counter);
-    picksLeft_->name = "PicksLeft";
-    counter.string = "0";
-    counter.location = ui::Location{TotalX, CounterRowY};
-    total_ = image_.createText(root, counter);
-    total_->name = "BonusTotal";
+    counters_ = createPickCounters(image_, root, state_.miniGameClick, std::move(captions));
 
     title_ = createTitle(image_, root, g);
     result_ = createResultPanel(image_, root, g);
@@ -160,29 +136,7 @@ void SceneMiniSkorra::create(const eng::Params& params) {
 
 void SceneMiniSkorra::enter(const eng::Params&) {
     game_.playSound(OpeningSoundChannel, OpeningSound);
-    engine().scheduler.after(owner(), eng::msExact(TitleMs), [this] { showItems(); });
-}
-
-void SceneMiniSkorra::showItems() {
-    title_->isVisible = false;
-    for (Item& item : items_) {
-        item.picture->alpha = 1;
-        item.pickable = true;
-    }
-    picksLeft_->isVisible = true;
-    total_->isVisible = true;
-    for (eng::Picture* caption : captions_) caption->isVisible = true;
-}
-
-bool SceneMiniSkorra::onTouch(const eng::TouchEvent& e) {
-    if (e.phase != eng::TouchPhase::Ended) return true; // keep the touch until it ends
-    for (Item& item : items_) {
-        if (item.pickable && item.picture->contains(e.x, e.y)) {
-            pick(item);
-            break;
-        }
-    }
-    return true;
+    engine().scheduler.after(owner(), eng::msExact(TitleMs), [this] { showPickItems(title_, items_, counters_); });
 }
 
 void SceneMiniSkorra::pick(Item& item) {
@@ -196,11 +150,7 @@ void SceneMiniSkorra::pick(Item& item) {
     const skorra::PickWithStopsResult result = skorra::pickWithStops(state_, game_.random);
     state_ = result.state;
 
-    item.sparkle->alpha = 1;
-    item.sparkle->setFrame(1);
-    item.sparkle->play();
-    eng::Sprite* sparkle = item.sparkle;
-    lastSparkleHide_ = en.scheduler.after(owner(), eng::msExact(SparkleMs), [sparkle] { sparkle->alpha = 0; });
+    lastSparkleHide_ = playSparkle(*this, item.sparkle);
 
     if (result.stopped) {
         stopped_ = true;
@@ -208,21 +158,14 @@ void SceneMiniSkorra::pick(Item& item) {
         item.stop->alpha = 1;
     } else {
         creditPrize(result.prize);
-        std::string prizeText = "+";
-        prizeText += UtilityBasic::comma(result.prize);
-        item.prizeText->setText(prizeText);
         item.prizeText->alpha = 1;
-        lastPrizeFade_ = en.tweens.to(item.prizeText, {.to = {.alpha = 0.0},
-                                                       .time = eng::msExact(PrizeFadeMs),
-                                                       .delay = eng::msExact(PrizeHoldMs),
-                                                       .owner = owner()});
-        refreshCounters();
+        lastPrizeFade_ = showPrize(*this, item.prizeText, result.prize);
+        counters_.refresh(state_.miniGameClick, state_.totalBonusAmount);
     }
 
     if (result.finished) {
         for (Item& other : items_) other.pickable = false;
-        en.scheduler.after(owner(), eng::msExact(ResultDelayMs), [this] { showResult(); });
-        en.scheduler.after(owner(), eng::msExact(CloseDelayMs), [this] { resumeMachineAndClose(game_); });
+        finishPickGame(*this, game_, [this] { showResult(); });
     }
 }
 
@@ -231,20 +174,13 @@ void SceneMiniSkorra::creditPrize(std::int64_t prize) {
     creditInParts(game_, splitIntoTenParts(prize), CreditStepMs);
 }
 
-void SceneMiniSkorra::refreshCounters() {
-    picksLeft_->setText(std::to_string(state_.miniGameClick));
-    total_->setText(UtilityBasic::comma(state_.totalBonusAmount));
-}
-
 void SceneMiniSkorra::showResult() {
     game_.playSound(BonusSoundChannel, ResultSound);
     for (Item& item : items_) {
         item.picture->alpha = 0;
         item.stop->alpha = 0;
     }
-    picksLeft_->isVisible = false;
-    total_->isVisible = false;
-    for (eng::Picture* caption : captions_) caption->isVisible = false;
+    counters_.setVisible(false);
     result_.show(state_.totalBonusAmount);
 }
 

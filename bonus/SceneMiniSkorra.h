@@ -25,6 +25,7 @@
 // "Result" and its amount "ResultAmount".
 #include "app/GameContext.h"
 #include "bonus/BonusOverlay.h"
+#include "bonus/PickGameFurniture.h"
 #include "bonus/SkorraPickRules.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -59,11 +60,8 @@ private:
         bool pickable = false;
     };
 
-    bool onTouch(const eng::TouchEvent& event);
-    void showItems();
     void pick(Item& item);
     void creditPrize(std::int64_t prize);
-    void refreshCounters();
     void showResult();
 
     app::GameContext& game_;
@@ -71,9 +69,7 @@ private:
     skorra::PickWithStopsState state_;
     bool stopped_ = false;
     std::array<Item, ItemCount> items_{};
-    std::vector<eng::Picture*> captions_;
-    eng::Text* picksLeft_ = nullptr;
-    eng::Text* total_ = nullptr;
+    PickCounters counters_;
     eng::Picture* title_ = nullptr;
     ResultPanel result_;
     // The most recent pick's pending prize fade and sparkle hiding.

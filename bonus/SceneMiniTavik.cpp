@@ -1,7 +1,5 @@
 #include "bonus/SceneMiniTavik.h"
 
-#include "app/UtilityBasic.h"
-
 #include <algorithm>
 #include <string>
 
@@ -9,7 +7,6 @@ namespace bonus {
 
 namespace {
 using app::GlobalVariable;
-namespace UtilityBasic = app::UtilityBasic;
 
 // The grid of items spans the lower part of the design board.
 constexpr double MinLocationX = -320, MaxLocationX = 320;
@@ -24,22 +21,9 @@ constexpr int SparkleFrames = 25;
 constexpr double SparkleFrameSize = 96;
 constexpr double SparklePassMs = 1000;
 
-constexpr double CounterRowY = -94.5;
-constexpr double PicksLeftX = -56;
-constexpr double TotalX = 240;
-constexpr double CounterSize = 20;
-// Captions: the two lines of the instruction under the top strip, the
-// "total" caption between the counters and the "picks left" one before them.
-constexpr ui::Location CaptionAt[4] = {{0, -142}, {0, -117}, {(PicksLeftX + TotalX) / 2, CounterRowY},
-                                       {PicksLeftX - 75, CounterRowY}};
 
 constexpr std::int64_t TitleMs = 1000;
-constexpr std::int64_t SparkleMs = 1000;
-constexpr std::int64_t PrizeHoldMs = 1000;
-constexpr std::int64_t PrizeFadeMs = 500;
 constexpr std::int64_t ItemFadeMs = 1000;
-constexpr std::int64_t ResultDelayMs = 1000;
-constexpr std::int64_t CloseDelayMs = 3000;
 constexpr std::int64_t CreditStepMs = 50;
 
 constexpr const char* ItemFile = "assets/tavik/bonus.png";
@@ -71,7 +55,9 @@ void SceneMiniTavik::create(const eng::Params& params) {
 
     const GlobalVariable& g = game_.globals;
     eng::Group& root = view();
-    auto touch = [this](const eng::TouchEvent& e) { return onTouch(e); };
+    auto touch = [this](const eng::TouchEvent& e) {
+        return pickWhereTouchEnds(e, items_, [this](Item& item) { pick(item); });
+    };
 
     eng::Rect* dim = createDimLayer(image_, root, g);
     // A touch may begin anywhere and still pick the item it ends over.
@@ -92,25 +78,15 @@ void SceneMiniTavik::create(const eng::Params& params) {
 
     const std::string captionFiles[4] = {"assets/tavik/bonus1.png", "assets/tavik/bonus2.png",
                                          "assets/tavik/bonus3.png", "assets/tavik/bonus4.png"};
-    for (int i = 0; i < 4; ++i)
-        captions_.push_back(image_.createImage(root, {.file = captionFiles[i],
-                                                      .location = CaptionAt[i],
-                                                      .scale = ui::Scale{g.xScale / 2, g.yScale / 2},
-                                                      .isVisible = false}));
+    std::vector<eng::Picture*> captions;
+    for (int i = 0; i < 4; ++i) captions.push_back(createCaption(image_, root, g, captionFiles[i], PickCaptionAt[i]));
 
     for (int i = 0; i < ItemCount; ++i) {
         items_[i].prizeText = image_.createText(root, goldText("", {at[i].x, at[i].y - PrizeTextRise}, PrizeTextSize));
         items_[i].prizeText->name = "Prize" + std::to_string(i + 1);
     }
 
-    ui::Props counter = goldText(std::to_string(state_.miniGameClick), {PicksLeftX, CounterRowY}, CounterSize);
-    counter.isVisible = false;
-    picksLeft_ = image_.createText(root, counter);
-    picksLeft_->name = "PicksLeft";
-    counter.string = "0";
-    counter.location = ui::Location{TotalX, CounterRowY};
-    total_ = image_.createText(root, counter);
-    total_->name = "BonusTotal";
+    counters_ = createPickCounters(image_, root, state_.miniGameClick, std::move(captions));
 
     // Fills its cell without distortion.
     const double sparkleScale = std::min(g.xScale * StepX / SparkleFrameSize, g.yScale * StepY / SparkleFrameSize);
@@ -135,29 +111,7 @@ void SceneMiniTavik::create(const eng::Params& params) {
 
 void SceneMiniTavik::enter(const eng::Params&) {
     game_.playSound(OpeningSoundChannel, OpeningSound);
-    engine().scheduler.after(owner(), eng::msExact(TitleMs), [this] { showItems(); });
-}
-
-void SceneMiniTavik::showItems() {
-    title_->isVisible = false;
-    for (Item& item : items_) {
-        item.picture->alpha = 1;
-        item.pickable = true;
-    }
-    picksLeft_->isVisible = true;
-    total_->isVisible = true;
-    for (eng::Picture* caption : captions_) caption->isVisible = true;
-}
-
-bool SceneMiniTavik::onTouch(const eng::TouchEvent& e) {
-    if (e.phase != eng::TouchPhase::Ended) return true; // keep the touch until it ends
-    for (Item& item : items_) {
-        if (item.pickable && item.picture->contains(e.x, e.y)) {
-            pick(item);
-            break;
-        }
-    }
-    return true;
+    engine().scheduler.after(owner(), eng::msExact(TitleMs), [this] { showPickItems(title_, items_, counters_); });
 }
 
 void SceneMiniTavik::pick(Item& item) {
@@ -168,28 +122,15 @@ void SceneMiniTavik::pick(Item& item) {
     state_ = result.state;
     creditPrize(result.prize);
 
-    eng::Engine& en = engine();
-    item.sparkle->alpha = 1;
-    item.sparkle->setFrame(1);
-    item.sparkle->play();
-    eng::Sprite* sparkle = item.sparkle;
-    en.scheduler.after(owner(), eng::msExact(SparkleMs), [sparkle] { sparkle->alpha = 0; });
+    playSparkle(*this, item.sparkle);
+    showPrize(*this, item.prizeText, result.prize);
 
-    std::string prizeText = "+";
-    prizeText += UtilityBasic::comma(result.prize);
-    item.prizeText->setText(prizeText);
-    en.tweens.to(item.prizeText, {.to = {.alpha = 0.0},
-                                  .time = eng::msExact(PrizeFadeMs),
-                                  .delay = eng::msExact(PrizeHoldMs),
-                                  .owner = owner()});
-
-    refreshCounters();
-    en.tweens.to(item.picture, {.to = {.alpha = 0.0}, .time = eng::msExact(ItemFadeMs), .owner = owner()});
+    counters_.refresh(state_.miniGameClick, state_.totalBonusAmount);
+    engine().tweens.to(item.picture, {.to = {.alpha = 0.0}, .time = eng::msExact(ItemFadeMs), .owner = owner()});
 
     if (result.finished) {
         for (Item& other : items_) other.pickable = false;
-        en.scheduler.after(owner(), eng::msExact(ResultDelayMs), [this] { showResult(); });
-        en.scheduler.after(owner(), eng::msExact(CloseDelayMs), [this] { resumeMachineAndClose(game_); });
+        finishPickGame(*this, game_, [this] { showResult(); });
     }
 }
 
@@ -198,20 +139,13 @@ void SceneMiniTavik::creditPrize(std::int64_t prize) {
     creditInParts(game_, splitIntoTenParts(prize), CreditStepMs);
 }
 
-void SceneMiniTavik::refreshCounters() {
-    picksLeft_->setText(std::to_string(state_.miniGameClick));
-    total_->setText(UtilityBasic::comma(state_.totalBonusAmount));
-}
-
 void SceneMiniTavik::showResult() {
     game_.playSound(BonusSoundChannel, ResultSound);
     for (Item& item : items_) {
         engine().tweens.cancelObject(item.picture);
         item.picture->alpha = 0;
     }
-    picksLeft_->isVisible = false;
-    total_->isVisible = false;
-    for (eng::Picture* caption : captions_) caption->isVisible = false;
+    counters_.setVisible(false);
     result_.show(state_.totalBonusAmount);
 }
 

@@ -21,6 +21,7 @@
 // the title "Title", the result picture "Result" and its amount "ResultAmount".
 #include "app/GameContext.h"
 #include "bonus/BonusOverlay.h"
+#include "bonus/PickGameFurniture.h"
 #include "bonus/PickBonusRules.h"
 #include "engine/Scene.h"
 #include "ui/UtilityImage.h"
@@ -53,20 +54,15 @@ private:
         bool pickable = false;
     };
 
-    bool onTouch(const eng::TouchEvent& event);
-    void showItems();
     void pick(Item& item);
     void creditPrize(std::int64_t prize);
-    void refreshCounters();
     void showResult();
 
     app::GameContext& game_;
     ui::UtilityImage image_;
     PickGameState state_;
     std::array<Item, ItemCount> items_{};
-    std::vector<eng::Picture*> captions_;
-    eng::Text* picksLeft_ = nullptr;
-    eng::Text* total_ = nullptr;
+    PickCounters counters_;
     eng::Picture* title_ = nullptr;
     ResultPanel result_;
 };

@@ -1,0 +1,66 @@
+#include "bonus/PickGameFurniture.h"
+
+#include "app/UtilityBasic.h"
+#include "bonus/BonusOverlay.h"
+
+namespace bonus {
+
+namespace {
+constexpr double CounterSize = 20;
+
+constexpr std::int64_t SparkleMs = 1000;
+constexpr std::int64_t PrizeHoldMs = 1000;
+constexpr std::int64_t PrizeFadeMs = 500;
+constexpr std::int64_t ResultDelayMs = 1000;
+constexpr std::int64_t CloseDelayMs = 3000;
+} // namespace
+
+void PickCounters::refresh(int picksLeftNow, std::int64_t totalNow) {
+    picksLeft->setText(std::to_string(picksLeftNow));
+    total->setText(app::UtilityBasic::comma(totalNow));
+}
+
+void PickCounters::setVisible(bool visible) {
+    picksLeft->isVisible = visible;
+    total->isVisible = visible;
+    for (eng::Picture* caption : captions) caption->isVisible = visible;
+}
+
+PickCounters createPickCounters(ui::UtilityImage& image, eng::Group& group, int picks,
+                                std::vector<eng::Picture*> captions) {
+    PickCounters out{.captions = std::move(captions)};
+    ui::Props counter = goldText(std::to_string(picks), {counterRow::PicksLeftX, counterRow::Y}, CounterSize);
+    counter.isVisible = false;
+    out.picksLeft = image.createText(group, counter);
+    out.picksLeft->name = "PicksLeft";
+    counter.string = "0";
+    counter.location = ui::Location{counterRow::TotalX, counterRow::Y};
+    out.total = image.createText(group, counter);
+    out.total->name = "BonusTotal";
+    return out;
+}
+
+eng::TimerId playSparkle(eng::Scene& scene, eng::Sprite* sparkle) {
+    sparkle->alpha = 1;
+    sparkle->setFrame(1);
+    sparkle->play();
+    return scene.engine().scheduler.after(scene.owner(), eng::msExact(SparkleMs), [sparkle] { sparkle->alpha = 0; });
+}
+
+eng::TweenId showPrize(eng::Scene& scene, eng::Text* text, std::int64_t prize) {
+    std::string prizeText = "+";
+    prizeText += app::UtilityBasic::comma(prize);
+    text->setText(prizeText);
+    return scene.engine().tweens.to(text, {.to = {.alpha = 0.0},
+                                           .time = eng::msExact(PrizeFadeMs),
+                                           .delay = eng::msExact(PrizeHoldMs),
+                                           .owner = scene.owner()});
+}
+
+void finishPickGame(eng::Scene& scene, app::GameContext& game, std::function<void()> showResult) {
+    eng::Scheduler& scheduler = scene.engine().scheduler;
+    scheduler.after(scene.owner(), eng::msExact(ResultDelayMs), std::move(showResult));
+    scheduler.after(scene.owner(), eng::msExact(CloseDelayMs), [&game] { resumeMachineAndClose(game); });
+}
+
+} // namespace bonus
