@@ -64,11 +64,11 @@ struct ResultPanel {
 };
 ResultPanel createResultPanel(ui::UtilityImage& image, eng::Group& group, const app::GlobalVariable& g);
 
-// Credits `parts` one every `stepMs` on the game's own timers (so it
-// completes even after the overlay closes); the last part comes together
-// with the one before it and alone saves the profile. Each part adds to the
-// live balance, so overlapping credits each arrive whole.
-void creditInParts(app::GameContext& game, const std::vector<std::int64_t>& parts, std::int64_t stepMs);
+// Credits `parts` one every 50 ms on the game's own timers (so it completes
+// even after the overlay closes); the last part comes together with the one
+// before it and alone saves the profile. Each part adds to the live balance,
+// so overlapping credits each arrive whole.
+void creditInParts(app::GameContext& game, const std::vector<std::int64_t>& parts);
 
 // The hand-back: the machine's paused timers run on (rating prompt,
 // auto-spin, free spins, in that order, those that exist), then the overlay

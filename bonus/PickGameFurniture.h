@@ -30,6 +30,15 @@ inline constexpr ui::Location PickCaptionAt[4] = {{0, -142},
                                                   {(counterRow::PicksLeftX + counterRow::TotalX) / 2, counterRow::Y},
                                                   {counterRow::PicksLeftX - 75, counterRow::Y}};
 
+// One item of a pick game: its picture (what is touched), the prize shown
+// over it and its sparkle; `pickable` while a touch may still pick it.
+struct PickItem {
+    eng::Picture* picture = nullptr;
+    eng::Text* prizeText = nullptr;
+    eng::Sprite* sparkle = nullptr;
+    bool pickable = false;
+};
+
 // The picks-left counter "PicksLeft" and the total "BonusTotal", with the
 // game's captions; all hidden until the items appear.
 struct PickCounters {

@@ -32,7 +32,6 @@ constexpr std::int64_t TumbleMs = TumbleStepMs * RiskTumbleDraws;
 constexpr std::int64_t LastRiskResultMs = 2000;
 constexpr std::int64_t LastRiskCloseMs = 4000;
 constexpr std::int64_t TakeCloseMs = 2000;
-constexpr std::int64_t CreditStepMs = 50;
 
 constexpr const char* SideLeftFile = "assets/olvex/backgroundImageLeft.png";
 constexpr const char* SideRightFile = "assets/olvex/backgroundImageRight.png";
@@ -174,12 +173,8 @@ void SceneMiniOlvex::showResult() {
     setButtonsEnabled(false);
     for (eng::DisplayObject* obj : shownWhilePlaying_) obj->isVisible = false;
     result_.show(bonusAmountTextProperty_.totalBonusAmount);
-    creditOffer(bonusAmountTextProperty_.totalBonusAmount);
-}
-
-// Twenty parts every 50 ms; only the last part saves.
-void SceneMiniOlvex::creditOffer(std::int64_t offer) {
-    creditInParts(game_, splitIntoTwentyParts(offer), CreditStepMs);
+    // Only the final offer is paid, in twenty parts.
+    creditInParts(game_, splitIntoTwentyParts(bonusAmountTextProperty_.totalBonusAmount));
 }
 
 } // namespace bonus

@@ -52,7 +52,6 @@ private:
     void setButtonsEnabled(bool enabled);
     void showOffer(std::int64_t offer);
     void showResult();
-    void creditOffer(std::int64_t offer);
 
     app::GameContext& game_;
     ui::UtilityImage image_;

@@ -31,7 +31,6 @@ constexpr ui::Location CaptionAt[CaptionCount] = {PickCaptionAt[0], PickCaptionA
                                                   PickCaptionAt[3], {-128, -117}};
 
 constexpr std::int64_t TitleMs = 1000;
-constexpr std::int64_t CreditStepMs = 50;
 
 constexpr int DefaultMaxMultiplier = 8;
 constexpr int DefaultClick = 3;
@@ -157,7 +156,7 @@ void SceneMiniSkorra::pick(Item& item) {
         item.prizeText->alpha = 0;
         item.stop->alpha = 1;
     } else {
-        creditPrize(result.prize);
+        creditInParts(game_, splitIntoTenParts(result.prize));
         item.prizeText->alpha = 1;
         lastPrizeFade_ = showPrize(*this, item.prizeText, result.prize);
         counters_.refresh(state_.miniGameClick, state_.totalBonusAmount);
@@ -167,11 +166,6 @@ void SceneMiniSkorra::pick(Item& item) {
         for (Item& other : items_) other.pickable = false;
         finishPickGame(*this, game_, [this] { showResult(); });
     }
-}
-
-// Ten parts every 50 ms; only the last part saves.
-void SceneMiniSkorra::creditPrize(std::int64_t prize) {
-    creditInParts(game_, splitIntoTenParts(prize), CreditStepMs);
 }
 
 void SceneMiniSkorra::showResult() {

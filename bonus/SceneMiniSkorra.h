@@ -52,16 +52,11 @@ public:
     bool stopped() const { return stopped_; }
 
 private:
-    struct Item {
-        eng::Picture* picture = nullptr;
-        eng::Text* prizeText = nullptr;
-        eng::Sprite* sparkle = nullptr;
+    struct Item : PickItem {
         eng::Picture* stop = nullptr;
-        bool pickable = false;
     };
 
     void pick(Item& item);
-    void creditPrize(std::int64_t prize);
     void showResult();
 
     app::GameContext& game_;

@@ -24,7 +24,6 @@ constexpr double SparklePassMs = 1000;
 
 constexpr std::int64_t TitleMs = 1000;
 constexpr std::int64_t ItemFadeMs = 1000;
-constexpr std::int64_t CreditStepMs = 50;
 
 constexpr const char* ItemFile = "assets/tavik/bonus.png";
 constexpr const char* SparkleFile = "assets/tavik/wildSprite.png";
@@ -120,7 +119,7 @@ void SceneMiniTavik::pick(Item& item) {
 
     const PickResult result = pickItem(state_, game_.random);
     state_ = result.state;
-    creditPrize(result.prize);
+    creditInParts(game_, splitIntoTenParts(result.prize));
 
     playSparkle(*this, item.sparkle);
     showPrize(*this, item.prizeText, result.prize);
@@ -132,11 +131,6 @@ void SceneMiniTavik::pick(Item& item) {
         for (Item& other : items_) other.pickable = false;
         finishPickGame(*this, game_, [this] { showResult(); });
     }
-}
-
-// Ten parts every 50 ms; only the last part saves.
-void SceneMiniTavik::creditPrize(std::int64_t prize) {
-    creditInParts(game_, splitIntoTenParts(prize), CreditStepMs);
 }
 
 void SceneMiniTavik::showResult() {

@@ -47,15 +47,9 @@ public:
     bool isPickable(int itemNumber) const { return items_.at(itemNumber - 1).pickable; }
 
 private:
-    struct Item {
-        eng::Picture* picture = nullptr;
-        eng::Text* prizeText = nullptr;
-        eng::Sprite* sparkle = nullptr;
-        bool pickable = false;
-    };
+    using Item = PickItem;
 
     void pick(Item& item);
-    void creditPrize(std::int64_t prize);
     void showResult();
 
     app::GameContext& game_;
