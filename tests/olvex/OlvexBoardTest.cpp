@@ -1,7 +1,7 @@
 // The Olvex board in the running game: its scripted spins, the risk game
 // with its coin range, its big-win frequency in the profile, and the free
 // spins that never lead to a feature.
-#include "tests/support/GameHarness.h"
+#include "tests/support/MachineBoardFixture.h"
 
 #include "app/GameSettings.h"
 #include "machines/RoundRules.h"
@@ -10,63 +10,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
-#include <optional>
 #include <set>
 #include <string>
 
 namespace {
 
 using machines::BoardPhase;
-using machines::SceneBoard;
-using morvane::testing::GameHarness;
 
-constexpr std::int64_t Now = 1'800'000'000;
 constexpr const char* Olvex = "SceneBoardOlvex";
 
-// A returning player with `spins` paid spins on this machine, free coins not
-// yet due and the rating prompt answered; big wins as rare as they get.
+// A returning player with `spins` paid spins on this machine; big wins as
+// rare as they get.
 app::GameSettings player(std::int64_t spins) {
-    app::GameSettings s = app::firstRunSettings(Now - 100'000);
-    s.showReview = false;
-    s.startTime = Now;
-    s.menuBonusStartTime = Now;
-    s.totalSpinTimes[Olvex] = spins;
+    app::GameSettings s = morvane::testing::returningPlayer(Olvex, spins);
     s.olvexBigWinFrequency = 40;
     return s;
 }
 
-class OlvexBoard : public ::testing::Test {
+class OlvexBoard : public morvane::testing::MachineBoardFixture {
 protected:
-    void start(std::optional<app::GameSettings> profile, std::uint64_t seed = 7) {
-        h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
-            .profile = std::move(profile), .seed = seed, .wallClock = Now, .startScene = Olvex});
-        h->advanceMs(200);
-        ASSERT_NE(board(), nullptr);
-    }
-    SceneBoard* board() { return dynamic_cast<SceneBoard*>(h->engine().scenes.current()); }
-    app::GameSettings& gs() { return h->game().gameSettings; }
-    template <class F> bool advanceUntil(F done, double limitMs = 30'000) {
-        for (double t = 0; t <= limitMs; t += 1000.0 / 30) {
-            if (done()) return true;
-            h->harness().advanceFrames(1);
-        }
-        return done();
-    }
-    // Taps Spin; returns the milliseconds until the round was evaluated.
-    double spinOnce() {
-        const double start = eng::toMs(h->engine().now());
-        EXPECT_TRUE(h->tap("Spin"));
-        EXPECT_TRUE(advanceUntil([&] { return board()->phase() != BoardPhase::Spinning; }, 11'000));
-        h->harness().advanceFrames(1);
-        return eng::toMs(h->engine().now()) - start;
-    }
-    bool textShown(const std::string& value) {
-        const auto texts = h->texts();
-        return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.text == value; });
-    }
-
-    std::unique_ptr<GameHarness> h;
+    OlvexBoard() : MachineBoardFixture(Olvex) {}
 };
 
 // The second paid spin opens the risk game with a coin range from the total
