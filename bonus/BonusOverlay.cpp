@@ -17,9 +17,12 @@ constexpr double ResultAmountSize = 46;
 constexpr ui::Location ResultShadow{2, 2};
 
 constexpr std::int64_t CreditStepMs = 50;
+constexpr std::int64_t TitleMs = 1000;
 
 constexpr const char* TitleFile = "assets/graphics/bonusGame.png";
 constexpr const char* ResultFile = "assets/graphics/freeSpinsWon.png";
+constexpr const char* OpeningSound = "assets/sound/openSoundMiniGame.wav";
+constexpr const char* ResultSound = "assets/sound/megaWinSound.wav";
 } // namespace
 
 std::int64_t wholeParam(const eng::Params& params, const char* key, std::int64_t fallback) {
@@ -55,6 +58,15 @@ ShadowedText createShadowedText(ui::UtilityImage& image, eng::Group& group, cons
     out.shadow = image.createText(group, shadow);
     out.text = image.createText(group, props);
     return out;
+}
+
+void openAfterTitle(eng::Scene& scene, app::GameContext& game, std::function<void()> start) {
+    game.playSound(OpeningSoundChannel, OpeningSound);
+    scene.engine().scheduler.after(scene.owner(), eng::msExact(TitleMs), std::move(start));
+}
+
+void playResultSound(app::GameContext& game) {
+    game.playSound(BonusSoundChannel, ResultSound);
 }
 
 ui::Props goldText(const std::string& value, ui::Location at, double size) {

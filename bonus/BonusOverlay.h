@@ -8,6 +8,7 @@
 #include "ui/UtilityImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ ShadowedText createShadowedText(ui::UtilityImage& image, eng::Group& group, cons
 // bonus game opens, so the first pick does not cut it short.
 inline constexpr int BonusSoundChannel = 4;
 inline constexpr int OpeningSoundChannel = 3;
+
+// The opening: the opening sound at once, `start` after the 1000 ms title
+// (it dies with the scene).
+void openAfterTitle(eng::Scene& scene, app::GameContext& game, std::function<void()> start);
+
+// The result sound, on the bonus-game channel.
+void playResultSound(app::GameContext& game);
 
 // A gold text in the game's font at `at`, `size` design units high.
 ui::Props goldText(const std::string& value, ui::Location at, double size);

@@ -13,6 +13,8 @@ constexpr std::int64_t PrizeHoldMs = 1000;
 constexpr std::int64_t PrizeFadeMs = 500;
 constexpr std::int64_t ResultDelayMs = 1000;
 constexpr std::int64_t CloseDelayMs = 3000;
+
+constexpr const char* PickSound = "assets/sound/winLineSound.wav";
 } // namespace
 
 void PickCounters::refresh(int picksLeftNow, std::int64_t totalNow) {
@@ -38,6 +40,10 @@ PickCounters createPickCounters(ui::UtilityImage& image, eng::Group& group, int 
     out.total = image.createText(group, counter);
     out.total->name = "BonusTotal";
     return out;
+}
+
+void playPickSound(app::GameContext& game) {
+    game.playSound(BonusSoundChannel, PickSound);
 }
 
 eng::TimerId playSparkle(eng::Scene& scene, eng::Sprite* sparkle) {

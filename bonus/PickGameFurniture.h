@@ -79,6 +79,9 @@ template <class Items, class Pick> bool pickWhereTouchEnds(const eng::TouchEvent
     return true;
 }
 
+// The pick sound, on the bonus-game channel.
+void playPickSound(app::GameContext& game);
+
 // Plays a picked item's sparkle once from its first frame and hides it
 // 1000 ms later; the hiding dies with the scene.
 eng::TimerId playSparkle(eng::Scene& scene, eng::Sprite* sparkle);

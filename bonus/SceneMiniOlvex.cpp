@@ -26,7 +26,6 @@ constexpr ui::Location CaptionAt[2] = {{MaxBonusAt.x - 58, MaxBonusAt.y}, {Risks
 constexpr ui::Location RiskAt{110, 135};
 constexpr ui::Location TakeAt{-110, 135};
 
-constexpr std::int64_t TitleMs = 1000;
 constexpr std::int64_t TumbleStepMs = 50;
 constexpr std::int64_t TumbleMs = TumbleStepMs * RiskTumbleDraws;
 constexpr std::int64_t LastRiskResultMs = 2000;
@@ -40,8 +39,6 @@ constexpr const char* RiskFile = "assets/olvex/risk.png";
 constexpr const char* RiskClickFile = "assets/olvex/riskClick.png";
 constexpr const char* TakeFile = "assets/olvex/take.png";
 constexpr const char* TakeClickFile = "assets/olvex/takeClick.png";
-constexpr const char* OpeningSound = "assets/sound/openSoundMiniGame.wav";
-constexpr const char* ResultSound = "assets/sound/megaWinSound.wav";
 
 // The game's texts are hidden until play starts.
 ui::Props hiddenGoldText(const std::string& value, ui::Location at, double size) {
@@ -119,8 +116,7 @@ void SceneMiniOlvex::create(const eng::Params& params) {
 }
 
 void SceneMiniOlvex::enter(const eng::Params&) {
-    game_.playSound(OpeningSoundChannel, OpeningSound);
-    engine().scheduler.after(owner(), eng::msExact(TitleMs), [this] { start(); });
+    openAfterTitle(*this, game_, [this] { start(); });
 }
 
 void SceneMiniOlvex::start() {
@@ -169,7 +165,7 @@ void SceneMiniOlvex::onTake() {
 
 void SceneMiniOlvex::showResult() {
     resultShown_ = true;
-    game_.playSound(BonusSoundChannel, ResultSound);
+    playResultSound(game_);
     setButtonsEnabled(false);
     for (eng::DisplayObject* obj : shownWhilePlaying_) obj->isVisible = false;
     result_.show(bonusAmountTextProperty_.totalBonusAmount);

@@ -30,17 +30,12 @@ constexpr int CaptionCount = 5;
 constexpr ui::Location CaptionAt[CaptionCount] = {PickCaptionAt[0], PickCaptionAt[1], PickCaptionAt[2],
                                                   PickCaptionAt[3], {-128, -117}};
 
-constexpr std::int64_t TitleMs = 1000;
-
 constexpr int DefaultMaxMultiplier = 8;
 constexpr int DefaultClick = 3;
 
 constexpr const char* ItemFile = "assets/skorra/bonus.png";
 constexpr const char* StopFile = "assets/skorra/bonusStop.png";
 constexpr const char* SparkleFile = "assets/skorra/bonusSprite.png";
-constexpr const char* OpeningSound = "assets/sound/openSoundMiniGame.wav";
-constexpr const char* PickSound = "assets/sound/winLineSound.wav";
-constexpr const char* ResultSound = "assets/sound/megaWinSound.wav";
 
 ui::LocationList itemLocations() {
     ui::LocationList out;
@@ -134,13 +129,12 @@ void SceneMiniSkorra::create(const eng::Params& params) {
 }
 
 void SceneMiniSkorra::enter(const eng::Params&) {
-    game_.playSound(OpeningSoundChannel, OpeningSound);
-    engine().scheduler.after(owner(), eng::msExact(TitleMs), [this] { showPickItems(title_, items_, counters_); });
+    openAfterTitle(*this, game_, [this] { showPickItems(title_, items_, counters_); });
 }
 
 void SceneMiniSkorra::pick(Item& item) {
     eng::Engine& en = engine();
-    game_.playSound(BonusSoundChannel, PickSound);
+    playPickSound(game_);
 
     // A quick new pick leaves the previous prize and sparkle standing.
     en.tweens.cancel(lastPrizeFade_);
@@ -169,7 +163,7 @@ void SceneMiniSkorra::pick(Item& item) {
 }
 
 void SceneMiniSkorra::showResult() {
-    game_.playSound(BonusSoundChannel, ResultSound);
+    playResultSound(game_);
     for (Item& item : items_) {
         item.picture->alpha = 0;
         item.stop->alpha = 0;

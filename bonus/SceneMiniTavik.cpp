@@ -21,15 +21,10 @@ constexpr int SparkleFrames = 25;
 constexpr double SparkleFrameSize = 96;
 constexpr double SparklePassMs = 1000;
 
-
-constexpr std::int64_t TitleMs = 1000;
 constexpr std::int64_t ItemFadeMs = 1000;
 
 constexpr const char* ItemFile = "assets/tavik/bonus.png";
 constexpr const char* SparkleFile = "assets/tavik/wildSprite.png";
-constexpr const char* OpeningSound = "assets/sound/openSoundMiniGame.wav";
-constexpr const char* PickSound = "assets/sound/winLineSound.wav";
-constexpr const char* ResultSound = "assets/sound/megaWinSound.wav";
 
 // Item centres, numbered column by column: number = (column - 1) × 2 + row.
 ui::LocationList itemLocations() {
@@ -109,13 +104,12 @@ void SceneMiniTavik::create(const eng::Params& params) {
 }
 
 void SceneMiniTavik::enter(const eng::Params&) {
-    game_.playSound(OpeningSoundChannel, OpeningSound);
-    engine().scheduler.after(owner(), eng::msExact(TitleMs), [this] { showPickItems(title_, items_, counters_); });
+    openAfterTitle(*this, game_, [this] { showPickItems(title_, items_, counters_); });
 }
 
 void SceneMiniTavik::pick(Item& item) {
     item.pickable = false;
-    game_.playSound(BonusSoundChannel, PickSound);
+    playPickSound(game_);
 
     const PickResult result = pickItem(state_, game_.random);
     state_ = result.state;
@@ -134,7 +128,7 @@ void SceneMiniTavik::pick(Item& item) {
 }
 
 void SceneMiniTavik::showResult() {
-    game_.playSound(BonusSoundChannel, ResultSound);
+    playResultSound(game_);
     for (Item& item : items_) {
         engine().tweens.cancelObject(item.picture);
         item.picture->alpha = 0;
