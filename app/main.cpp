@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
-#include <unistd.h>
 
 namespace {
 

@@ -164,7 +164,6 @@ void Scheduler::runDueTimers() {
         Entry e = queue_.top();
         queue_.pop();
         Timer& t = timers_[e.slot];
-        TimerId id{e.slot, t.generation};
         if (t.period == 0) {
             auto fn = std::move(t.once);
             release(e.slot); // fired: the handle is stale before the callback runs
@@ -180,7 +179,6 @@ void Scheduler::runDueTimers() {
                 enqueue(e.slot);
             }
             if (fn) fn(n);
-            (void)id;
         }
     }
 }
@@ -202,13 +200,11 @@ void Scheduler::runFrameListeners() {
     // Listeners added during the pass wait for the next frame; removed ones
     // are swept afterwards.
     const std::size_t n = listeners_.size();
-    inListenerPass_ = true;
     for (std::size_t i = 0; i < n; ++i) {
         if (listeners_[i].removed) continue;
         auto fn = listeners_[i].fn; // the vector may grow during the call
         fn();
     }
-    inListenerPass_ = false;
     std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
 }
 

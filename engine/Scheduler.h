@@ -118,7 +118,6 @@ private:
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
     std::vector<Listener> listeners_;
     std::uint32_t nextListener_ = 1;
-    bool inListenerPass_ = false;
     std::vector<Owner> owners_;
     std::vector<std::function<void(OwnerId)>> ownerHooks_;
 };
