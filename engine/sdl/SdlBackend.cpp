@@ -68,37 +68,54 @@ void SdlBackend::renderFrame() {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlBackend::run() {
-    if (!renderer_) return;
-    running_ = true;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 start = SDL_GetPerformanceCounter();
-    std::int64_t framesRun = 0;
-    while (running_) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (!router_.handle(event)) running_ = false;
-        }
-        if (!running_) break;
-        // Whole frames of virtual time for the real time that has passed.
-        const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-        const auto due = static_cast<std::int64_t>(seconds * eng::FramesPerSecond);
-        // After a stall (a dragged window, a debugger) the game skips ahead
-        // rather than racing through every missed frame.
-        if (due - framesRun > MaxCatchUpFrames) framesRun = due - MaxCatchUpFrames;
-        while (framesRun < due && running_) {
-            engine_.advance(eng::TicksPerFrame);
-            ++framesRun;
-        }
-        renderFrame();
-        const double next = static_cast<double>(framesRun + 1) / eng::FramesPerSecond;
-        const double now = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-        if (next > now) SDL_Delay(static_cast<Uint32>(std::ceil((next - now) * 1000)));
+void SdlBackend::begin() {
+    running_ = renderer_ != nullptr;
+    frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    start_ = SDL_GetPerformanceCounter();
+    framesRun_ = 0;
+}
+
+bool SdlBackend::step() {
+    if (!running_) return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (!router_.handle(event)) running_ = false;
     }
+    if (!running_) return false;
+    // Whole frames of virtual time for the real time that has passed.
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_;
+    const auto due = static_cast<std::int64_t>(seconds * eng::FramesPerSecond);
+    // After a stall (a dragged window, a debugger, a hidden tab) the game
+    // skips ahead rather than racing through every missed frame.
+    if (due - framesRun_ > MaxCatchUpFrames) framesRun_ = due - MaxCatchUpFrames;
+    while (framesRun_ < due && running_) {
+        engine_.advance(eng::TicksPerFrame);
+        ++framesRun_;
+    }
+    renderFrame();
+    return running_;
+}
+
+double SdlBackend::secondsToNextFrame() const {
+    const double next = static_cast<double>(framesRun_ + 1) / eng::FramesPerSecond;
+    const double now = static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_;
+    return std::max(0.0, next - now);
+}
+
+void SdlBackend::finish() {
     running_ = false;
-    // Screens stop their sounds and timers while the services still exist.
     engine_.scenes.shutdown();
     if (sound_) sound_->stopAll();
+}
+
+void SdlBackend::run() {
+    if (!renderer_) return;
+    begin();
+    while (step()) {
+        const double wait = secondsToNextFrame();
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
+    }
+    finish();
 }
 
 } // namespace sdl

@@ -47,6 +47,18 @@ public:
     void run();
     void quit() { running_ = false; }
 
+    // The same loop in pieces, for a host that owns the frame loop (the
+    // browser's animation frame): begin() once, then step() each frame
+    // until it returns false, then finish().
+    void begin();
+    // One frame: the pending events, the virtual frames due for the real
+    // time passed, and a drawing. False once the window is closed or quit().
+    bool step();
+    // Seconds until the next virtual frame is due (0 when already due).
+    double secondsToNextFrame() const;
+    // Screens stop their sounds and timers while the services still exist.
+    void finish();
+
     SdlSound& sound() { return *sound_; }
     SdlDevice& device() { return *device_; }
     SDL_Window* window() { return window_; }
@@ -59,6 +71,9 @@ private:
     SdlOptions options_;
     bool videoInit_ = false;
     bool running_ = false;
+    double frequency_ = 1;
+    Uint64 start_ = 0;
+    std::int64_t framesRun_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<Fonts> fonts_;
