@@ -237,6 +237,45 @@ TEST(GeneratedAssets, idleFramesAreClearSoEveryCellCanShowThem) {
     EXPECT_GT(burst.maxIn(0, 0, 96, 96), 100);
 }
 
+namespace {
+// Largest alpha on the ring `inset` pixels in from the edges of one frame.
+std::uint8_t ringMax(const Alpha& a, int x0, int y0, int w, int h, int inset) {
+    const int l = x0 + inset, t = y0 + inset, r = x0 + w - 1 - inset, b = y0 + h - 1 - inset;
+    return std::max({a.maxIn(l, t, r + 1, t + 1), a.maxIn(l, b, r + 1, b + 1), a.maxIn(l, t, l + 1, b + 1),
+                     a.maxIn(r, t, r + 1, b + 1)});
+}
+} // namespace
+
+TEST(GeneratedAssets, everyFloatingPictureAndFrameFadesToClearAtItsEdges) {
+    // A glow, a shadow or a coin that reaches the border shows as a box or a
+    // flat cut wherever the picture is drawn over the game.
+    int checked = 0;
+    for (const assets::AssetEntry& e : assets::manifest()) {
+        if (e.kind != assets::Kind::Picture && e.kind != assets::Kind::Sheet) continue;
+        if (assets::reachesEdges(e.path)) continue;
+        const Alpha a = readAlpha(AssetRoot / std::string(e.path));
+        ASSERT_EQ(a.width, e.width) << e.path;
+        for (int y0 = 0; y0 + e.frameHeight <= a.height; y0 += e.frameHeight)
+            for (int x0 = 0; x0 + e.frameWidth <= a.width; x0 += e.frameWidth)
+                ASSERT_EQ(ringMax(a, x0, y0, e.frameWidth, e.frameHeight, 0), 0)
+                    << e.path << ", frame at (" << x0 << ", " << y0 << ")";
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+}
+
+TEST(GeneratedAssets, popupGlowsAndCoinsEndInsideThePicture) {
+    // The last pixels are faded for every picture; these pop-ups' glows, rays
+    // and coins must already be nearly gone a little further in, or the fade
+    // would only soften a box or a cut coin.
+    for (const char* path : {"assets/graphics/megaWin.png", "assets/graphics/freeSpinsWon.png",
+                             "assets/graphics/bonusGame.png", "assets/tavik/wildHeader.png"}) {
+        const Alpha a = readAlpha(AssetRoot / path);
+        ASSERT_GT(a.width, 0) << path;
+        EXPECT_LT(ringMax(a, 0, 0, a.width, a.height, 8), 40) << path;
+    }
+}
+
 TEST(GeneratedAssets, boardFrameHidesTheRowAboveTheWindowAndLeavesTheReelsClear) {
     // Reel columns span 95..547 pixels; the hidden row ends 22.5 pixels from the
     // top and the lowest visible row at 312.75.

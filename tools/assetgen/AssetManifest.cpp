@@ -216,4 +216,16 @@ const AssetEntry* find(std::string_view path) {
     return it != list.end() && it->path == path ? &*it : nullptr;
 }
 
+bool reachesEdges(std::string_view path) {
+    static constexpr std::string_view edgeToEdge[] = {
+        "assets/graphics/backgroundFrame.png", "assets/menupage/lobbyFrame.png",
+        "assets/olvex/backgroundImageLeft.png", "assets/olvex/backgroundImageRight.png",
+        "assets/tavik/backgroundWild.png",     "assets/olvex/slotGraphics.png",
+        "assets/rumel/slotGraphics.png",       "assets/skorra/slotGraphics.png",
+        "assets/tavik/slotGraphics.png",
+    };
+    if (path.ends_with(".jpg")) return true;  // full pages and backgrounds, opaque
+    return std::find(std::begin(edgeToEdge), std::end(edgeToEdge), path) != std::end(edgeToEdge);
+}
+
 } // namespace assets

@@ -36,4 +36,11 @@ const std::vector<AssetEntry>& manifest();
 // The entry of `path`, or nullptr when the game ships no such file.
 const AssetEntry* find(std::string_view path);
 
+// Pictures meant to run to their edges: the frames and backgrounds laid
+// edge to edge over the screen and the symbol sheets, whose cells tile the
+// reels. Every other picture and every frame of a sheet floats over what is
+// beneath it, so its alpha falls to 0 at its border (the generator fades the
+// last pixels, and the painters keep glows and particles inside).
+bool reachesEdges(std::string_view path);
+
 } // namespace assets

@@ -1,12 +1,14 @@
 #include "tools/assetgen/Generate.h"
 
 #include "tools/assetgen/Art.h"
+#include "tools/assetgen/Paint.h"
 #include "tools/assetgen/Sound.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -76,6 +78,10 @@ std::string generate(const assets::AssetEntry& entry, const fs::path& root, cons
         if (error.empty() && cairo_status(cr) != CAIRO_STATUS_SUCCESS)
             error = cairo_status_to_string(cairo_status(cr));
         cairo_destroy(cr);
+        if (error.empty() && !assets::reachesEdges(entry.path)) {
+            const int ramp = std::clamp(std::min(entry.frameWidth, entry.frameHeight) / 40, 2, 6);
+            paint::fadeEdges(surface, entry.frameWidth, entry.frameHeight, ramp);
+        }
         if (error.empty()) {
             if (endsWith(entry.path, ".jpg")) {
                 if (!writeJpeg(surface, target.string())) error = std::string("cannot write JPEG: ") + IMG_GetError();

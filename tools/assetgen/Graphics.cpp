@@ -414,7 +414,8 @@ void boostBackground(cairo_t* cr, const assets::AssetEntry& e) {
 
 void winBorder(cairo_t* cr, int index, double t, double size) {
     if (index == 29) return;  // the idle picture on every cell: clear
-    const double m = size * 0.06, w = size - 2 * m, r = size * 0.14;
+    // Inset so the glow and the chasing lights end inside the frame's cell.
+    const double m = size * 0.11, w = size - 2 * m, r = size * 0.14;
     const double pulse = 0.75 + 0.25 * std::sin(t * 2 * M_PI * 2);
     glow(cr, [&](cairo_t* c) {
         roundedRect(c, m, m, w, w, r);
@@ -424,7 +425,7 @@ void winBorder(cairo_t* cr, int index, double t, double size) {
         roundedRect(c, m - 2, m - 2, w + 4, w + 4, r);
         roundedRect(c, m + 4, m + 4, w - 8, w - 8, r);
         cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
-    }, hex(0xffd040), size * 0.06, 0.9 * pulse);
+    }, hex(0xffd040), size * 0.04, 0.9 * pulse);
     roundedRect(cr, m, m, w, w, r);
     linear(cr, 0, 0, 0, size, {{0, hex(0xfff6c0)}, {0.5, hex(0xf0b020)}, {1, hex(0xfff0a0)}});
     cairo_set_line_width(cr, size * 0.055);
@@ -438,7 +439,7 @@ void winBorder(cairo_t* cr, int index, double t, double size) {
         else if (p < 2 * w) { x = m + w; y = m + p - w; }
         else if (p < 3 * w) { x = m + w - (p - 2 * w); y = m + w; }
         else { x = m; y = m + w - (p - 3 * w); }
-        sparkle(cr, x, y, size * 0.16, hex(0xffffff), 0.95);
+        sparkle(cr, x, y, size * 0.09, hex(0xffffff), 0.95);
     }
 }
 
@@ -529,14 +530,46 @@ void numberWell(cairo_t* cr, double x, double y, double w, double h) {
     cairo_stroke(cr);
 }
 
+// Coins round the rim of a pop-up, each wholly inside the picture: a coin
+// cut by the picture's edge would show as a flat side on screen.
 void coinShower(cairo_t* cr, double w, double h, std::uint64_t seed, int count) {
+    constexpr double MaxRadius = 13, Margin = MaxRadius + 10;
     Rng rng(seed);
     for (int i = 0; i < count; ++i) {
-        const double x = rng.range(0, w), y = rng.range(0, h);
+        const double x = rng.range(Margin, w - Margin), y = rng.range(Margin, h - Margin);
         const bool edge = x < w * 0.15 || x > w * 0.85 || y < h * 0.15 || y > h * 0.85;
         if (!edge) continue;
-        coin(cr, x, y, rng.range(7, 13));
+        coin(cr, x, y, rng.range(7, MaxRadius));
     }
+}
+
+// A glow that fades out on an ellipse inside the picture, never on its
+// rectangle: a round gradient as wide as the picture would be cut by the
+// top and bottom edges of a landscape picture.
+void ellipticGlow(cairo_t* cr, double w, double h, double margin, std::initializer_list<Stop> stops) {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, w / 2 - margin, h / 2 - margin);
+    radial(cr, 0, 0, 0, 1, stops);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+// Masks whatever was pushed as a group with an elliptical fade to 0 before
+// the picture's edges, so rays and bursts end softly.
+void popEllipticFade(cairo_t* cr, double w, double h, double margin) {
+    cairo_pop_group_to_source(cr);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, w / 2, h / 2);
+    cairo_matrix_scale(&m, w / 2 - margin, h / 2 - margin);
+    cairo_matrix_invert(&m);
+    cairo_pattern_t* fade = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 0.6, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+    cairo_pattern_set_matrix(fade, &m);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
 }
 
 void freeSpinsPopup(cairo_t* cr, const assets::AssetEntry& e) {
@@ -560,7 +593,8 @@ void freeSpinsPopup(cairo_t* cr, const assets::AssetEntry& e) {
 
 void freeSpinsWonPopup(cairo_t* cr, const assets::AssetEntry& e) {
     const double w = e.width, h = e.height;
-    popupPlate(cr, 8, 12, w - 16, h - 24, hex(0xf0a020), hex(0x8a2a08));
+    // Room round the plate for its shadow, which would be cut by the edges.
+    popupPlate(cr, 16, 14, w - 32, h - 40, hex(0xf0a020), hex(0x8a2a08));
     TextStyle title = goldTitle(54);
     title.top = hex(0xffffff);
     title.bottom = hex(0xffe060);
@@ -573,8 +607,9 @@ void freeSpinsWonPopup(cairo_t* cr, const assets::AssetEntry& e) {
 
 void megaWinPopup(cairo_t* cr, const assets::AssetEntry& e) {
     const double w = e.width, h = e.height;
-    radial(cr, w / 2, h / 2, 0, w * 0.5, {{0, hex(0xfff0a0), 0.9}, {0.5, hex(0xff8a20), 0.5}, {1, hex(0xff4000), 0}});
-    cairo_paint(cr);
+    // The burst and its rays fade out on an ellipse inside the picture.
+    cairo_push_group(cr);
+    ellipticGlow(cr, w, h, 4, {{0, hex(0xfff0a0), 0.9}, {0.5, hex(0xff8a20), 0.5}, {1, hex(0xff4000), 0}});
     for (int i = 0; i < 20; ++i) {
         const double a = i * M_PI / 10;
         cairo_move_to(cr, w / 2, h / 2);
@@ -584,6 +619,7 @@ void megaWinPopup(cairo_t* cr, const assets::AssetEntry& e) {
         setSource(cr, hex(0xfff6c0), 0.25);
         cairo_fill(cr);
     }
+    popEllipticFade(cr, w, h, 4);
     coinShower(cr, w, h, 5, 90);
     TextStyle title = goldTitle(96);
     title.maxWidth = w - 40;
@@ -621,8 +657,7 @@ void levelUpPopup(cairo_t* cr, const assets::AssetEntry& e) {
 
 void bonusGameTitle(cairo_t* cr, const assets::AssetEntry& e) {
     const double w = e.width, h = e.height;
-    radial(cr, w / 2, h / 2, 0, w * 0.5, {{0, hex(0xfff0a0), 0.7}, {0.5, hex(0xd040ff), 0.35}, {1, hex(0x8020ff), 0}});
-    cairo_paint(cr);
+    ellipticGlow(cr, w, h, 4, {{0, hex(0xfff0a0), 0.7}, {0.5, hex(0xd040ff), 0.35}, {1, hex(0x8020ff), 0}});
     popupPlate(cr, 60, 80, w - 120, h - 160, hex(0xb040e0), hex(0x3a0a70));
     TextStyle title = goldTitle(120);
     title.maxWidth = w - 180;
@@ -633,7 +668,7 @@ void bonusGameTitle(cairo_t* cr, const assets::AssetEntry& e) {
     text(cr, "GAME", w / 2, h / 2 + 62, sub);
     Rng rng(8);
     for (int i = 0; i < 16; ++i)
-        sparkle(cr, rng.range(20, w - 20), rng.range(20, h - 20), rng.range(10, 22), {1, 1, 1}, 0.9);
+        sparkle(cr, rng.range(24, w - 24), rng.range(24, h - 24), rng.range(10, 22), {1, 1, 1}, 0.9);
 }
 
 // ---- Options ------------------------------------------------------------------------

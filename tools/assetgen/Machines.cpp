@@ -176,8 +176,9 @@ void tavikWildHeader(cairo_t* cr, const assets::AssetEntry& e) {
     linear(cr, 0, h * 0.18, 0, h * 0.82, {{0, hex(0xff8ab8)}, {0.5, hex(0xe0286a)}, {1, hex(0x8a0c3a)}});
     cairo_fill(cr);
     goldFrame(cr, w * 0.06, h * 0.18, w * 0.88, h * 0.64, h * 0.32, h * 0.07);
-    tavikFlower(cr, w * 0.08, h * 0.5, h * 0.34, hex(0xffd040));
-    tavikFlower(cr, w * 0.92, h * 0.5, h * 0.34, hex(0xffd040));
+    // The flowers stay inside the picture: its edges would cut their petals.
+    tavikFlower(cr, w * 0.1, h * 0.5, h * 0.3, hex(0xffd040));
+    tavikFlower(cr, w * 0.9, h * 0.5, h * 0.3, hex(0xffd040));
     TextStyle style = goldTitle(h * 0.5);
     style.maxWidth = w * 0.7;
     text(cr, "EXPANDING WILD", w / 2, h / 2, style);

@@ -116,6 +116,31 @@ void blurSurface(cairo_surface_t* surface, int radius) {
     cairo_surface_mark_dirty(surface);
 }
 
+void fadeEdges(cairo_surface_t* surface, int frameWidth, int frameHeight, int ramp) {
+    if (ramp < 1 || frameWidth < 1 || frameHeight < 1) return;
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < h; ++y) {
+        const int fy = y % frameHeight, dy = std::min(fy, frameHeight - 1 - fy);
+        for (int x = 0; x < w; ++x) {
+            const int fx = x % frameWidth, d = std::min({dy, fx, frameWidth - 1 - fx});
+            if (d >= ramp) {
+                x += frameWidth - ramp - fx - 1;  // on to the frame's right-hand ramp
+                continue;
+            }
+            // Smoothstep from 0 on the border pixel to 1 at `ramp` pixels in;
+            // premultiplied, so every channel scales alike.
+            const double t = static_cast<double>(d) / ramp, f = t * t * (3 - 2 * t);
+            unsigned char* p = data + y * stride + x * 4;
+            for (int c = 0; c < 4; ++c) p[c] = static_cast<unsigned char>(p[c] * f);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
 namespace {
 // Renders `path` filled with `color` on a scratch surface covering the
 // path's device-space extents plus the blur margin, then blurs it. Returns

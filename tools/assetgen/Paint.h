@@ -48,6 +48,9 @@ using PathFn = std::function<void(cairo_t*)>;
 void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double blur, double alpha);
 // The same in a colour and without offset: a halo around the shape.
 void glow(cairo_t* cr, const PathFn& path, Rgb color, double blur, double alpha);
+// Fades the outermost `ramp` pixels of every frameWidth × frameHeight cell of
+// an ARGB32 surface to transparent, so no picture ends on a hard edge.
+void fadeEdges(cairo_surface_t* surface, int frameWidth, int frameHeight, int ramp);
 // Blurs an ARGB32 image surface in place (three box passes, about a Gaussian).
 void blurSurface(cairo_surface_t* surface, int radius);
 
