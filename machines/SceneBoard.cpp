@@ -84,12 +84,15 @@ void SceneBoard::create(const eng::Params&) {
     image_.createImage(root, {.file = std::string("assets/graphics/backgroundFrame.png"),
                               .location = ui::Location{0, 0},
                               .scale = ui::Scale{g.xScale, g.yScale}});
-    // 4. win borders.
+    // 4. win borders, in their own layer above the features' (5) so that an
+    // overlay a feature leaves up never hides the lit cells.
     win_ = std::make_unique<WinPresentation>(game_, image_, effects_, data, displayRandom_);
-    win_->createBorders(root);
     // 5, 6. the layers the machine's features fill.
     expandingWildLayer_ = root.insert(eng::make<eng::Group>());
     expandingWildLayer_->name = "expandingWildLayer";
+    eng::Group* winCellLayer = root.insert(eng::make<eng::Group>());
+    winCellLayer->name = "winCellLayer";
+    win_->createBorders(*winCellLayer, *reels_);
     boostLayer_ = root.insert(eng::make<eng::Group>());
     boostLayer_->name = "boostLayer";
     // 7. head-up display, 8. flying stars.
@@ -550,6 +553,7 @@ void SceneBoard::evaluateRound() {
     }
     // 10.
     if (!winningLineIndex_.empty()) win_->showWinningLines(winningLineIndex_, roundOwner_);
+    win_->presentWin(win, endingFrameIndex_, roundOwner_);
     // 11.
     const ReviewDecision review = decideReviewPrompt({.isFreespin = freeSpins_.isFreespin,
                                                       .isAutospin = isAutospin_,

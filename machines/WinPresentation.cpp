@@ -2,21 +2,49 @@
 
 #include "machines/BoardLayout.h"
 
+#include "app/UtilityBasic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace machines {
 
 namespace L = BoardLayout;
 
 namespace {
-constexpr int ColourSteps = 100;  // each of red, green, blue from 1/100 to 100/100
+constexpr app::Color CountOutlineColour{0.23, 0.08, 0.0, 1.0};
+constexpr double CountOutline = 2;  // content units
+
+eng::Color withAlpha(eng::Color c, double a) {
+    c.a = a;
+    return c;
 }
+}  // namespace
 
 WinPresentation::WinPresentation(app::GameContext& game, ui::UtilityImage& image,
                                  ui::UtilitySpecialEffect& effects, const MachineData& data,
                                  eng::Random& random)
     : game_(game), image_(image), effects_(effects), data_(data), random_(random) {}
 
-void WinPresentation::createBorders(eng::Group& group) {
+void WinPresentation::createBorders(eng::Group& group, const Reels& reels) {
     const app::GlobalVariable& g = game_.globals;
+    reels_ = &reels;
+    // Each lit cell shows a copy of its symbol here, centred so that it
+    // pulses about the cell's middle, with the border drawn over it.
+    ui::LocationMatrix centres(ReelCount);
+    for (int reel = 0; reel < ReelCount; ++reel)
+        for (int row = 0; row < RowCount; ++row) centres[reel].push_back(L::cellCentre(reel, row));
+    litSymbols_ = image_.createSpriteMatrix(
+        group, {.file = std::string(data_.symbolSheet),
+                .location = std::move(centres),
+                .scale = ui::Scale{g.xScale * L::CellWidth / SymbolFrameSize,
+                                   g.yScale * L::CellHeight / SymbolFrameSize},
+                .width = SymbolFrameSize,
+                .height = SymbolFrameSize,
+                .numFrames = data_.symbolCount});
+    for (auto& reel : litSymbols_)
+        for (eng::Sprite* copy : reel) copy->isVisible = false;
     ui::LocationMatrix at(ReelCount);
     for (int reel = 0; reel < ReelCount; ++reel)
         for (int row = 0; row < RowCount; ++row) at[reel].push_back(L::cellTopLeft(reel, row));
@@ -42,6 +70,12 @@ void WinPresentation::createStars(eng::Group& group) {
                                              .alpha = 0.0});
 }
 
+void WinPresentation::setLineLayer(eng::Group& group) {
+    lineLayer_ = &group;
+    linesGroup_ = group.insert(eng::make<eng::Group>());
+    countGroup_ = group.insert(eng::make<eng::Group>());
+}
+
 void WinPresentation::lightBorders(const std::vector<Cell>& cells) {
     for (const Cell& c : cells) {
         eng::Sprite& s = *borders_[c.reel][c.row];
@@ -50,6 +84,83 @@ void WinPresentation::lightBorders(const std::vector<Cell>& cells) {
         borderVisibleIndex_.push_back(c.reel + 1);
         borderVisibleIndex_.push_back(c.row + 1);
     }
+}
+
+void WinPresentation::presentWin(std::int64_t amount, const Grid& grid, eng::OwnerId owner) {
+    if (amount <= 0 || !countGroup_) return;
+    const app::GlobalVariable& g = game_.globals;
+    countTarget_ = amount;
+    for (std::size_t i = 0; i + 1 < borderVisibleIndex_.size(); i += 2) {
+        const Cell c{.reel = borderVisibleIndex_[i] - 1, .row = borderVisibleIndex_[i + 1] - 1};
+        eng::Sprite& copy = *litSymbols_[c.reel][c.row];
+        if (copy.isVisible) continue;
+        copy.setFrame(grid[c.reel][c.row]);
+        copy.isVisible = true;
+        litCells_.push_back(c);
+    }
+    if (!count_) {
+        const ui::Location at{L::ReelWindowCentre.x, L::ReelWindowCentre.y};
+        const std::string font(app::GlobalVariable::font);
+        auto digits = [&](app::Color colour, double dx, double dy) {
+            eng::Text* t = image_.createText(*countGroup_, {.location = ui::Location{at.x + dx, at.y + dy},
+                                                            .color = colour,
+                                                            .string = std::string("0"),
+                                                            .font = font,
+                                                            .fontSize = CountFontSize});
+            return t;
+        };
+        // A dark outline (four offset copies) and a drop shadow keep the gold
+        // digits readable over any symbol and line.
+        const double o = CountOutline / std::min(g.xScale, g.yScale);
+        countBack_.push_back(digits(app::GlobalVariable::RouletteBlack, CountShadowOffset, CountShadowOffset));
+        countBack_.back()->color.a = 0.6;
+        for (auto [dx, dy] : {std::pair{-o, 0.0}, std::pair{o, 0.0}, std::pair{0.0, -o}, std::pair{0.0, o}})
+            countBack_.push_back(digits(CountOutlineColour, dx, dy));
+        count_ = digits(app::GlobalVariable::RouletteGold, 0, 0);
+        count_->name = "winCount";
+    }
+    countGroup_->isVisible = true;
+    presentStart_ = game_.engine.now();
+    game_.engine.scheduler.removeFrameListener(presentListener_);
+    presentListener_ = game_.engine.scheduler.onFrame(owner, [this] { animateWin(); });
+    animateWin();
+}
+
+void WinPresentation::animateWin() {
+    const double t = eng::toMs(game_.engine.now() - presentStart_);
+    // Ease out: fast at first, slowing as it reaches the amount.
+    const double f = std::min(1.0, t / CountUpMs), eased = 1 - (1 - f) * (1 - f) * (1 - f);
+    const auto shown = f >= 1 ? countTarget_ : static_cast<std::int64_t>(static_cast<double>(countTarget_) * eased);
+    const std::string text = app::UtilityBasic::comma(shown);
+    count_->setText(text);
+    for (eng::Text* back : countBack_) back->setText(text);
+    // The digits grow in as the count starts and give one beat when it lands.
+    const double pop = t < 250 ? 0.6 + 0.4 * t / 250
+                               : (t >= CountUpMs && t < CountUpMs + 200 ? 1 + 0.12 * std::sin((t - CountUpMs) / 200 * M_PI)
+                                                                        : 1.0);
+    countGroup_->setScale(pop, pop);
+    // The group scales about its origin: keep the digits on the reel window's middle.
+    const app::GlobalVariable& g = game_.globals;
+    const double cx = g.xCenter + L::ReelWindowCentre.x * g.xScale, cy = g.yCenter + L::ReelWindowCentre.y * g.yScale;
+    countGroup_->setPosition(cx * (1 - pop), cy * (1 - pop));
+    const double beat = 1 + PulseAmount * (0.5 - 0.5 * std::cos(2 * M_PI * t / PulsePeriodMs));
+    const double sx = game_.globals.xScale * L::CellWidth / SymbolFrameSize;
+    const double sy = game_.globals.yScale * L::CellHeight / SymbolFrameSize;
+    for (const Cell& c : litCells_) litSymbols_[c.reel][c.row]->setScale(sx * beat, sy * beat);
+}
+
+void WinPresentation::stopPresentation() {
+    game_.engine.scheduler.removeFrameListener(presentListener_);
+    presentListener_ = {};
+    if (countGroup_) countGroup_->isVisible = false;
+    const double sx = game_.globals.xScale * L::CellWidth / SymbolFrameSize;
+    const double sy = game_.globals.yScale * L::CellHeight / SymbolFrameSize;
+    for (const Cell& c : litCells_) {
+        eng::Sprite& copy = *litSymbols_[c.reel][c.row];
+        copy.isVisible = false;
+        copy.setScale(sx, sy);
+    }
+    litCells_.clear();
 }
 
 void WinPresentation::showWinningLines(const std::vector<int>& winningLineIndex, eng::OwnerId owner) {
@@ -72,16 +183,21 @@ void WinPresentation::drawLine(int lineNumber) {
     const auto& rows = data_.paylines.at(static_cast<std::size_t>(lineNumber - 1));
     ui::LocationList points;
     for (int reel = 0; reel < ReelCount; ++reel) points.push_back(L::cellCentre(reel, rows[reel]));
-    auto channel = [this] { return static_cast<double>(random_.uniform(1, ColourSteps)) / ColourSteps; };
-    const double r = channel(), gr = channel(), b = channel();
-    line_ = image_.createLine(*lineLayer_, {.location = std::move(points),
-                                            .width = LineWidth,
-                                            .color = eng::Color{r, gr, b, 1.0}});
+    const auto pick = static_cast<std::size_t>(random_.uniform(1, static_cast<int>(WinLinePalette.size())) - 1);
+    const eng::Color colour = WinLinePalette[pick];
+    lineGlow_.clear();
+    for (auto [width, alpha] : {std::pair{LineGlowWidth, LineGlowAlpha}, std::pair{LineHaloWidth, LineHaloAlpha}})
+        lineGlow_.push_back(image_.createLine(*linesGroup_, {.location = points,
+                                                             .width = width,
+                                                             .color = withAlpha(colour, alpha)}));
+    line_ = image_.createLine(*linesGroup_, {.location = std::move(points), .width = LineWidth, .color = colour});
     shownLineNumber_ = lineNumber;
 }
 
 void WinPresentation::removeLine() {
     if (line_) line_->removeSelf();
+    for (eng::Polyline* glow : lineGlow_) glow->removeSelf();
+    lineGlow_.clear();
     line_ = nullptr;
     shownLineNumber_ = 0;
 }
@@ -90,6 +206,7 @@ void WinPresentation::clear() {
     game_.engine.scheduler.cancel(timer_);
     timer_ = {};
     removeLine();
+    stopPresentation();
     for (std::size_t i = 0; i + 1 < borderVisibleIndex_.size(); i += 2) {
         eng::Sprite& s = *borders_[borderVisibleIndex_[i] - 1][borderVisibleIndex_[i + 1] - 1];
         s.setFrame(BorderIdleFrame);

@@ -11,13 +11,24 @@
 //   1000 ms in ascending payline order, without end, until clear().
 // - clear() cancels the cycling, removes the line and sets every listed
 //   border back to its idle frame (30), paused; the list itself is emptied by
-//   clearBorderList() at the next evaluation.
+//   clearBorderList() at the next evaluation. It also hides the win count and
+//   stops the pulse.
+// - A line is drawn thick, in a colour drawn at random from WinLinePalette,
+//   over two wider, fainter strokes of the same colour (its glow).
+// - presentWin(amount) counts the round's win up from 0 in large digits over
+//   the reels (display only: the credit itself is the round's business) and
+//   makes the symbols of the lit cells pulse. The lit cells (a copy of each
+//   symbol with its border) and the lines sit above the machine's feature
+//   layer, so an expanding-wild overlay that stays up never hides a win.
 #include "app/GameContext.h"
 #include "machines/MachineData.h"
+#include "machines/Reels.h"
 #include "machines/RoundRules.h"
 #include "ui/UtilityImage.h"
 #include "ui/UtilitySpecialEffect.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +40,19 @@ public:
     static constexpr int BorderIdleFrame = 30;
     static constexpr int BorderFrameSize = 96;
     static constexpr double BorderPassMs = 2000;
-    static constexpr double LineWidth = 3;
+    static constexpr double LineWidth = 5;
+    static constexpr double LineGlowWidth = 15, LineGlowAlpha = 0.25;
+    static constexpr double LineHaloWidth = 9, LineHaloAlpha = 0.45;
+    // Bright, saturated colours that read on every theme's reels.
+    static constexpr std::array<eng::Color, 8> WinLinePalette{{
+        {1.00, 0.84, 0.16, 1}, {1.00, 0.27, 0.62, 1}, {0.20, 0.95, 1.00, 1}, {0.50, 1.00, 0.25, 1},
+        {1.00, 0.55, 0.10, 1}, {0.78, 0.45, 1.00, 1}, {1.00, 0.30, 0.25, 1}, {0.25, 1.00, 0.70, 1},
+    }};
+    static constexpr double CountUpMs = 1200;
+    static constexpr double CountFontSize = 52;
+    static constexpr double CountShadowOffset = 3;  // design units
+    static constexpr double PulsePeriodMs = 700;
+    static constexpr double PulseAmount = 0.09;  // the symbol grows by up to 9 %
     static constexpr int EachLineTimeMs = 1000;
     static constexpr int StarCount = 10;
     static constexpr double StarFlightMs = 500;
@@ -44,21 +67,31 @@ public:
     WinPresentation(app::GameContext& game, ui::UtilityImage& image, ui::UtilitySpecialEffect& effects,
                     const MachineData& data, eng::Random& random);
 
-    // Creation steps of the board, each in its own draw position.
-    void createBorders(eng::Group& group);
+    // Creation steps of the board, each in its own draw position. The lit
+    // cells (symbol copies beneath the borders) take their symbol pictures
+    // from `reels`, which must outlive this.
+    void createBorders(eng::Group& group, const Reels& reels);
     void createStars(eng::Group& group);
-    void setLineLayer(eng::Group& group) { lineLayer_ = &group; }
+    void setLineLayer(eng::Group& group);
 
     void clearBorderList() { borderVisibleIndex_.clear(); }
     void lightBorders(const std::vector<Cell>& cells);
     // Timers belong to `owner` (the board's round).
     void showWinningLines(const std::vector<int>& winningLineIndex, eng::OwnerId owner);
+    // Counts `amount` up over the reels and pulses the lit cells, showing the
+    // symbols of `grid` (the settled outcome) above the features; the frame
+    // work belongs to `owner` and ends at clear().
+    void presentWin(std::int64_t amount, const Grid& grid, eng::OwnerId owner);
     void clear();
     void flyStars(const eng::DisplayObject& from, const eng::DisplayObject& to, eng::OwnerId owner);
 
     const std::vector<int>& borderVisibleIndex() const { return borderVisibleIndex_; }
     eng::Sprite* border(int reel, int row) const { return borders_[reel][row]; }
     eng::Polyline* shownLine() const { return line_; }
+    // The win count (null before the first win); its text is the shown value.
+    eng::Text* winCount() const { return count_; }
+    // The copy of a lit cell's symbol that pulses above the feature layer.
+    eng::Sprite* litSymbol(int reel, int row) const { return litSymbols_[reel][row]; }
     int shownLineNumber() const { return shownLineNumber_; }
     bool isCycling() const { return static_cast<bool>(timer_) && game_.engine.scheduler.isPending(timer_); }
     const std::vector<eng::Picture*>& stars() const { return stars_; }
@@ -66,6 +99,8 @@ public:
 private:
     void drawLine(int lineNumber);
     void removeLine();
+    void stopPresentation();
+    void animateWin();
 
     app::GameContext& game_;
     ui::UtilityImage& image_;
@@ -75,7 +110,18 @@ private:
     std::vector<std::vector<eng::Sprite*>> borders_;
     std::vector<int> borderVisibleIndex_;
     eng::Group* lineLayer_ = nullptr;
+    eng::Group* linesGroup_ = nullptr;  // the shown line and its glow
+    eng::Group* countGroup_ = nullptr;  // above the lines
     eng::Polyline* line_ = nullptr;
+    std::vector<eng::Polyline*> lineGlow_;
+    const Reels* reels_ = nullptr;
+    std::vector<std::vector<eng::Sprite*>> litSymbols_;
+    std::vector<Cell> litCells_;  // each lit cell once
+    eng::Text* count_ = nullptr;
+    std::vector<eng::Text*> countBack_;  // shadow and outline, beneath count_
+    std::int64_t countTarget_ = 0;
+    eng::Ticks presentStart_ = 0;
+    eng::ListenerId presentListener_;
     int shownLineNumber_ = 0;
     std::vector<int> lines_;
     std::size_t currentLineIndex_ = 0;  // position in lines_ of the next line to show

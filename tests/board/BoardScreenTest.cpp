@@ -4,6 +4,8 @@
 
 #include "machines/BoardScenes.h"
 #include "machines/MachineData.h"
+#include "machines/WinPresentation.h"
+#include "app/UtilityBasic.h"
 
 #include <set>
 
@@ -224,6 +226,74 @@ TEST_F(BoardScreen, TouchesDuringARoundOrUnderAModalOverlayChangeNothing) {
     h->advanceMs(5000);
     EXPECT_EQ(gs(), under);
     EXPECT_FALSE(board()->reels().isMoving());
+}
+
+TEST_F(BoardScreen, aPaidWinCountsUpOverTheReelsAndItsSymbolsPulseUntilTheNextSpin) {
+    app::GameSettings profile = player(20);
+    profile.tavikBigWinFrequency = 40;
+    start(profile, 3);
+    machines::WinPresentation& win = board()->winPresentation();
+    for (int spin = 0; spin < 40 && board()->lastWin() <= 0; ++spin) {
+        ASSERT_TRUE(settle());
+        spinOnce();
+    }
+    const std::int64_t paid = board()->lastWin();
+    ASSERT_GT(paid, 0);
+    ASSERT_NE(win.winCount(), nullptr);
+    EXPECT_TRUE(win.winCount()->effectivelyVisible());
+    // Large digits, counting up from below the amount to exactly the amount.
+    EXPECT_GE(win.winCount()->fontSize(), 40);
+    const auto value = [&] {
+        std::string digits;
+        for (char c : win.winCount()->text()) if (c != ',') digits += c;
+        return std::stoll(digits);
+    };
+    EXPECT_LT(value(), paid);
+    h->advanceMs(600);
+    const std::int64_t midway = value();
+    EXPECT_LE(midway, paid);
+    h->advanceMs(machines::WinPresentation::CountUpMs);
+    EXPECT_EQ(win.winCount()->text(), app::UtilityBasic::comma(paid));
+    // The lit symbols pulse: their scale changes over a beat.
+    const auto& lit = win.borderVisibleIndex();
+    ASSERT_GE(lit.size(), 2u);
+    eng::Sprite* symbol = win.litSymbol(lit[0] - 1, lit[1] - 1);
+    ASSERT_TRUE(symbol->effectivelyVisible());
+    std::set<double> scales;
+    for (int f = 0; f < 30; ++f) {
+        scales.insert(symbol->xScale);
+        h->harness().advanceFrames(1);
+    }
+    EXPECT_GT(scales.size(), 5u);
+    // Lines: thick, over a fainter glow of the same colour, from the palette.
+    ASSERT_NE(win.shownLine(), nullptr);
+    EXPECT_GE(win.shownLine()->strokeWidth, 5);
+    const auto& palette = machines::WinPresentation::WinLinePalette;
+    EXPECT_NE(std::find(palette.begin(), palette.end(), win.shownLine()->color), palette.end());
+    int glows = 0;
+    for (const auto& o : win.shownLine()->parent()->children())
+        if (auto* p = dynamic_cast<eng::Polyline*>(o.get()); p && p != win.shownLine()) {
+            EXPECT_GT(p->strokeWidth, win.shownLine()->strokeWidth);
+            EXPECT_LT(p->color.a, 1);
+            ++glows;
+        }
+    EXPECT_GE(glows, 1);
+
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(h->tap("Spin"));
+    EXPECT_FALSE(win.winCount()->effectivelyVisible());
+    EXPECT_FALSE(symbol->effectivelyVisible());
+}
+
+TEST(WinLinePalette, everyColourIsBrightAndSaturatedEnoughToReadOnAnyTheme) {
+    // The themes' reels run from deep purple to dark brown: a line colour
+    // needs one strong channel and must not be grey.
+    for (const eng::Color& c : machines::WinPresentation::WinLinePalette) {
+        const double hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+        EXPECT_GE(hi, 0.75);
+        EXPECT_GE(hi - lo, 0.45);
+        EXPECT_EQ(c.a, 1);
+    }
 }
 
 TEST_F(BoardScreen, WinningLinesCycleInOrderWithAChimeAndTheNextSpinClearsThem) {

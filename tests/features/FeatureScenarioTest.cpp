@@ -4,6 +4,7 @@
 #include "app/GameSettings.h"
 #include "machines/RoundRules.h"
 #include "machines/SceneBoard.h"
+#include "machines/WinPresentation.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,44 @@ TEST_F(Features, theOverlayStaysAfterAWinUntilTheNextSpin) {
     spin();
     EXPECT_EQ(overlayPicture()->alpha, 0);
     for (const eng::Point& c : overlayPicture()->cornerOffset) EXPECT_EQ(c.x, 0);
+}
+
+TEST_F(Features, aLineWinKeepsItsLitCellsAndLinesAboveTheOverlay) {
+    // The overlay stays up after a line win; the win it would hide is drawn
+    // over it: a copy of each lit symbol with its border, then the lines.
+    start(std::nullopt);
+    spin();
+    at(10150);
+    if (board()->winningLineIndex().empty()) GTEST_SKIP() << "this seed's wild paid no line";
+    at(10500);
+    ASSERT_GT(overlayPicture()->alpha, 0.5);
+    machines::WinPresentation& win = board()->winPresentation();
+    eng::Group& scene = *board()->expandingWildLayer().parent();
+    auto drawIndex = [&](const eng::DisplayObject* o) {
+        while (o && o->parent() != &scene) o = o->parent();
+        const auto& c = scene.children();
+        return std::find_if(c.begin(), c.end(), [&](const auto& p) { return p.get() == o; }) - c.begin();
+    };
+    const auto overlayAt = drawIndex(&board()->expandingWildLayer());
+    const auto& lit = win.borderVisibleIndex();
+    ASSERT_GE(lit.size(), 2u);
+    for (std::size_t i = 0; i + 1 < lit.size(); i += 2) {
+        const int reel = lit[i] - 1, row = lit[i + 1] - 1;
+        eng::Sprite* copy = win.litSymbol(reel, row);
+        EXPECT_TRUE(copy->effectivelyVisible());
+        EXPECT_EQ(copy->frame(), board()->endingFrameIndex()[reel][row]);
+        EXPECT_GT(drawIndex(copy), overlayAt);
+        // The border over its symbol, in the same layer.
+        const auto& layer = copy->parent()->children();
+        auto at = [&](const eng::DisplayObject* o) {
+            return std::find_if(layer.begin(), layer.end(), [&](const auto& p) { return p.get() == o; }) - layer.begin();
+        };
+        ASSERT_EQ(win.border(reel, row)->parent(), copy->parent());
+        EXPECT_GT(at(win.border(reel, row)), at(copy));
+    }
+    ASSERT_NE(win.shownLine(), nullptr);
+    EXPECT_GT(drawIndex(win.shownLine()), overlayAt);
+    EXPECT_GT(drawIndex(win.winCount()), overlayAt);
 }
 
 TEST_F(Features, theOverlayGoes1000msAfterAnEvaluationWithoutAWin) {
