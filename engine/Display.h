@@ -155,6 +155,8 @@ public:
     double width() const override { return w_; }
     double height() const override { return h_; }
     void setSize(double w, double h) { w_ = w; h_ = h; }
+    // Shows another file of the same size in its place.
+    void setFile(std::string file) { file_ = std::move(file); }
     // A picture whose file was missing or unreadable is drawn as a placeholder.
     bool placeholder = false;
     std::array<Point, 4> cornerOffset{}; // x1,y1 .. x4,y4

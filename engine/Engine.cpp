@@ -266,6 +266,7 @@ void Engine::wheel(double dx, double dy, double x, double y) {
 
 void Engine::key(const std::string& keyName) {
     if (alerts.isOpen()) return;
+    if (keyInterceptor && keyInterceptor(keyName)) return;
     if (auto* o = scenes.overlay()) {
         if (o->onKey(keyName)) return;
         if (keyName == "escape" && o->closableByEscape()) {

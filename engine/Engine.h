@@ -111,6 +111,9 @@ public:
     void handOverTouch(int touchId, DisplayObject* to);
     void wheel(double dx, double dy, double x, double y);
     void key(const std::string& keyName);
+    // Sees every key after an open alert and before any screen; returns true
+    // to take it. The desktop advert card, drawn above every screen, sets it.
+    std::function<bool(const std::string& keyName)> keyInterceptor;
     // The object that would get a touch at this point, or null.
     DisplayObject* hitTest(double x, double y);
     // The root the next touch goes to: alert, modal overlay or scene.

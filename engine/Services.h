@@ -48,6 +48,9 @@ public:
     virtual void init(const std::string& network, const std::string& appId) = 0;
     virtual bool isAdAvailable() = 0;
     virtual void show(const std::string& adType, bool backButtonDisabled) = 0;
+    // The game paid `coins` for the advert last shown; a service that draws
+    // its own advert may confirm it there. Networks' adverts ignore it.
+    virtual void rewardPaid(std::int64_t coins) { (void)coins; }
 };
 
 // Interstitial adverts, cached by location name.

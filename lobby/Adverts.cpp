@@ -12,7 +12,10 @@ bool playRewardedVideo(app::GameContext& game, std::int64_t reward) {
     engine.videoAds->show("interstitial", true);
     // No advert event is handled, so the reward cannot wait for the advert to end.
     engine.scheduler.after(engine.gameOwner(), eng::msExact(VideoRewardDelayMs),
-                           [&game, reward] { game.creditCoinsInSteps(reward); });
+                           [&game, reward] {
+                               game.creditCoinsInSteps(reward);
+                               if (game.engine.videoAds) game.engine.videoAds->rewardPaid(reward);
+                           });
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "lobby/HouseAds.h"
 
 #include "app/GlobalVariable.h"
+#include "app/UtilityBasic.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lobby {
 
@@ -16,20 +18,31 @@ constexpr const char* Tagline = "Tavik, Olvex, Skorra and Rumel are waiting in t
 constexpr double PanelShare = 0.86;      // of the visible area, both ways
 constexpr double TitleShare = 0.09;      // font size, of the visible height
 constexpr double TextShare = 0.04;
+constexpr double RewardShare = 0.1;
 constexpr double TileHeightShare = 0.42; // of the panel's height
 constexpr double CloseShare = 0.09;      // the close button's height, of the visible height
 constexpr eng::Color Shade{0.02, 0.0, 0.05, 0.9};
 constexpr eng::Color PanelFill{0.16, 0.05, 0.26, 1};
 constexpr eng::Color Gold{1.0, 0.84, 0.3, 1};
+constexpr eng::Color RewardOutline{0.23, 0.08, 0.0, 1};
 constexpr std::int64_t CountdownTickMs = 1000;
 
 std::string countdownText(std::int64_t seconds) { return "You can close this in " + std::to_string(seconds); }
 
 } // namespace
 
-HouseAdCard::HouseAdCard(eng::Engine& engine) : engine_(engine) {}
+HouseAdCard::HouseAdCard(eng::Engine& engine) : engine_(engine) {
+    // The card covers every screen: while it is up no key reaches them, and
+    // Escape closes it as its close button would.
+    engine_.keyInterceptor = [this](const std::string& keyName) {
+        if (!view_) return false;
+        if (keyName == "escape") close();
+        return true;
+    };
+}
 
 HouseAdCard::~HouseAdCard() {
+    engine_.keyInterceptor = nullptr;
     if (!view_) return;
     engine_.scheduler.destroyOwner(owner_);
     view_->removeSelf();
@@ -101,7 +114,7 @@ void HouseAdCard::build() {
 
     auto tagline = eng::make<eng::Text>(engine_.measureText, Tagline, font, area.visibleHeight * TextShare);
     tagline->setPosition(cx, top + panelH * 0.8);
-    view_->insert(std::move(tagline));
+    tagline_ = view_->insert(std::move(tagline));
 
     auto countdown = eng::make<eng::Text>(engine_.measureText, countdownText(CloseDelayMs / CountdownTickMs), font,
                                           area.visibleHeight * TextShare);
@@ -125,6 +138,32 @@ void HouseAdCard::build() {
     close_ = view_->insert(std::move(button));
 }
 
+void HouseAdCard::showReward(std::int64_t coins) {
+    if (!view_ || coins <= 0) return;
+    const eng::ContentArea& area = engine_.content();
+    const std::string text = "+" + app::UtilityBasic::comma(coins);
+    if (!reward_) {
+        // In the tagline's place, in large gold digits over a dark outline.
+        const std::string font(app::GlobalVariable::font);
+        const double size = area.visibleHeight * RewardShare;
+        const double o = std::max(1.0, size / 24);
+        for (auto [dx, dy] : {std::pair{-o, 0.0}, std::pair{o, 0.0}, std::pair{0.0, -o}, std::pair{0.0, o}}) {
+            auto back = eng::make<eng::Text>(engine_.measureText, text, font, size);
+            back->color = RewardOutline;
+            back->setPosition(tagline_->x + dx, tagline_->y + dy);
+            rewardOutline_.push_back(view_->insert(std::move(back)));
+        }
+        auto reward = eng::make<eng::Text>(engine_.measureText, text, font, size);
+        reward->color = Gold;
+        reward->setPosition(tagline_->x, tagline_->y);
+        reward->name = RewardText;
+        reward_ = view_->insert(std::move(reward));
+        tagline_->isVisible = false;
+    }
+    reward_->setText(text);
+    for (eng::Text* back : rewardOutline_) back->setText(text);
+}
+
 void HouseAdCard::allowClose() {
     closable_ = true;
     countdown_->isVisible = false;
@@ -146,6 +185,9 @@ bool HouseAdCard::close() {
     view_ = nullptr;
     countdown_ = nullptr;
     close_ = nullptr;
+    tagline_ = nullptr;
+    reward_ = nullptr;
+    rewardOutline_.clear();
     closable_ = false;
     if (auto done = std::move(onClosed_)) {
         onClosed_ = nullptr;

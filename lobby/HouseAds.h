@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace lobby {
 
@@ -24,6 +25,7 @@ public:
     static constexpr std::int64_t CloseDelayMs = 3000;
     static constexpr const char* CloseButton = "HouseAdClose";
     static constexpr const char* Title = "More Games";
+    static constexpr const char* RewardText = "HouseAdReward";
 
     explicit HouseAdCard(eng::Engine& engine);
     ~HouseAdCard();
@@ -35,8 +37,12 @@ public:
     bool show(std::function<void()> onClosed = {});
     bool isShowing() const { return view_ != nullptr; }
     bool canClose() const { return closable_; }
-    // Closes the card when it may be closed; true when it was.
+    // Closes the card when it may be closed; true when it was. Escape does
+    // the same while the card is up (and no other key reaches the screen).
     bool close();
+    // Confirms on the card what the advert paid ("+3,000"); nothing when no
+    // card is up.
+    void showReward(std::int64_t coins);
     // The card's group while it is up (tests find its objects here).
     eng::Group* view() const { return view_; }
 
@@ -48,6 +54,9 @@ private:
     eng::Engine& engine_;
     eng::Group* view_ = nullptr;
     eng::Text* countdown_ = nullptr;
+    eng::Text* tagline_ = nullptr;
+    eng::Text* reward_ = nullptr;
+    std::vector<eng::Text*> rewardOutline_;
     eng::Button* close_ = nullptr;
     eng::OwnerId owner_ = eng::NoOwner;
     bool closable_ = false;
@@ -61,6 +70,7 @@ public:
     void init(const std::string&, const std::string&) override {}
     bool isAdAvailable() override { return !card_.isShowing(); }
     void show(const std::string& adType, bool backButtonDisabled) override { card_.show(); }
+    void rewardPaid(std::int64_t coins) override { card_.showReward(coins); }
 
 private:
     HouseAdCard& card_;

@@ -34,6 +34,12 @@ std::vector<MachineTile> machineTiles(const std::optional<std::string>& selected
     return tiles;
 }
 
+std::string paidPromotionPicture(const std::string& menuIconPicture) {
+    constexpr std::string_view png = ".png";
+    if (!menuIconPicture.ends_with(png)) return menuIconPicture;
+    return menuIconPicture.substr(0, menuIconPicture.size() - png.size()) + "Paid.png";
+}
+
 std::int64_t lobbyBonusAmount(std::int64_t level) {
     using G = app::GlobalVariable;
     const std::int64_t above = std::max<std::int64_t>(level, 1) - 1;

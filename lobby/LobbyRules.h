@@ -27,6 +27,10 @@ struct MachineTile {
     std::string over;
 };
 
+// The picture a promotion's tile shows once its coins were paid: the menu
+// icon's "…MenuIconPaid.png" twin, which promises no coins.
+std::string paidPromotionPicture(const std::string& menuIconPicture);
+
 // The six tiles from left to right. Tile 5 is the promotion's menu icon when
 // one was selected, a second "ComingSoon" tile otherwise.
 std::vector<MachineTile> machineTiles(const std::optional<std::string>& selectedPromotion,

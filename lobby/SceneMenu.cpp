@@ -352,6 +352,10 @@ void SceneMenu::activateTile(const Tile& tile) {
         const app::AdvertIcon& icon = advertising_.at(name).menuIcon;
         if (game_.engine.device) game_.engine.device->openURL(icon.link);
         flag->second = false;
+        // The tile no longer promises coins it will not pay again.
+        const std::string paid = Rules::paidPromotionPicture(icon.picture);
+        tile.normal->setFile(paid);
+        tile.over->setFile(paid);
         // The credit's own saves write the cleared flag with the first coins.
         const std::int64_t amount = icon.bonusAmount;
         game_.engine.scheduler.after(game_.engine.gameOwner(), 0,

@@ -382,6 +382,7 @@ void SceneBoard::playVideoReward() {
     disableButtons();
     after(VideoRewardDelayMs, [this] {
         game_.creditCoinsInSteps(GlobalVariable::vungleBonusAmount);
+        if (game_.engine.videoAds) game_.engine.videoAds->rewardPaid(GlobalVariable::vungleBonusAmount);
         enableButtons();
     });
 }

@@ -61,9 +61,15 @@ TEST_F(HouseGame, TheVideoCardPaysWhileUpAndClosesOnlyAfterItsDelay) {
     EXPECT_FALSE(card.view()->findByName(HouseAdCard::CloseButton)->isVisible);
 
     // The reward does not wait for the card: 1000 ms, then ten steps within 450 ms.
+    EXPECT_EQ(card.view()->findByName(HouseAdCard::RewardText), nullptr);
     h.advanceMs(1500);
     EXPECT_EQ(h.game().gameSettings.totalAmount, coins + 3000);
     EXPECT_TRUE(card.isShowing());
+    // The card confirms what was paid.
+    auto* reward = dynamic_cast<eng::Text*>(card.view()->findByName(HouseAdCard::RewardText));
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->text(), "+3,000");
+    EXPECT_TRUE(reward->effectivelyVisible());
 
     // Closing early does nothing; neither does the lobby beneath.
     touchCard(HouseAdCard::CloseButton);
@@ -84,6 +90,40 @@ TEST_F(HouseGame, TheVideoCardPaysWhileUpAndClosesOnlyAfterItsDelay) {
     ASSERT_TRUE(h.tap("Star"));
     h.advanceMs(100);
     EXPECT_EQ(h.overlay(), "SceneBuyCoins");
+}
+
+TEST_F(HouseGame, EscapeClosesTheCardOnceItsCloseButtonShowsAndNeverReachesTheScreenBeneath) {
+    h.engine().scenes.showOverlay("SceneOption");
+    h.advanceMs(300);
+    ASSERT_EQ(h.overlay(), "SceneOption");
+    ASSERT_TRUE(card.show());
+    h.engine().key("escape");
+    h.advanceMs(100);
+    EXPECT_TRUE(card.isShowing()) << "not before its close button shows";
+    EXPECT_EQ(h.overlay(), "SceneOption") << "the key went past the card";
+
+    h.advanceMs(HouseAdCard::CloseDelayMs);
+    ASSERT_TRUE(card.view()->findByName(HouseAdCard::CloseButton)->isVisible);
+    h.engine().key("escape");
+    h.advanceMs(100);
+    EXPECT_FALSE(card.isShowing());
+    EXPECT_EQ(h.overlay(), "SceneOption") << "one key closes one thing";
+    // With the card gone, Escape is the screen's again.
+    h.engine().key("escape");
+    h.advanceMs(300);
+    EXPECT_EQ(h.overlay(), "");
+}
+
+TEST_F(HouseGame, TheMachinesVideoRewardIsConfirmedOnTheCard) {
+    h.engine().scenes.gotoScene("SceneBoardTavik");
+    h.advanceMs(600);
+    ASSERT_EQ(h.currentScene(), "SceneBoardTavik");
+    ASSERT_TRUE(h.tap("Vungle"));
+    ASSERT_TRUE(card.isShowing());
+    h.advanceMs(1100);
+    auto* reward = dynamic_cast<eng::Text*>(card.view()->findByName(HouseAdCard::RewardText));
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->text(), "+3,000");
 }
 
 TEST_F(HouseGame, TheInterstitialIsCachedOnlyWhenAskedAndAgainAfterItCloses) {

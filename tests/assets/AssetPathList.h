@@ -4,8 +4,10 @@
 inline constexpr const char* AssetPathList = R"(
 assets/advertising/houseOfFunFullPage.jpg
 assets/advertising/houseOfFunMenuIcon.png
+assets/advertising/houseOfFunMenuIconPaid.png
 assets/advertising/slotomaniaFullPage.jpg
 assets/advertising/slotomaniaMenuIcon.png
+assets/advertising/slotomaniaMenuIconPaid.png
 assets/graphics/advertisementBuy.png
 assets/graphics/back.png
 assets/graphics/backClick.png

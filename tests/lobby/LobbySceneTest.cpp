@@ -279,6 +279,9 @@ TEST(LobbyPromotion, tilePaysFiftyThousandOnceAndClearsItsFlag) {
     h.advanceMs(100);
     const std::int64_t before = h.game().gameSettings.totalAmount;
 
+    auto* tile = dynamic_cast<eng::Picture*>(h.engine().sceneLayer().findByName("houseOfFun"));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->file(), "assets/advertising/houseOfFunMenuIcon.png");
     h.tap("houseOfFun");
     h.advanceMs(500);
     ASSERT_EQ(h.urls().size(), 1u);
@@ -286,6 +289,10 @@ TEST(LobbyPromotion, tilePaysFiftyThousandOnceAndClearsItsFlag) {
     app::GameSettings disk = h.profileOnDisk();
     EXPECT_EQ(disk.totalAmount, before + 50000);
     EXPECT_FALSE(disk.showAd.at("houseOfFun"));
+    // Paid out: the tile stops promising coins (its twin without the offer).
+    EXPECT_EQ(tile->file(), "assets/advertising/houseOfFunMenuIconPaid.png");
+    EXPECT_FALSE(tile->placeholder);
+    EXPECT_TRUE(h.engine().missingAssets().empty());
 
     h.tap("houseOfFun");
     h.advanceMs(500);

@@ -43,11 +43,15 @@ std::vector<AssetEntry> build() {
         // Cross-promotion: full pages at 1.3 × mScale, icons like lobby tiles.
         picture("assets/advertising/houseOfFunFullPage.jpg", 480, 270),
         picture("assets/advertising/houseOfFunMenuIcon.png", 360, 440),
+        picture("assets/advertising/houseOfFunMenuIconPaid.png", 360, 440),  // once its coins are paid
         picture("assets/advertising/slotomaniaFullPage.jpg", 480, 270),
         picture("assets/advertising/slotomaniaMenuIcon.png", 360, 440),
+        picture("assets/advertising/slotomaniaMenuIconPaid.png", 360, 440),
 
         // Shared board and overlay pictures.
         picture("assets/graphics/advertisementBuy.png", 560, 330),  // design scale
+        picture("assets/graphics/alertButton.png", 240, 72),        // alerts: stretched to the button
+        picture("assets/graphics/alertButtonClick.png", 240, 72),
         picture("assets/graphics/backgroundFrame.png", 640, 360),   // design scale
         picture("assets/graphics/bonusGame.png", 720, 360),         // half design scale
         picture("assets/graphics/boostBackground.png", 92, 250),    // design scale

@@ -818,9 +818,20 @@ void levelStar(cairo_t* cr, const assets::AssetEntry& e) {
     goldStar(cr, s / 2, s / 2 + 1, s * 0.46);
 }
 
+// The body of an alert's button; the game writes the label over it, and the
+// alert stretches it to the button's width.
+Painter alertButton(bool pressed) {
+    return [=](cairo_t* cr, const assets::AssetEntry& e) {
+        const double w = e.width, h = e.height, m = 6;
+        glossyBody(cr, m, m, w - 2 * m, h - 2 * m - 2, (h - 2 * m) * 0.42, hex(0x22b14c), pressed);
+    };
+}
+
 } // namespace
 
 void addGraphics(Registry& r) {
+    r["assets/graphics/alertButton.png"] = alertButton(false);
+    r["assets/graphics/alertButtonClick.png"] = alertButton(true);
     // Board buttons and their pressed twins.
     for (bool p : {false, true}) {
         const std::string c = p ? "Click" : "";

@@ -201,7 +201,8 @@ void fullPage(cairo_t* cr, const assets::AssetEntry& e, Rgb base, std::uint64_t 
     text(cr, "Tap to discover another game of ours", w / 2, h * 0.86, sub);
 }
 
-void promoTile(cairo_t* cr, const assets::AssetEntry& e, Rgb base, std::uint64_t seed) {
+// `paid`: the tile after its coins were paid, which promises none any more.
+void promoTile(cairo_t* cr, const assets::AssetEntry& e, Rgb base, std::uint64_t seed, bool paid = false) {
     const double w = e.width, h = e.height, m = 10, r = 30;
     auto card = [&](cairo_t* c) { roundedRect(c, m, m, w - 2 * m, h - 2 * m, r); };
     softShadow(cr, card, 0, 6, 14, 0.7);
@@ -215,11 +216,11 @@ void promoTile(cairo_t* cr, const assets::AssetEntry& e, Rgb base, std::uint64_t
     title.maxWidth = w - 80;
     text(cr, "MORE", w / 2, h * 0.62, title);
     text(cr, "GAMES", w / 2, h * 0.62 + 50, title);
-    roundedRect(cr, 50, h - 96, w - 100, 50, 25);
-    glossyBody(cr, 50, h - 96, w - 100, 50, 25, hex(0x22b14c), false);
-    TextStyle bonus{.size = 26, .top = hex(0xffffff), .bottom = hex(0xfff0c8), .outline = hex(0x0a4a18),
+    glossyBody(cr, 50, h - 96, w - 100, 50, 25, paid ? hex(0x6a5a9a) : hex(0x22b14c), false);
+    TextStyle bonus{.size = 26, .top = hex(0xffffff), .bottom = hex(0xfff0c8), .outline = paid ? hex(0x2a1a4a) : hex(0x0a4a18),
                     .outlineWidth = 3, .shadowAlpha = 0.4, .maxWidth = w - 130};
-    text(cr, "+" + comma(app::GlobalVariable::advertBonusAmount) + " COINS", w / 2, h - 72, bonus);
+    text(cr, paid ? std::string("COINS COLLECTED") : "+" + comma(app::GlobalVariable::advertBonusAmount) + " COINS",
+         w / 2, h - 72, bonus);
 }
 
 using IconFn = std::function<void(cairo_t*, double, double, double)>;
@@ -304,6 +305,8 @@ void addLobby(Registry& r) {
     r["assets/advertising/slotomaniaFullPage.jpg"] = [](cairo_t* cr, const assets::AssetEntry& e) { fullPage(cr, e, hex(0xd0306a), 102); };
     r["assets/advertising/houseOfFunMenuIcon.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0x2a6ad0), 103); };
     r["assets/advertising/slotomaniaMenuIcon.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0xd0306a), 104); };
+    r["assets/advertising/houseOfFunMenuIconPaid.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0x2a6ad0), 103, true); };
+    r["assets/advertising/slotomaniaMenuIconPaid.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0xd0306a), 104, true); };
 }
 
 } // namespace art
