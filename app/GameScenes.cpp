@@ -1,5 +1,7 @@
 #include "app/GameScenes.h"
 
+#include "app/GlobalVariable.h"
+
 #include "bonus/BonusScenes.h"
 #include "lobby/LobbyScenes.h"
 #include "machines/BoardScenes.h"
@@ -7,7 +9,35 @@
 
 namespace app {
 
+namespace {
+// Alerts as one of the game's own panels: the game font, a gold frame on the
+// dark purple of the pop-ups, the glossy green buttons, a dimmed backdrop.
+eng::AlertStyle gameAlertStyle() {
+    return {.font = std::string(GlobalVariable::font),
+            .titleSize = 19,
+            .messageSize = 13,
+            .buttonSize = 15,
+            .panelWidth = 310,
+            .maxButtonWidth = 120,
+            .backdrop = {0.02, 0.0, 0.06, 0.6},
+            .panelFill = {0.17, 0.06, 0.31, 0.98},
+            .frame = {0.93, 0.71, 0.22, 1},
+            .frameWidth = 3,
+            .panelShadow = {0, 0, 0, 0.45},
+            .titleBand = {0.30, 0.11, 0.50, 1},
+            .titleColor = {1.0, 0.84, 0.30, 1},
+            .messageColor = {1.0, 0.96, 0.90, 1},
+            .textShadow = {0.05, 0.0, 0.1, 0.85},
+            .labelColor = {1, 1, 1, 1},
+            .buttonPicture = "assets/graphics/alertButton.png",
+            .buttonPressedPicture = "assets/graphics/alertButtonClick.png",
+            .appearMs = 180,
+            .disappearMs = 140};
+}
+} // namespace
+
 void registerGameScenes(GameContext& game) {
+    game.engine.alerts.setStyle(gameAlertStyle());
     lobby::registerLobbyScenes(game);
     machines::registerBoardScenes(game);
     bonus::registerBonusScenes(game);

@@ -8,18 +8,16 @@
 namespace eng {
 
 namespace {
-// Alerts look like the system's own dialogs, not like the game's art.
-constexpr const char* AlertFont = "system";
-constexpr double TitleSize = 15, MessageSize = 12, ButtonSize = 13;
-constexpr double PanelWidth = 300, Pad = 12, ButtonHeight = 30;
+constexpr double Pad = 12, ButtonHeight = 30, ButtonGap = 8;
 
-std::vector<std::string> wrap(const Text::Measure& measure, const std::string& text, double size, double width) {
+std::vector<std::string> wrap(const Text::Measure& measure, const std::string& font, const std::string& text,
+                              double size, double width) {
     std::vector<std::string> lines;
     std::istringstream words(text);
     std::string word, line;
     while (words >> word) {
         std::string trial = line.empty() ? word : line + " " + word;
-        const double w = measure ? measure(AlertFont, size, trial).x : 0.5 * size * trial.size();
+        const double w = measure ? measure(font, size, trial).x : 0.5 * size * trial.size();
         if (w > width && !line.empty()) {
             lines.push_back(line);
             line = word;
@@ -29,6 +27,20 @@ std::vector<std::string> wrap(const Text::Measure& measure, const std::string& t
     }
     if (!line.empty()) lines.push_back(line);
     return lines;
+}
+
+std::string describe(const Alert& a) {
+    std::string d = a.title + '\n' + a.message;
+    for (const auto& b : a.buttons) d += '\n' + b;
+    return d;
+}
+
+// Takes every touch handler out of a dialog that is going away.
+void disarm(DisplayObject& o) {
+    o.onTouch = nullptr;
+    if (o.kind() == Kind::Button) static_cast<Button&>(o).setEnabled(false);
+    if (o.kind() == Kind::Group)
+        for (const auto& c : static_cast<Group&>(o).children()) disarm(*c);
 }
 } // namespace
 
@@ -59,69 +71,157 @@ bool Alerts::pressLabel(const std::string& label) {
 
 void Alerts::layout() {
     if (!layer_) return;
-    layer_->clear();
-    if (queue_.empty()) return;
+    const std::string showing = queue_.empty() ? std::string() : describe(queue_.front());
+    const bool sameAlert = dialog_ && !queue_.empty() && showing == shown_;
+    if (dialog_) {
+        // The dialog that goes: it fades out when nothing follows it, else
+        // it makes way at once for the next one.
+        std::shared_ptr<DisplayObject> old = layer_->remove(dialog_);
+        dialog_ = nullptr;
+        if (old && queue_.empty() && style_.disappearMs > 0) {
+            disarm(*old);
+            Group* going = layer_->insert(std::static_pointer_cast<Group>(old));
+            for (const auto& c : going->children()) {
+                if (c->kind() != Kind::Group) continue;  // the panel shrinks; the backdrop only fades
+                engine_.tweens.to(c.get(), {.to = {.xScale = style_.appearScale, .yScale = style_.appearScale},
+                                            .time = ms(style_.disappearMs),
+                                            .easing = Easing::InQuad});
+            }
+            engine_.tweens.to(going, {.to = {.alpha = 0.0},
+                                      .time = ms(style_.disappearMs),
+                                      .easing = Easing::InQuad,
+                                      .onComplete = [going] { going->removeSelf(); }});
+        }
+    }
+    if (queue_.empty()) {
+        shown_.clear();
+        return;
+    }
+    const AlertStyle& st = style_;
     const Alert& a = queue_.front();
     const ContentArea& c = engine_.content();
     const double cx = c.centerX(), cy = c.centerY();
-    const double panelW = std::min(PanelWidth, c.visibleWidth - 20);
+    const double panelW = std::min(st.panelWidth, c.visibleWidth - 20);
 
+    dialog_ = layer_->insert(make<Group>());
+    dialog_->name = "alert";
     auto dim = make<Rect>(c.visibleWidth, c.visibleHeight);
-    dim->fill = {0, 0, 0, 0.45};
+    dim->fill = st.backdrop;
     dim->setPosition(cx, cy);
     dim->isHitTestable = true;
     dim->onTouch = [](const TouchEvent&) { return true; }; // modal: swallow touches
-    layer_->insert(dim);
+    Rect* backdrop = dialog_->insert(dim);
 
-    auto lines = wrap(engine_.measureText, a.message, MessageSize, panelW - 2 * Pad);
-    const double lineH = MessageSize * 1.3;
-    const double panelH = Pad + TitleSize * 1.4 + lines.size() * lineH + Pad + ButtonHeight + Pad;
-    auto panel = make<Rect>(panelW, panelH);
-    panel->fill = {0.96, 0.96, 0.97, 0.98};
-    panel->stroke = {0.6, 0.6, 0.65, 1};
-    panel->strokeWidth = 1;
+    // The panel is laid out about its own centre so that it can grow and
+    // shrink in place.
+    Group* panel = dialog_->insert(make<Group>());
     panel->setPosition(cx, cy);
-    layer_->insert(panel);
+    auto lines = wrap(engine_.measureText, st.font, a.message, st.messageSize, panelW - 2 * Pad);
+    const double lineH = st.messageSize * 1.3;
+    const double titleH = st.titleSize * 1.4;
+    const double panelH = Pad + titleH + Pad * 0.5 + lines.size() * lineH + Pad + ButtonHeight + Pad;
+    const double top = -panelH / 2;
 
-    double y = cy - panelH / 2 + Pad;
-    auto title = make<Text>(engine_.measureText, a.title, AlertFont, TitleSize);
-    title->color = {0.05, 0.05, 0.1, 1};
-    title->setAnchor(0.5, 0);
-    title->setPosition(cx, y);
-    title->name = "alertTitle";
-    layer_->insert(title);
-    y += TitleSize * 1.4;
+    if (st.panelShadow.a > 0) {
+        auto shadow = make<Rect>(panelW, panelH);
+        shadow->fill = st.panelShadow;
+        shadow->setPosition(3, 4);
+        panel->insert(shadow);
+    }
+    if (st.frameWidth > 1) {
+        // A frame of its own colour, the panel inset within it.
+        auto frame = make<Rect>(panelW, panelH);
+        frame->fill = st.frame;
+        panel->insert(frame);
+        auto body = make<Rect>(panelW - 2 * st.frameWidth, panelH - 2 * st.frameWidth);
+        body->fill = st.panelFill;
+        body->stroke = {0, 0, 0, 0.35};
+        body->strokeWidth = 1;
+        panel->insert(body);
+    } else {
+        auto body = make<Rect>(panelW, panelH);
+        body->fill = st.panelFill;
+        body->stroke = st.frame;
+        body->strokeWidth = st.frameWidth;
+        panel->insert(body);
+    }
+    if (st.titleBand.a > 0) {
+        auto band = make<Rect>(panelW - 2 * st.frameWidth, titleH + Pad * 0.8);
+        band->fill = st.titleBand;
+        band->setAnchor(0.5, 0);
+        band->setPosition(0, top + st.frameWidth);
+        panel->insert(band);
+    }
+
+    auto text = [&](const std::string& s, double size, Color colour, double x, double y, double ay) {
+        if (st.textShadow.a > 0) {
+            auto shade = make<Text>(engine_.measureText, s, st.font, size);
+            shade->color = st.textShadow;
+            shade->setAnchor(0.5, ay);
+            shade->setPosition(x + 1, y + 1.5);
+            panel->insert(shade);
+        }
+        auto t = make<Text>(engine_.measureText, s, st.font, size);
+        t->color = colour;
+        t->setAnchor(0.5, ay);
+        t->setPosition(x, y);
+        return panel->insert(t);
+    };
+    double y = top + Pad;
+    text(a.title, st.titleSize, st.titleColor, 0, y, 0)->name = "alertTitle";
+    y += titleH + Pad * 0.5;
     for (const auto& line : lines) {
-        auto t = make<Text>(engine_.measureText, line, AlertFont, MessageSize);
-        t->color = {0.15, 0.15, 0.2, 1};
-        t->setAnchor(0.5, 0);
-        t->setPosition(cx, y);
-        layer_->insert(t);
+        text(line, st.messageSize, st.messageColor, 0, y, 0);
         y += lineH;
     }
     y += Pad;
     const int n = static_cast<int>(a.buttons.size());
-    const double gap = 8;
-    const double bw = (panelW - 2 * Pad - (n - 1) * gap) / n;
+    double bw = (panelW - 2 * Pad - (n - 1) * ButtonGap) / n;
+    if (st.maxButtonWidth > 0) bw = std::min(bw, st.maxButtonWidth);
+    const double rowW = n * bw + (n - 1) * ButtonGap;
     for (int i = 0; i < n; ++i) {
-        auto b = make<Rect>(bw, ButtonHeight);
-        b->fill = {0.2, 0.45, 0.9, 1};
-        b->setAnchor(0, 0);
-        b->setPosition(cx - panelW / 2 + Pad + i * (bw + gap), y);
-        b->name = a.buttons[i];
-        Rect* raw = b.get();
         const int index = i + 1;
-        b->onTouch = [this, raw, index](const TouchEvent& e) {
-            if (e.phase == TouchPhase::Began) raw->fill = {0.12, 0.3, 0.7, 1};
-            if (e.phase == TouchPhase::Ended && raw->contains(e.x, e.y)) press(index);
-            else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) raw->fill = {0.2, 0.45, 0.9, 1};
-            return true;
-        };
-        layer_->insert(b);
-        auto label = make<Text>(engine_.measureText, a.buttons[i], AlertFont, ButtonSize);
-        label->setPosition(raw->x + bw / 2, y + ButtonHeight / 2);
-        layer_->insert(label);
+        const double bx = -rowW / 2 + i * (bw + ButtonGap);
+        if (!st.buttonPicture.empty()) {
+            auto b = make<Button>(st.buttonPicture, st.buttonPressedPicture, bw, ButtonHeight);
+            b->setAnchor(0, 0);
+            b->setPosition(bx, y);
+            b->name = a.buttons[i];
+            b->onEvent = [this, index](const ButtonEvent& e) {
+                if (e.phase == "ended") press(index);
+            };
+            panel->insert(b);
+        } else {
+            auto b = make<Rect>(bw, ButtonHeight);
+            b->fill = st.buttonFill;
+            b->setAnchor(0, 0);
+            b->setPosition(bx, y);
+            b->name = a.buttons[i];
+            Rect* raw = b.get();
+            const Color normal = st.buttonFill, pressed = st.buttonPressedFill;
+            b->onTouch = [this, raw, index, normal, pressed](const TouchEvent& e) {
+                if (e.phase == TouchPhase::Began) raw->fill = pressed;
+                if (e.phase == TouchPhase::Ended && raw->contains(e.x, e.y)) press(index);
+                else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) raw->fill = normal;
+                return true;
+            };
+            panel->insert(b);
+        }
+        text(a.buttons[i], st.buttonSize, st.labelColor, bx + bw / 2, y + ButtonHeight / 2, 0.5);
     }
+
+    if (!sameAlert && st.appearMs > 0) {
+        // Grows in from a little smaller while the backdrop darkens. The
+        // panel never starts fully transparent, so a tap on the first frame
+        // still finds its buttons.
+        panel->setScale(st.appearScale, st.appearScale);
+        panel->alpha = 0.25;
+        backdrop->alpha = 0;
+        engine_.tweens.to(panel, {.to = {.xScale = 1.0, .yScale = 1.0}, .time = ms(st.appearMs), .easing = Easing::OutBack});
+        engine_.tweens.to(panel, {.to = {.alpha = 1.0}, .time = ms(st.appearMs), .easing = Easing::OutQuad});
+        engine_.tweens.to(backdrop, {.to = {.alpha = 1.0}, .time = ms(st.appearMs), .easing = Easing::OutQuad});
+    }
+    shown_ = showing;
 }
 
 } // namespace eng

@@ -15,6 +15,31 @@ namespace eng {
 
 class Engine;
 
+// How alerts look. The default is a plain system dialog; a game gives its
+// own font, colours and button pictures. Only the drawing depends on it: the
+// buttons, their order and the callback are the same in every style.
+struct AlertStyle {
+    std::string font = "system";
+    double titleSize = 15, messageSize = 12, buttonSize = 13;
+    double panelWidth = 300, maxButtonWidth = 0;  // 0: buttons share the panel's width
+    Color backdrop{0, 0, 0, 0.45};
+    Color panelFill{0.96, 0.96, 0.97, 0.98};
+    Color frame{0.6, 0.6, 0.65, 1};
+    double frameWidth = 1;          // above 1: a frame round the panel, in `frame`
+    Color panelShadow{0, 0, 0, 0};  // clear: none
+    Color titleBand{0, 0, 0, 0};  // behind the title; clear: none
+    Color titleColor{0.05, 0.05, 0.1, 1};
+    Color messageColor{0.15, 0.15, 0.2, 1};
+    Color textShadow{0, 0, 0, 0};  // under title and labels; clear: none
+    Color buttonFill{0.2, 0.45, 0.9, 1}, buttonPressedFill{0.12, 0.3, 0.7, 1};
+    Color labelColor{1, 1, 1, 1};
+    // Pictures stretched over each button; empty: flat buttons in buttonFill.
+    std::string buttonPicture, buttonPressedPicture;
+    // Appear and disappear: the panel grows in from `appearScale` as it fades
+    // in, and shrinks out as it fades when the alert closes. 0: no animation.
+    double appearMs = 0, disappearMs = 0, appearScale = 0.85;
+};
+
 struct Alert {
     std::string title;
     std::string message;
@@ -40,12 +65,19 @@ public:
     void setLayer(std::shared_ptr<Group> layer) { layer_ = std::move(layer); }
     // Rebuilds the dialog for the current content area.
     void layout();
+    void setStyle(AlertStyle style) { style_ = std::move(style); }
+    const AlertStyle& style() const { return style_; }
 
 private:
     Engine& engine_;
     std::deque<Alert> queue_;
     std::vector<Alert> history_;
     std::shared_ptr<Group> layer_;
+    AlertStyle style_;
+    // The dialog on screen and what it shows, so a re-layout of the same
+    // alert does not play its appearance again.
+    Group* dialog_ = nullptr;
+    std::string shown_;
 };
 
 } // namespace eng

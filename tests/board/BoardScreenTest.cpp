@@ -7,6 +7,7 @@
 #include "machines/WinPresentation.h"
 #include "app/UtilityBasic.h"
 
+#include <functional>
 #include <set>
 
 namespace boardtest {
@@ -132,6 +133,44 @@ TEST_F(BoardScreen, BetButtonsWalkTheLadderWithASoundAndStopAtItsEnds) {
     EXPECT_EQ(text("totalBet"), "3,500");
     EXPECT_EQ(consoleCount("PlusBet pressed"), 2);
     EXPECT_EQ(consoleCount("MinusBet pressed"), 2);
+}
+
+TEST_F(BoardScreen, alertsAreDrawnAsTheGamesOwnPanel) {
+    app::GameSettings profile = player(20);
+    profile.startTime = Now - 1800;  // free coins due: their alert opens
+    start(profile);
+    ASSERT_TRUE(h->tap("FreeCoins"));
+    ASSERT_NE(h->alert(), nullptr);
+    h->advanceMs(300);
+    eng::Group& layer = h->engine().alerts.layer();
+    ASSERT_EQ(layer.numChildren(), 1u);
+    const auto& dialog = static_cast<eng::Group&>(*layer.child(0)).children();
+    // A dimmed backdrop over the whole visible screen, beneath the panel.
+    auto* backdrop = dynamic_cast<eng::Rect*>(dialog.front().get());
+    ASSERT_NE(backdrop, nullptr);
+    const auto& area = h->engine().content();
+    EXPECT_GE(backdrop->width(), area.visibleWidth);
+    EXPECT_GE(backdrop->height(), area.visibleHeight);
+    EXPECT_GT(backdrop->fill.a * backdrop->alpha, 0.4);
+    // Every text in the game font; the button a themed picture with its label.
+    int texts = 0;
+    std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& o) {
+        if (auto* t = dynamic_cast<const eng::Text*>(&o)) {
+            EXPECT_EQ(t->font(), app::GlobalVariable::font) << t->text();
+            ++texts;
+        }
+        if (auto* g = dynamic_cast<const eng::Group*>(&o))
+            for (const auto& c : g->children()) walk(*c);
+    };
+    walk(*layer.child(0));
+    EXPECT_GE(texts, 3);
+    auto* button = dynamic_cast<eng::Button*>(layer.findByName("Play Now!"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->file(), "assets/graphics/alertButton.png");
+    EXPECT_EQ(button->pressedFile(), "assets/graphics/alertButtonClick.png");
+    EXPECT_TRUE(h->engine().missingAssets().empty());
+    ASSERT_TRUE(h->tap("Play Now!"));
+    EXPECT_EQ(h->alert(), nullptr);
 }
 
 TEST_F(BoardScreen, FreeCoinsPayByLevelWithTheirAlert) {

@@ -257,4 +257,51 @@ TEST(Alerts, areModalQueuedAndAnswerWithTheOneBasedButtonIndex) {
     EXPECT_EQ(underTouches, 1);
 }
 
+TEST(Alerts, aStyledAlertGrowsInAndFadesOutWithItsButtonsAndAnswersUnchanged) {
+    headless::Harness h(headless::failingTests());
+    eng::Engine& e = h.engine();
+    e.alerts.setStyle({.frameWidth = 3, .appearMs = 180, .disappearMs = 140});
+    std::vector<int> answers;
+    e.alerts.show({.title = "Styled", .message = "Three buttons", .buttons = {"Yes", "No", "Later"},
+                   .onComplete = [&](int i) { answers.push_back(i); }});
+    eng::Group& layer = e.alerts.layer();
+    ASSERT_EQ(layer.numChildren(), 1u);
+    auto* yes = layer.findByName("Yes");
+    auto* no = layer.findByName("No");
+    auto* later = layer.findByName("Later");
+    ASSERT_TRUE(yes && no && later);
+    // The order of the rules, left to right.
+    EXPECT_LT(yes->contentBounds().xMin, no->contentBounds().xMin);
+    EXPECT_LT(no->contentBounds().xMin, later->contentBounds().xMin);
+    eng::DisplayObject* panel = yes->parent();
+    EXPECT_LT(panel->xScale, 1.0) << "it grows in";
+    h.advanceMs(200);
+    EXPECT_DOUBLE_EQ(panel->xScale, 1.0);
+    EXPECT_DOUBLE_EQ(panel->alpha, 1.0);
+    // Laid out again (a resize), the same alert does not appear a second time.
+    e.alerts.layout();
+    EXPECT_DOUBLE_EQ(layer.findByName("No")->parent()->xScale, 1.0);
+
+    ASSERT_TRUE(h.tap("No"));
+    EXPECT_EQ(answers, std::vector<int>{2}) << "answered at once, not after the animation";
+    EXPECT_FALSE(e.alerts.isOpen());
+    // The dialog fades out above the screen but takes no touch any more.
+    h.advanceMs(50);
+    ASSERT_EQ(layer.numChildren(), 1u);
+    EXPECT_LT(layer.child(0)->alpha, 1.0);
+    const auto b = layer.findByName("Yes")->contentBounds();
+    e.touch(eng::TouchPhase::Began, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    e.touch(eng::TouchPhase::Ended, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    EXPECT_EQ(answers, std::vector<int>{2});
+    h.advanceMs(100);
+    EXPECT_EQ(layer.numChildren(), 0u);
+
+    // A second alert queued behind the first replaces it at once.
+    e.alerts.show({.title = "A", .message = "", .buttons = {"OK"}, .onComplete = {}});
+    e.alerts.show({.title = "B", .message = "", .buttons = {"OK"}, .onComplete = {}});
+    ASSERT_TRUE(e.alerts.press(1));
+    EXPECT_EQ(layer.numChildren(), 1u);
+    EXPECT_EQ(static_cast<eng::Text*>(layer.findByName("alertTitle"))->text(), "B");
+}
+
 } // namespace
