@@ -9,6 +9,8 @@ namespace {
 constexpr int CreditParts = 10;
 constexpr std::int64_t CreditStepMs = 50;
 constexpr std::int64_t CreditLastMs = 450;
+// The cosmetic stream takes a seed of its own, derived from the game's.
+constexpr std::uint64_t CosmeticSeedSalt = 0x636f736d65746963ULL;
 } // namespace
 
 void MachineTimers::pauseAll(eng::Scheduler& scheduler) const {
@@ -25,7 +27,8 @@ void MachineTimers::resumeAll(eng::Scheduler& scheduler) const {
 
 GameContext::GameContext(eng::Engine& engine_, Settings settings_, std::filesystem::path profileFolder_,
                          std::uint64_t seed)
-    : engine(engine_), settings(std::move(settings_)), random(seed), profileFolder(std::move(profileFolder_)) {
+    : engine(engine_), settings(std::move(settings_)), random(seed), cosmeticRandom(seed ^ CosmeticSeedSalt),
+      profileFolder(std::move(profileFolder_)) {
     rebuildGlobals();
 }
 

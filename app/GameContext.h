@@ -36,7 +36,12 @@ public:
     GlobalVariable globals;
     GameSettings gameSettings;
     Settings settings;
+    // The outcome stream: every draw that decides money (outcomes, feature
+    // grid changes, bonus prizes), and nothing else, so a seed replays rounds.
     eng::Random random;
+    // Everything else: effects, symbols in passing, win-line colours, the
+    // rating prompt's chance.
+    eng::Random cosmeticRandom;
     MachineTimers timers;
     std::filesystem::path profileFolder;
 

@@ -106,7 +106,7 @@ void SceneMenu::create(const eng::Params&) {
     syncCarousel();
 
     stars_ = root.insert(eng::make<eng::Group>());
-    ui::UtilitySpecialEffect(game_.engine, g, game_.random)
+    ui::UtilitySpecialEffect(game_.engine, g, game_.cosmeticRandom)
         .createRisingObject(*stars_, FallingStarPicture, FallingStarCount, FallingStarShortestMs,
                             FallingStarLongestMs, owner());
 

@@ -67,6 +67,7 @@ struct MachineDefinition {
     PickBonusParams (*pickBonusParams)(std::int64_t lineMultiplier) = nullptr;
     bool hasExpandingWild = false;  // a wild on wildLineIndex starts the expanding wild
     int expandingWildTimeMs = 0;    // how long it holds back the evaluation
+    bool hasSuperSpin = false;      // three fires down reel 1 start two held re-spins
 };
 
 } // namespace machines

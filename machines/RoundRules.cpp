@@ -134,13 +134,26 @@ LineEvaluation evaluateLines(const MachineData& data, const Grid& grid) {
                                 : 0;
         if (run <= ReelCount - entries) continue;
         const int pay = linePay(data, first, run);
-        const int line = static_cast<int>(i) + 1;
-        eval.wins.push_back({.line = line, .symbol = first, .run = run, .pay = pay});
-        eval.winningLineIndex.push_back(line);
-        for (int reel = 0; reel < run; ++reel) eval.borderVisibleIndex.push_back({reel, rows[reel]});
+        eval.wins.push_back({.line = static_cast<int>(i) + 1, .symbol = first, .run = run, .pay = pay});
         eval.linePaySum += pay;
     }
     return eval;
+}
+
+std::vector<int> LineEvaluation::winningLineIndex() const {
+    std::vector<int> lines;
+    lines.reserve(wins.size());
+    for (const LineWin& w : wins) lines.push_back(w.line);
+    return lines;
+}
+
+std::vector<Cell> LineEvaluation::borderVisibleIndex(const MachineData& data) const {
+    std::vector<Cell> cells;
+    for (const LineWin& w : wins) {
+        const auto& rows = data.paylines[static_cast<std::size_t>(w.line - 1)];
+        for (int reel = 0; reel < w.run; ++reel) cells.push_back({reel, rows[reel]});
+    }
+    return cells;
 }
 
 std::int64_t totalBet(const MachineData& data, std::int64_t lineMultiplier) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Random.h"
+#include "machines/FixedList.h"
 #include "machines/MachineDefinition.h"
 
 namespace machines {
@@ -68,7 +69,7 @@ struct SpinInput {
     std::int64_t totalBoostTimes = 0;
 };
 
-enum class OutcomeSource { FreeSpin, Scripted, BigWin, FirstBoostGift, Plain };
+enum class OutcomeSource { FreeSpin, Scripted, BigWin, FirstBoostGift, Plain, ReSpin };
 
 struct SpinOutcome {
     Grid grid{};
@@ -107,20 +108,27 @@ struct LineWin {
     int symbol = 0;  // the line's symbol on reel 1
     int run = 0;     // reels 1..run match
     int pay = 0;     // line credits
+    friend bool operator==(const LineWin&, const LineWin&) = default;
 };
 
+// No machine has more paylines than this; a result holds them in place.
+inline constexpr std::size_t MaxPaylines = 40;
+
 struct LineEvaluation {
-    std::vector<LineWin> wins;            // ascending by line
-    std::vector<int> winningLineIndex;    // the winning line numbers, ascending
+    FixedList<LineWin, MaxPaylines> wins;  // ascending by line
+    std::int64_t linePaySum = 0;           // in line credits
+
+    // What the presentation reads, made when it asks (these allocate):
+    // the winning line numbers, ascending.
+    std::vector<int> winningLineIndex() const;
     // Lit cells, reels 1..run of each winning line in line order; a cell on
     // several winning lines appears once per line.
-    std::vector<Cell> borderVisibleIndex;
-    std::int64_t linePaySum = 0;          // in line credits
+    std::vector<Cell> borderVisibleIndex(const MachineData& data) const;
 };
 
 // Pays every payline by the general pay-table rule. A line whose reel-1 symbol
 // is the scatter, the bonus or the wild never wins; the wild substitutes after
-// reel 1.
+// reel 1. Allocates nothing.
 LineEvaluation evaluateLines(const MachineData& data, const Grid& grid);
 
 std::int64_t totalBet(const MachineData& data, std::int64_t lineMultiplier);

@@ -115,21 +115,14 @@ void SuperSpinFeature::create() {
 void SuperSpinFeature::install() {
     BoardHooks& hooks = board_.hooks;
     auto self = shared_from_this();
-    hooks.isReSpin = [self] { return self->state_.isSuperSpin; };
-    hooks.drawReSpin = [self] {
-        SceneBoard& board = self->board_;
-        return rumel::reDrawSuperSpin(*board.definition().data, board.endingFrameIndex(), board.game().random);
-    };
     hooks.clearRound = [self] { self->stackImage_->alpha = 0; };
-    hooks.spinStarted = [self](const Grid& outcome) { self->spinStarted(outcome); };
-    hooks.holdEvaluation = [self] { return self->holdEvaluation(); };
+    hooks.spinStarted = [self](const SpinStart& spin) { self->spinStarted(spin); };
+    hooks.roundSettled = [self](const RoundResult& result) { self->roundSettled(result); };
     hooks.dumpFeatures = [self](nlohmann::json& out) { out["superSpin"] = self->dump(); };
 }
 
-void SuperSpinFeature::spinStarted(const Grid& outcome) {
-    if (state_.isSuperSpin) return;
-    state_ = rumel::afterDraw(state_, *board_.definition().data, outcome);
-    if (!state_.isFirstSuperSpin) return;
+void SuperSpinFeature::spinStarted(const SpinStart& spin) {
+    if (!spin.superSpinTriggered) return;
     board_.game().engine.scheduler.after(board_.roundOwner(),
                                          eng::ms(rumel::firstLineSpinTimeMs(board_.definition().reels)),
                                          [this] { startSuperSpin(); });
@@ -138,7 +131,6 @@ void SuperSpinFeature::spinStarted(const Grid& outcome) {
 void SuperSpinFeature::startSuperSpin() {
     app::GameContext& game = board_.game();
     tint_->isVisible = true;
-    state_ = rumel::startSuperSpin(state_);
     if (game.gameSettings.soundOn && game.engine.sound) {
         if (game.engine.sound->isChannelPlaying(BackgroundChannel)) game.engine.sound->stop(BackgroundChannel);
         game.playSound(BackgroundChannel, SuperSpinSound, LoopForever);
@@ -162,26 +154,19 @@ void SuperSpinFeature::showSuperSpin() {
     });
 }
 
-bool SuperSpinFeature::holdEvaluation() {
-    if (!state_.isSuperSpin) {
+void SuperSpinFeature::roundSettled(const RoundResult& result) {
+    switch (result.superSpin) {
+    case rumel::SuperSpinAction::None:
         // A new round: the covers of the last super spin are forgotten.
         fireVisibleIndex_.clear();
         wildVisibleIndex_.clear();
-    }
-    const rumel::SuperSpinStep step = rumel::atEvaluation(state_);
-    state_ = step.state;
-    switch (step.action) {
-    case rumel::SuperSpinAction::None: return false;
+        return;
     case rumel::SuperSpinAction::Ended:
         tint_->isVisible = false;
         hideCovers();
-        return false;
+        return;
     case rumel::SuperSpinAction::ReSpin: break;
     }
-    fireVisibleIndex_.clear();
-    wildVisibleIndex_.clear();
-    board_.game().engine.scheduler.after(board_.roundOwner(), eng::msExact(rumel::SuperSpinShowMs),
-                                         [this] { board_.startSpin(); });
     const MachineData& data = *board_.definition().data;
     const Grid& grid = board_.endingFrameIndex();
     fireVisibleIndex_ = rumel::cellsHolding(grid, data.fireIndex);
@@ -189,7 +174,6 @@ bool SuperSpinFeature::holdEvaluation() {
     for (const Cell& c : fireVisibleIndex_) fire_[c.reel][c.row]->alpha = 1;
     for (const Cell& c : wildVisibleIndex_) wild_[c.reel][c.row]->alpha = 1;
     showSuperSpin();
-    return true;
 }
 
 void SuperSpinFeature::hideCovers() {
@@ -198,10 +182,11 @@ void SuperSpinFeature::hideCovers() {
 }
 
 nlohmann::json SuperSpinFeature::dump() const {
-    return {{"SuperSpinNumber", state_.superSpinNumber},
-            {"SuperSpinLeft", state_.superSpinLeft},
-            {"isSuperSpin", state_.isSuperSpin},
-            {"isFirstSuperSpin", state_.isFirstSuperSpin},
+    const rumel::SuperSpinState& s = state();
+    return {{"SuperSpinNumber", s.superSpinNumber},
+            {"SuperSpinLeft", s.superSpinLeft},
+            {"isSuperSpin", s.isSuperSpin},
+            {"isFirstSuperSpin", s.isFirstSuperSpin},
             {"fireVisibleIndex", cellList(fireVisibleIndex_)},
             {"wildVisibleIndex", cellList(wildVisibleIndex_)},
             {"tintShown", tint_ && tint_->isVisible},

@@ -44,21 +44,21 @@ public:
     // Sets the board's hooks; they keep the feature alive as long as the board.
     void install();
 
-    const rumel::SuperSpinState& state() const { return state_; }
+    // The round core keeps the super spin's state; the feature shows it.
+    const rumel::SuperSpinState& state() const { return board_.round().superSpin; }
     const std::vector<Cell>& fireVisibleIndex() const { return fireVisibleIndex_; }
     const std::vector<Cell>& wildVisibleIndex() const { return wildVisibleIndex_; }
     int shows() const { return shows_; }
     nlohmann::json dump() const;
 
 private:
-    void spinStarted(const Grid& outcome);
+    void spinStarted(const SpinStart& spin);
     void startSuperSpin();
     void showSuperSpin();
-    bool holdEvaluation();
+    void roundSettled(const RoundResult& result);
     void hideCovers();
 
     SceneBoard& board_;
-    rumel::SuperSpinState state_;
     eng::Rect* tint_ = nullptr;
     std::array<std::array<eng::Picture*, RowCount>, ReelCount> fire_{};
     std::array<std::array<eng::Picture*, RowCount>, ReelCount> wild_{};

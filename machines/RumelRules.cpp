@@ -34,6 +34,7 @@ MachineDefinition makeDefinition() {
         .pickBonusParams = nullptr,
         .hasExpandingWild = false,
         .expandingWildTimeMs = 0,
+        .hasSuperSpin = true,
     };
 }
 

@@ -39,8 +39,8 @@ SceneBoard::SceneBoard(app::GameContext& game, BoardConfig config)
       config_(std::move(config)),
       def_(*config_.definition),
       image_(game.engine, game.globals),
-      effects_(game.engine, game.globals, game.random),
-      displayRandom_(game.random.next()) {}
+      effects_(game.engine, game.globals, game.cosmeticRandom),
+      displayRandom_(game.cosmeticRandom.next()) {}
 
 SceneBoard::~SceneBoard() {
     if (roundOwner_ != eng::NoOwner) game_.engine.scheduler.destroyOwner(roundOwner_);
@@ -417,26 +417,31 @@ void SceneBoard::refuseSpin(bool coinsShort) {
     phase_ = BoardPhase::Ready;
 }
 
+RoundState& SceneBoard::roundState() {
+    // The profile's fields are read afresh: shops, other machines and the bet
+    // buttons change them between rounds.
+    const app::GameSettings& gs = game_.gameSettings;
+    round_.lineMultiplier = gs.lineMultiplier;
+    round_.spinCount = spinCount();
+    round_.bigWinFrequency = bigWinFrequency();
+    round_.totalBoostTimes = gs.totalBoostTimes;
+    round_.totalScore = gs.totalScore;
+    return round_;
+}
+
 void SceneBoard::startSpin() {
     // A round already under way is never joined by a second one.
     if (roundRunning_) return;
     app::GameSettings& gs = game_.gameSettings;
-    const MachineData& data = *def_.data;
-    const std::int64_t bet = totalBet(data, gs.lineMultiplier);
-    const bool freeSpin = freeSpins_.isFreespin;
-    // A re-spin of a feature is part of the round that paid for it.
-    const bool reSpin = hooks.isReSpin && hooks.drawReSpin && hooks.isReSpin();
-    const bool paid = !freeSpin && !reSpin;
+    RoundState& state = roundState();
 
-    // 1. Affordability (free spins cost nothing).
-    if (paid) {
-        const bool coinsShort = bet > gs.totalAmount;
-        const bool gemsShort = useBoostNumber_ > 1 && useBoostNumber_ > gs.totalGem;
-        if (coinsShort || gemsShort) {
-            refuseSpin(coinsShort);
-            return;
-        }
+    // 1. Affordability (free spins and re-spins cost nothing).
+    const StakeCheck check = checkStake(def_, state, gs.totalAmount, gs.totalGem);
+    if (check.refused()) {
+        refuseSpin(check.coinsShort);
+        return;
     }
+    const SpinStart spin = startRound(def_, state, game_.random);
     roundRunning_ = true;
     phase_ = BoardPhase::Spinning;
     // 2. The spin sound, unless music (the free-spin series) plays.
@@ -445,51 +450,36 @@ void SceneBoard::startSpin() {
     // 3.
     disableButtons();
     // 4. Clear the last round's presentation before anything moves.
-    if (!reSpin) {
+    if (!spin.reSpin) {
         win_->flyStars(*button("Spin"), *levelStar_, roundOwner_);
         if (hooks.hideWildOverlay) hooks.hideWildOverlay();
         win_->clear();
         if (hooks.clearRound) hooks.clearRound();
     }
     // 5. Stake.
-    if (paid) {
-        gs.totalAmount -= bet;
-        if (useBoostNumber_ > 1) gs.totalGem -= useBoostNumber_;
+    if (spin.paid) {
+        gs.totalAmount -= spin.stake;
+        gs.totalGem -= spin.gems;
         game_.saveProfile();
     }
-    // 6. Outcome.
-    if (reSpin) {
-        endingFrameIndex_ = hooks.drawReSpin();
-    } else {
-        std::int64_t& frequency = bigWinFrequency();
-        const SpinOutcome outcome = chooseOutcome(def_,
-                                                  {.isFreespin = freeSpin,
-                                                   .spinCount = spinCount(),
-                                                   .bigWinFrequency = static_cast<int>(frequency),
-                                                   .useBoostNumber = useBoostNumber_,
-                                                   .totalBoostTimes = gs.totalBoostTimes},
-                                                  game_.random);
-        endingFrameIndex_ = outcome.grid;
-        if (outcome.bigWinFrequencyChanged) frequency = outcome.bigWinFrequency;
-        if (outcome.boostGiftTaken) gs.totalBoostTimes = 1;
-        // 7. Count (saved with any change of step 6).
-        if (!freeSpin) {
-            spinCount() += 1;
-            game_.saveProfile();
-        } else if (outcome.bigWinFrequencyChanged || outcome.boostGiftTaken) {
-            game_.saveProfile();
-        }
+    // 6, 7. Outcome and count, saved together.
+    endingFrameIndex_ = spin.drawn;
+    if (!spin.reSpin) {
+        bigWinFrequency() = state.bigWinFrequency;
+        gs.totalBoostTimes = state.totalBoostTimes;
+        spinCount() = state.spinCount;
+        if (spin.paid || spin.bigWinFrequencyChanged || spin.boostGiftTaken) game_.saveProfile();
     }
     // 8, 9.
     reels_->start(endingFrameIndex_, roundOwner_);
-    if (startsExpandingWild(def_, endingFrameIndex_))
-        afterTicks(eng::ms(reels_->totalSpinTimeMs()), [this] { playExpandingWild(); });
-    afterTicks(eng::ms(evaluationDelayMs(def_, endingFrameIndex_)), [this] { evaluateRound(); });
-    if (hooks.spinStarted) hooks.spinStarted(endingFrameIndex_);
+    if (spin.expandingWild) {
+        afterTicks(eng::ms(reels_->totalSpinTimeMs()), [this, wild = spin.wild] { playExpandingWild(wild); });
+    }
+    afterTicks(eng::ms(spin.evaluationDelayMs), [this] { evaluateRound(); });
+    if (hooks.spinStarted) hooks.spinStarted(spin);
 }
 
-void SceneBoard::playExpandingWild() {
-    const tavik::ExpandingWild feature = tavik::expandWild(*def_.data, endingFrameIndex_, game_.random);
+void SceneBoard::playExpandingWild(const tavik::ExpandingWild& feature) {
     endingFrameIndex_ = feature.grid;
     if (hooks.playExpandingWild) hooks.playExpandingWild(feature);
     else reels_->showGrid(endingFrameIndex_);
@@ -499,70 +489,56 @@ void SceneBoard::evaluateRound() {
     phase_ = BoardPhase::Evaluating;
     app::GameSettings& gs = game_.gameSettings;
     eng::Scheduler& scheduler = game_.engine.scheduler;
-    const MachineData& data = *def_.data;
-    const std::int64_t lineMultiplier = gs.lineMultiplier;
+    RoundState& state = roundState();
+    // The round pays what the reels show.
+    state.endingFrameIndex = endingFrameIndex_;
+    const RoundResult result = settleRound(def_, state);
 
     // 1.
-    const int previousLevel = levelFromScore(gs.totalScore);
     winningLineIndex_.clear();
     win_->clearBorderList();
+    if (hooks.roundSettled) hooks.roundSettled(result);
     // A feature still re-spinning holds the round back: nothing is paid yet.
-    if (hooks.holdEvaluation && hooks.holdEvaluation()) {
+    if (result.held) {
+        after(rumel::SuperSpinShowMs, [this] { startSpin(); });
         roundRunning_ = false;
         phase_ = BoardPhase::Waiting;
         return;
     }
     // 2, 3.
-    const RoundHits hits = takeHits(data, endingFrameIndex_);
-    const bool awarded = awardsFreeSpins(hits);
-    if (awarded) startFreeSpins();
+    if (result.freeSpinsAwarded) startFreeSpins(result.freeSpinSeriesStarted);
     // 4, 5.
-    const LineEvaluation lines = evaluateLines(data, endingFrameIndex_);
-    winningLineIndex_ = lines.winningLineIndex;
-    win_->lightBorders(lines.borderVisibleIndex);
-    const std::int64_t win = totalWin(lines.linePaySum, lineMultiplier, useBoostNumber_);
-    game_.creditCoinsInSteps(win);
-    lastWin_ = win;
+    winningLineIndex_ = result.lines.winningLineIndex();
+    win_->lightBorders(result.lines.borderVisibleIndex(*def_.data));
+    game_.creditCoinsInSteps(result.totalWin);
+    lastWin_ = result.totalWin;
     // 6. Score (a round that awards free spins is already in free-spin mode).
-    int level = previousLevel;
-    if (!freeSpins_.isFreespin) {
-        gs.totalScore += scoreIncrement(totalBet(data, lineMultiplier), previousLevel);
+    if (result.scored) {
+        gs.totalScore = state.totalScore;
         game_.saveProfile();
-        level = levelFromScore(gs.totalScore);
         refreshLevel();
     }
-    // 7.
-    const int wait = nextSpinWaitMs(static_cast<int>(winningLineIndex_.size()));
     // 8.
-    bool ended = false;
-    if (freeSpins_.isFreespin) {
-        const FreeSpinStep step = advanceFreeSpins(freeSpins_, win);
-        freeSpins_ = step.state;
-        if (step.ended) {
-            endFreeSpins();
-            ended = true;
-        } else {
-            game_.timers.freespinTimerId = after(wait, [this] { startSpin(); });
-        }
-    }
+    if (result.freeSpinsEnded) endFreeSpins();
+    else if (result.freeSpinFollows) game_.timers.freespinTimerId = after(result.waitMs, [this] { startSpin(); });
     // 9.
-    if (!freeSpins_.isFreespin) {
+    if (!round_.freeSpins.isFreespin) {
         if (game_.engine.sound && game_.engine.sound->isChannelPlaying(BackgroundChannel))
             game_.engine.sound->stop(BackgroundChannel);
-        if (isAutospin_) game_.timers.autospinTimerId = after(wait, [this] { startSpin(); });
+        if (isAutospin_) game_.timers.autospinTimerId = after(result.waitMs, [this] { startSpin(); });
         else enableButtons();
     }
     // 10.
     if (!winningLineIndex_.empty()) win_->showWinningLines(winningLineIndex_, roundOwner_);
-    win_->presentWin(win, endingFrameIndex_, roundOwner_);
-    // 11.
-    const ReviewDecision review = decideReviewPrompt({.isFreespin = freeSpins_.isFreespin,
+    win_->presentWin(result.totalWin, endingFrameIndex_, roundOwner_);
+    // 11. The prompt decides no money: its chance comes from the cosmetic stream.
+    const ReviewDecision review = decideReviewPrompt({.isFreespin = round_.freeSpins.isFreespin,
                                                       .isAutospin = isAutospin_,
                                                       .showReview = gs.showReview,
-                                                      .totalWin = win,
+                                                      .totalWin = result.totalWin,
                                                       .spinCount = spinCount(),
                                                       .reviewFrequency = static_cast<int>(gs.reviewFrequency)},
-                                                     game_.random);
+                                                     game_.cosmeticRandom);
     if (review.schedule) {
         gs.reviewFrequency = review.reviewFrequency;
         game_.saveProfile();
@@ -573,16 +549,9 @@ void SceneBoard::evaluateRound() {
                          scheduler.isPending(game_.timers.autospinTimerId);
     phase_ = pending ? BoardPhase::Waiting : BoardPhase::Ready;
     // 12.
-    dispatch(dispatchResult(def_, {.bonusHit = hits.bonusHit,
-                                   .freeSpinsAwarded = awarded,
-                                   .freeSpinsEnded = ended,
-                                   .previousLevel = previousLevel,
-                                   .level = level,
-                                   .totalWin = win,
-                                   .lineMultiplier = lineMultiplier,
-                                   .freeSpinTotalWin = freeSpins_.freeSpinTotalWin}));
+    dispatch(result.dispatch);
     // 13.
-    if (hits.wildHit && winningLineIndex_.empty() && def_.hasExpandingWild)
+    if (result.hits.wildHit && winningLineIndex_.empty() && def_.hasExpandingWild)
         after(HideWildDelayMs, [this] {
             if (hooks.hideWildOverlay) hooks.hideWildOverlay();
         });
@@ -629,18 +598,16 @@ void SceneBoard::showRatingPrompt() {
 
 // ---- free spins and auto-spin --------------------------------------------------
 
-void SceneBoard::startFreeSpins() {
+void SceneBoard::startFreeSpins(bool seriesStarted) {
     disableButtons();
-    const FreeSpinStart start = machines::startFreeSpins(freeSpins_, def_.freeSpinNumber);
-    if (start.started) game_.playSound(BackgroundChannel, FreeSpinSound, -1);
-    freeSpins_ = start.state;
+    if (seriesStarted) game_.playSound(BackgroundChannel, FreeSpinSound, -1);
     freeSpinMarker_->isVisible = true;
     freeSpinsLeftText_->isVisible = true;
 }
 
 void SceneBoard::endFreeSpins() {
-    freeSpins_.isFreespin = false;
-    freeSpins_.freespinLeft = 0;
+    round_.freeSpins.isFreespin = false;
+    round_.freeSpins.freespinLeft = 0;
     // An auto-spin series goes on after the free spins: its buttons stay off.
     if (!isAutospin_) enableButtons();
     freeSpinMarker_->isVisible = false;
@@ -659,7 +626,7 @@ void SceneBoard::stopAutoSpin() {
 }
 
 void SceneBoard::updateAutoBet() {
-    if (!isSpinPressed_ || isAutospin_ || freeSpins_.isFreespin) return;
+    if (!isSpinPressed_ || isAutospin_ || round_.freeSpins.isFreespin) return;
     const std::int64_t now =
         game_.engine.device ? game_.engine.device->milliseconds() : game_.engine.now() / eng::TicksPerMs;
     if (now - pressStartTime_ <= AutospinTimeMs) return;
@@ -688,7 +655,7 @@ void SceneBoard::updateTotalAmount() {
     refresh(gemText_, gs.totalGem, shown_.gems, "left");
     refresh(totalBetText_, totalBet(*def_.data, gs.lineMultiplier), shown_.totalBet);
     refresh(lastWinText_, lastWin_, shown_.lastWin);
-    if (freeSpinsLeftText_) refresh(freeSpinsLeftText_, freeSpins_.freespinLeft + 1, shown_.freeSpinsLeft);
+    if (freeSpinsLeftText_) refresh(freeSpinsLeftText_, round_.freeSpins.freespinLeft + 1, shown_.freeSpinsLeft);
 }
 
 void SceneBoard::updateCountdown() {
@@ -718,11 +685,11 @@ nlohmann::json SceneBoard::dump() const {
             {"endingFrameIndex", grid},
             {"winningLineIndex", winningLineIndex_},
             {"lastWin", lastWin_},
-            {"freespinLeft", freeSpins_.freespinLeft},
-            {"isFreespin", freeSpins_.isFreespin},
+            {"freespinLeft", round_.freeSpins.freespinLeft},
+            {"isFreespin", round_.freeSpins.isFreespin},
             {"isAutospin", isAutospin_},
-            {"useBoostNumber", useBoostNumber_},
-            {"freeSpinTotalWin", freeSpins_.freeSpinTotalWin},
+            {"useBoostNumber", round_.useBoostNumber},
+            {"freeSpinTotalWin", round_.freeSpins.freeSpinTotalWin},
             {"phase", phaseName(phase())},
             {"buttonsEnabled", enabled}};
     if (hooks.dumpFeatures) hooks.dumpFeatures(out);

@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "machines/MachineDefinition.h"
 #include "machines/Reels.h"
+#include "machines/RoundCore.h"
 #include "machines/RoundRules.h"
 #include "machines/TavikRules.h"
 #include "machines/WinPresentation.h"
@@ -59,20 +60,17 @@ struct BoardHooks {
     std::function<void(const tavik::ExpandingWild& feature)> playExpandingWild;
     // Release of the Boost button (the boost panel toggles).
     std::function<void()> boostPressed;
-    // Asked as a spin starts: true when it continues the last round (a
-    // re-spin). Such a spin is neither checked, staked nor counted, clears
-    // nothing and takes its outcome from drawReSpin instead of a draw.
-    std::function<bool()> isReSpin;
-    std::function<Grid()> drawReSpin;
     // startSpin step 4 of a spin that is no re-spin, after the board cleared
     // its own presentation.
     std::function<void()> clearRound;
-    // After the outcome is drawn and the reels have started.
-    std::function<void(const Grid& outcome)> spinStarted;
-    // evaluateRound after step 1: true holds the evaluation there (nothing is
-    // paid, the buttons stay disabled) and the feature starts the next spin
-    // itself.
-    std::function<bool()> holdEvaluation;
+    // After the outcome is drawn and the reels have started: what the round
+    // core decided at the spin start (a super-spin trigger among it).
+    std::function<void(const SpinStart& spin)> spinStarted;
+    // evaluateRound, once the round core has settled the round and before the
+    // board presents it. A held result (a super-spin re-spin follows) ends the
+    // evaluation there: nothing is paid, the buttons stay disabled and the
+    // board starts the re-spin after rumel::SuperSpinShowMs.
+    std::function<void(const RoundResult& result)> roundSettled;
     // Adds a feature's state to the board's dump.
     std::function<void(nlohmann::json& dump)> dumpFeatures;
 };
@@ -115,7 +113,9 @@ public:
     // ---- the round
     void startSpin();
     void evaluateRound();
-    void startFreeSpins();
+    // Presentation of a free-spin award (the round core counts the spins):
+    // buttons off, music when the series is new, marker and counter shown.
+    void startFreeSpins(bool seriesStarted);
     void endFreeSpins();
     void stopAutoSpin();
     void awardFreeCoins(bool withAlert);
@@ -144,12 +144,15 @@ public:
     const std::vector<int>& winningLineIndex() const { return winningLineIndex_; }
     eng::Params& overlayParams() { return overlayOptions_.params; }
 
-    int useBoostNumber() const { return useBoostNumber_; }
-    void setUseBoostNumber(int boost) { useBoostNumber_ = boost; }
+    int useBoostNumber() const { return round_.useBoostNumber; }
+    void setUseBoostNumber(int boost) { round_.useBoostNumber = boost; }
+    // The round core's state of this visit, its profile fields read afresh.
+    RoundState& roundState();
+    const RoundState& round() const { return round_; }
     std::int64_t lastWin() const { return lastWin_; }
-    int freespinLeft() const { return freeSpins_.freespinLeft; }
-    bool isFreespin() const { return freeSpins_.isFreespin; }
-    std::int64_t freeSpinTotalWin() const { return freeSpins_.freeSpinTotalWin; }
+    int freespinLeft() const { return round_.freeSpins.freespinLeft; }
+    bool isFreespin() const { return round_.freeSpins.isFreespin; }
+    std::int64_t freeSpinTotalWin() const { return round_.freeSpins.freeSpinTotalWin; }
     bool isAutospin() const { return isAutospin_; }
     BoardPhase phase() const;
     // Seconds until the free coins are due (0 or less: due).
@@ -165,7 +168,7 @@ private:
     void onSpinEvent(const eng::ButtonEvent& event);
     void release(const std::string& name);
     void refuseSpin(bool coinsShort);
-    void playExpandingWild();
+    void playExpandingWild(const tavik::ExpandingWild& feature);
     void dispatch(const ResultDispatch& result);
     void showRatingPrompt();
     void collectFreeCoins();
@@ -221,9 +224,8 @@ private:
     // Round state.
     Grid endingFrameIndex_{};
     std::vector<int> winningLineIndex_;
-    int useBoostNumber_ = 1;
+    RoundState round_;  // boost, free spins and super spin of this visit
     std::int64_t lastWin_ = 0;
-    FreeSpinState freeSpins_;
     bool isAutospin_ = false;
     bool isSpinPressed_ = false;
     std::int64_t pressStartTime_ = 0;

@@ -39,7 +39,7 @@ TEST_F(BoardRound, FirstPaidSpinShowsTheExpandingWildAndIsEvaluatedAt10150ms) {
     h->engine().advanceTo(released + eng::msExact(10150));
     EXPECT_NE(board()->phase(), BoardPhase::Spinning);
     const machines::LineEvaluation lines = machines::evaluateLines(*board()->definition().data, grid);
-    EXPECT_EQ(board()->winningLineIndex(), lines.winningLineIndex);
+    EXPECT_EQ(board()->winningLineIndex(), lines.winningLineIndex());
     EXPECT_EQ(board()->lastWin(), lines.linePaySum * 100);
 }
 

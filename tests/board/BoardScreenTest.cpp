@@ -26,7 +26,7 @@ std::size_t countObjects(const eng::Group& g) {
 }
 
 TEST_F(BoardScreen, ReelsComeToRestOnFrames26To126OnTheOutcomeAndCreateNothing) {
-    start(player(20));
+    start(player(20), 8);  // a seed whose spin shows no expanding wild
     machines::Reels& reels = board()->reels();
     ASSERT_TRUE(h->tap("Spin"));
     const std::size_t objects = countObjects(board()->view());
@@ -350,7 +350,7 @@ TEST_F(BoardScreen, WinningLinesCycleInOrderWithAChimeAndTheNextSpinClearsThem) 
     // Borders: reels 1..run of every winning line, a cell once per line.
     const auto evaluation = machines::evaluateLines(*board()->definition().data, board()->endingFrameIndex());
     std::vector<int> flat;
-    for (const auto& c : evaluation.borderVisibleIndex) {
+    for (const auto& c : evaluation.borderVisibleIndex(*board()->definition().data)) {
         flat.push_back(c.reel + 1);
         flat.push_back(c.row + 1);
     }
@@ -444,7 +444,7 @@ TEST_F(BoardScreen, EveryButtonIsOnScreenAtCommonWindowSizes) {
 }
 
 TEST_F(BoardScreen, EscapeLeavesForTheLobbyOnlyWhenMenuCould) {
-    start(player());
+    start(player(), 8);
     // Mid-round every button is disabled, Menu too: Escape does nothing.
     ASSERT_TRUE(h->tap("Spin"));
     h->advanceMs(100);

@@ -104,7 +104,7 @@ TEST_F(Features, theFirstSpinsWildsLandAt6200_8000_9800msAndTheReelsPayWhatTheyS
     at(10150);
     EXPECT_EQ(shown(), board()->endingFrameIndex());
     EXPECT_EQ(board()->winningLineIndex(),
-              machines::evaluateLines(*board()->definition().data, shown()).winningLineIndex);
+              machines::evaluateLines(*board()->definition().data, shown()).winningLineIndex());
 }
 
 TEST_F(Features, theOverlayStaysAfterAWinUntilTheNextSpin) {

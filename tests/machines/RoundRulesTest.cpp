@@ -60,7 +60,7 @@ TEST(Paylines, gridsPayTheirLinesByTheGeneralRule) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
         const LineEvaluation eval = evaluateLines(c.machine(), c.grid);
-        EXPECT_EQ(eval.winningLineIndex, c.lines);
+        EXPECT_EQ(eval.winningLineIndex(), c.lines);
         std::vector<int> pays;
         std::int64_t sum = 0;
         for (const LineWin& win : eval.wins) {
@@ -91,7 +91,7 @@ TEST(Paylines, aCellOnSeveralWinningLinesIsLitOncePerLine) {
         {0, 2}, {1, 2},                  // line 16
         {0, 2}, {1, 2},                  // line 17
     };
-    EXPECT_EQ(eval.borderVisibleIndex, expected);
+    EXPECT_EQ(eval.borderVisibleIndex(t), expected);
 }
 
 TEST(SymbolOnReels, needsTheSymbolInAVisibleRowOfEveryListedReel) {

@@ -171,7 +171,7 @@ TEST_F(RumelBoard, TheFirstPaidSpinIsASuperSpinPaidOnceOnItsLastGrid) {
     EXPECT_EQ(coversShown("fireCover") + coversShown("wildCover"), 0);
     const machines::LineEvaluation lines = machines::evaluateLines(*board()->definition().data, last);
     EXPECT_EQ(board()->lastWin(), lines.linePaySum * 100 * 2);
-    EXPECT_EQ(board()->winningLineIndex(), lines.winningLineIndex);
+    EXPECT_EQ(board()->winningLineIndex(), lines.winningLineIndex());
     EXPECT_FALSE(board()->isFreespin());
     // Outside free spins the music stops with the round.
     const auto& sounds = h->sounds();

@@ -1,0 +1,109 @@
+#include "machines/RoundCore.h"
+
+namespace machines {
+
+bool isPaidSpin(const RoundState& state) { return !state.freeSpins.isFreespin && !state.superSpin.isSuperSpin; }
+
+StakeCheck checkStake(const MachineDefinition& def, const RoundState& state, std::int64_t totalAmount,
+                      std::int64_t totalGem) {
+    if (!isPaidSpin(state)) return {};
+    return StakeCheck{.coinsShort = totalBet(*def.data, state.lineMultiplier) > totalAmount,
+                      .gemsShort = state.useBoostNumber > 1 && state.useBoostNumber > totalGem};
+}
+
+SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Random& rng) {
+    const MachineData& data = *def.data;
+    SpinStart out;
+    if (state.superSpin.isSuperSpin) {
+        out.reSpin = true;
+        out.source = OutcomeSource::ReSpin;
+        out.drawn = rumel::reDrawSuperSpin(data, state.endingFrameIndex, rng);
+    } else {
+        out.paid = !state.freeSpins.isFreespin;
+        if (out.paid) {
+            out.stake = totalBet(data, state.lineMultiplier);
+            out.gems = state.useBoostNumber > 1 ? state.useBoostNumber : 0;
+        }
+        // N is an int in the draw; a profile cannot hold one beyond it.
+        const SpinOutcome outcome = chooseOutcome(def,
+                                                  {.isFreespin = state.freeSpins.isFreespin,
+                                                   .spinCount = state.spinCount,
+                                                   .bigWinFrequency = static_cast<int>(state.bigWinFrequency),
+                                                   .useBoostNumber = state.useBoostNumber,
+                                                   .totalBoostTimes = state.totalBoostTimes},
+                                                  rng);
+        out.drawn = outcome.grid;
+        out.source = outcome.source;
+        out.bigWinFrequencyChanged = outcome.bigWinFrequencyChanged;
+        out.boostGiftTaken = outcome.boostGiftTaken;
+        if (outcome.bigWinFrequencyChanged) state.bigWinFrequency = outcome.bigWinFrequency;
+        if (outcome.boostGiftTaken) state.totalBoostTimes = 1;
+        if (out.paid) state.spinCount += 1;
+    }
+    state.endingFrameIndex = out.drawn;
+    // The extra wilds are drawn now, with the outcome, though they land later.
+    if (startsExpandingWild(def, out.drawn)) {
+        out.expandingWild = true;
+        out.wild = tavik::expandWild(data, out.drawn, rng);
+        state.endingFrameIndex = out.wild.grid;
+    }
+    if (def.hasSuperSpin && !state.superSpin.isSuperSpin) {
+        state.superSpin = rumel::afterDraw(state.superSpin, data, out.drawn);
+        if (state.superSpin.isFirstSuperSpin) {
+            out.superSpinTriggered = true;
+            state.superSpin = rumel::startSuperSpin(state.superSpin);
+        }
+    }
+    out.evaluationDelayMs = evaluationDelayMs(def, out.drawn);
+    return out;
+}
+
+RoundResult settleRound(const MachineDefinition& def, RoundState& state) {
+    const MachineData& data = *def.data;
+    RoundResult out;
+    out.previousLevel = levelFromScore(state.totalScore);
+    out.level = out.previousLevel;
+    if (def.hasSuperSpin) {
+        const rumel::SuperSpinStep step = rumel::atEvaluation(state.superSpin);
+        state.superSpin = step.state;
+        out.superSpin = step.action;
+        if (step.action == rumel::SuperSpinAction::ReSpin) {
+            out.held = true;
+            return out;
+        }
+    }
+    const Grid& grid = state.endingFrameIndex;
+    out.hits = takeHits(data, grid);
+    out.freeSpinsAwarded = awardsFreeSpins(out.hits);
+    if (out.freeSpinsAwarded) {
+        const FreeSpinStart start = startFreeSpins(state.freeSpins, def.freeSpinNumber);
+        state.freeSpins = start.state;
+        out.freeSpinSeriesStarted = start.started;
+    }
+    out.lines = evaluateLines(data, grid);
+    out.totalWin = totalWin(out.lines.linePaySum, state.lineMultiplier, state.useBoostNumber);
+    // A round that awards free spins is already in free-spin mode: no score.
+    if (!state.freeSpins.isFreespin) {
+        state.totalScore += scoreIncrement(totalBet(data, state.lineMultiplier), out.previousLevel);
+        out.scored = true;
+        out.level = levelFromScore(state.totalScore);
+    }
+    out.waitMs = nextSpinWaitMs(static_cast<int>(out.lines.wins.size()));
+    if (state.freeSpins.isFreespin) {
+        const FreeSpinStep step = advanceFreeSpins(state.freeSpins, out.totalWin);
+        state.freeSpins = step.state;
+        out.freeSpinsEnded = step.ended;
+        out.freeSpinFollows = !step.ended;
+    }
+    out.dispatch = dispatchResult(def, {.bonusHit = out.hits.bonusHit,
+                                        .freeSpinsAwarded = out.freeSpinsAwarded,
+                                        .freeSpinsEnded = out.freeSpinsEnded,
+                                        .previousLevel = out.previousLevel,
+                                        .level = out.level,
+                                        .totalWin = out.totalWin,
+                                        .lineMultiplier = state.lineMultiplier,
+                                        .freeSpinTotalWin = state.freeSpins.freeSpinTotalWin});
+    return out;
+}
+
+} // namespace machines

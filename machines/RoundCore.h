@@ -1,0 +1,102 @@
+#pragma once
+// The round core: one spin round of any machine as two pure steps over a
+// plain, copyable round state, with every draw taken from the outcome stream
+// passed in. The board calls them and presents what they decided; the
+// simulator calls the very same steps with no display, timer or sound.
+//
+//   startRound  (the spin starts)  stake, outcome draw (scripted, big win,
+//               first-boost gift, plain, free spin, super-spin re-spin),
+//               count, and the feature draws of the spin: the expanding
+//               wild's extra wilds and the super-spin trigger are decided
+//               here, never later on a timer.
+//   settleRound (the evaluation)   super-spin hold, hits, free-spin award,
+//               line wins, total win, score and level, free-spin step, the
+//               wait before an automatic spin and the result case.
+//
+// Neither allocates; neither touches the profile: the caller copies the
+// profile's fields in (roundStateFrom...) and commits what changed.
+#include <array>
+#include <cstdint>
+
+#include "engine/Random.h"
+#include "machines/MachineDefinition.h"
+#include "machines/RoundRules.h"
+#include "machines/RumelRules.h"
+#include "machines/TavikRules.h"
+
+namespace machines {
+
+struct RoundState {
+    // From the profile.
+    std::int64_t lineMultiplier = 100;
+    std::int64_t spinCount = 0;        // this machine's totalSpinTimes
+    std::int64_t bigWinFrequency = 0;  // this machine's N
+    std::int64_t totalBoostTimes = 0;
+    double totalScore = 0;
+    // Of the board's visit.
+    int useBoostNumber = 1;
+    FreeSpinState freeSpins;
+    rumel::SuperSpinState superSpin;
+    // The grid the round pays on: the drawn outcome with the feature's
+    // changes applied (re-spins start from it).
+    Grid endingFrameIndex{};
+};
+
+// A spin that is neither a free spin nor a super-spin re-spin: it is checked,
+// staked and counted.
+bool isPaidSpin(const RoundState& state);
+
+struct StakeCheck {
+    bool coinsShort = false;
+    bool gemsShort = false;
+    bool refused() const { return coinsShort || gemsShort; }
+};
+// The affordability rule of a paid spin: the total bet in coins and, with a
+// boost above 1, the boost in gems. Spins that are not paid are never short.
+StakeCheck checkStake(const MachineDefinition& def, const RoundState& state, std::int64_t totalAmount,
+                      std::int64_t totalGem);
+
+struct SpinStart {
+    bool paid = false;         // staked and counted
+    bool reSpin = false;       // a super-spin re-spin: nothing is cleared or staked
+    std::int64_t stake = 0;    // coins taken
+    int gems = 0;              // gems taken
+    OutcomeSource source = OutcomeSource::Plain;
+    bool bigWinFrequencyChanged = false;
+    bool boostGiftTaken = false;
+    Grid drawn{};              // where the reels stop
+    bool expandingWild = false;
+    tavik::ExpandingWild wild; // the settled grid and the extra wilds, when expandingWild
+    bool superSpinTriggered = false;
+    double evaluationDelayMs = 0;  // from the spin start to settleRound
+};
+
+// The spin starts. The caller has checked the stake (checkStake) for a paid
+// spin. Updates the state's count, N, gift, super spin and endingFrameIndex.
+SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Random& rng);
+
+struct RoundResult {
+    // A super-spin re-spin follows: nothing is paid and nothing else is
+    // decided; the next spin starts after rumel::SuperSpinShowMs.
+    bool held = false;
+    rumel::SuperSpinAction superSpin = rumel::SuperSpinAction::None;
+    int previousLevel = 1;
+    int level = 1;
+    RoundHits hits;
+    bool freeSpinsAwarded = false;
+    bool freeSpinSeriesStarted = false;  // the award entered free-spin mode
+    LineEvaluation lines;
+    std::int64_t totalWin = 0;
+    bool scored = false;                 // totalScore grew
+    int waitMs = 0;                      // before an automatic next spin
+    bool freeSpinsEnded = false;
+    bool freeSpinFollows = false;        // the series goes on after waitMs
+    ResultDispatch dispatch;
+};
+
+// The evaluation of state.endingFrameIndex. Updates the state's score, free
+// spins and super spin; the level-up bonus of the dispatch is the caller's
+// to credit.
+RoundResult settleRound(const MachineDefinition& def, RoundState& state);
+
+} // namespace machines
