@@ -2,6 +2,7 @@
 // The one random source of the game. Rules take it by reference so a seed
 // reproduces a whole run; the draws are our own, not the standard library's
 // distributions, so a seed gives the same game on every compiler.
+#include <cassert>
 #include <cstdint>
 
 namespace eng {
@@ -13,12 +14,50 @@ public:
     void reseed(std::uint64_t seed);
 
     // A whole number uniform over lo..hi, both included (lo <= hi).
-    std::int64_t uniform(std::int64_t lo, std::int64_t hi);
+    std::int64_t uniform(std::int64_t lo, std::int64_t hi) {
+        assert(lo <= hi);
+        const std::uint64_t range = static_cast<std::uint64_t>(hi - lo) + 1;
+        // The small ranges of the rules take a constant divisor, which the
+        // compiler turns into a multiplication; the draws are the same.
+        switch (range) {
+        case 2: return lo + static_cast<std::int64_t>(below<2>());
+        case 3: return lo + static_cast<std::int64_t>(below<3>());
+        case 4: return lo + static_cast<std::int64_t>(below<4>());
+        case 5: return lo + static_cast<std::int64_t>(below<5>());
+        case 6: return lo + static_cast<std::int64_t>(below<6>());
+        case 7: return lo + static_cast<std::int64_t>(below<7>());
+        case 8: return lo + static_cast<std::int64_t>(below<8>());
+        case 9: return lo + static_cast<std::int64_t>(below<9>());
+        case 10: return lo + static_cast<std::int64_t>(below<10>());
+        default: return uniformSlow(lo, range);
+        }
+    }
 
     // Raw 64 random bits (xoshiro256**).
-    std::uint64_t next();
+    std::uint64_t next() {
+        const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
+        const std::uint64_t t = s_[1] << 17;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = rotl(s_[3], 45);
+        return result;
+    }
 
 private:
+    static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+    // Rejection sampling keeps every value equally likely.
+    template <std::uint64_t Range> std::uint64_t below() {
+        constexpr std::uint64_t limit = UINT64_MAX - UINT64_MAX % Range;
+        std::uint64_t r;
+        do { r = next(); } while (r >= limit);
+        return r % Range;
+    }
+    std::int64_t uniformSlow(std::int64_t lo, std::uint64_t range);
+
     std::uint64_t s_[4];
 };
 
