@@ -2,7 +2,8 @@
 # End-to-end: runs the real binary in script mode on every tests/e2e/*.script
 # and checks its JSON lines. Each NAME.script has a NAME.expect holding lines
 # that must appear in the output, in that order (other lines may come
-# between). A script whose first line is "# exit N" must end with that code.
+# between). A script whose first line is "# exit N" must end with that code;
+# a "# seed N" line runs it with that seed instead of 1.
 set -u
 bin=${1:?usage: run.sh path/to/morvane}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +16,11 @@ for script in "$here"/*.script; do
   want_exit=0
   first=$(head -n 1 "$script")
   [[ $first =~ ^#\ exit\ ([0-9]+) ]] && want_exit=${BASH_REMATCH[1]}
-  "$bin" --headless --profile-dir "$profile" --seed 1 --script "$script" >"$out" 2>&1
+  # A script whose draws matter names its seed in a "# seed N" line.
+  seed=1
+  seed_line=$(grep -m1 -E '^# seed [0-9]+$' "$script" || true)
+  [ -n "$seed_line" ] && seed=${seed_line##* }
+  "$bin" --headless --profile-dir "$profile" --seed "$seed" --script "$script" >"$out" 2>&1
   code=$?
   ok=1
   if [ "$code" -ne "$want_exit" ]; then
