@@ -42,7 +42,9 @@ SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Rando
     }
     state.endingFrameIndex = out.drawn;
     // The extra wilds are drawn now, with the outcome, though they land later.
+    out.evaluationDelayMs = totalSpinTimeMs(def.reels);
     if (startsExpandingWild(def, out.drawn)) {
+        out.evaluationDelayMs += def.expandingWildTimeMs;
         out.expandingWild = true;
         out.wild = tavik::expandWild(data, out.drawn, rng);
         state.endingFrameIndex = out.wild.grid;
@@ -54,7 +56,6 @@ SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Rando
             state.superSpin = rumel::startSuperSpin(state.superSpin);
         }
     }
-    out.evaluationDelayMs = evaluationDelayMs(def, out.drawn);
     return out;
 }
 

@@ -106,37 +106,69 @@ RoundHits takeHits(const MachineData& data, const Grid& grid) {
 bool awardsFreeSpins(const RoundHits& hits) { return hits.scatterHit && !hits.bonusHit; }
 
 bool startsExpandingWild(const MachineDefinition& def, const Grid& grid) {
-    return def.hasExpandingWild && takeHits(*def.data, grid).wildHit;
+    const MachineData& data = *def.data;
+    return def.hasExpandingWild && data.wildIndex != 0 && symbolOnReels(grid, data.wildIndex, data.wildLineIndex);
 }
 
 double evaluationDelayMs(const MachineDefinition& def, const Grid& grid) {
     return totalSpinTimeMs(def.reels) + (startsExpandingWild(def, grid) ? def.expandingWildTimeMs : 0);
 }
 
+namespace {
+
+// The pay table flattened to [symbol][run]: 0 for the specials and for runs
+// too short to pay, so a line's pay is one lookup.
+using FlatPays = std::array<std::array<int, ReelCount + 1>, 16>;
+
+FlatPays flatten(const MachineData& data) {
+    FlatPays pays{};
+    for (int s = 1; s <= data.symbolCount && s < static_cast<int>(pays.size()); ++s) {
+        if (s == data.scatterIndex || s == data.bonusIndex || s == data.wildIndex) continue;
+        for (int run = 1; run <= ReelCount; ++run) pays[s][run] = linePay(data, s, run);
+    }
+    return pays;
+}
+
+// The four machines' tables are made once; any other data (a test's) on the spot.
+const FlatPays& flatPays(const MachineData& data) {
+    static const std::array<FlatPays, 4> known = [] {
+        std::array<FlatPays, 4> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = flatten(*allMachineData()[i]);
+        return t;
+    }();
+    for (std::size_t i = 0; i < known.size(); ++i)
+        if (allMachineData()[i] == &data) return known[i];
+    thread_local FlatPays other;
+    other = flatten(data);
+    return other;
+}
+
+} // namespace
+
 LineEvaluation evaluateLines(const MachineData& data, const Grid& grid) {
     LineEvaluation eval;
-    const auto isSpecial = [&](int symbol) {
-        return symbol == data.scatterIndex || symbol == data.bonusIndex || symbol == data.wildIndex;
-    };
-    for (std::size_t i = 0; i < data.paylines.size(); ++i) {
-        const auto& rows = data.paylines[i];
+    const FlatPays& pays = flatPays(data);
+    // Locals: the result's writes could otherwise alias the machine's fields.
+    const int wild = data.wildIndex != 0 ? data.wildIndex : -1;
+    const std::size_t lines = data.paylines.size();
+    const std::array<int, 5>* paylines = data.paylines.data();
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::array<int, 5>& rows = paylines[i];
         const int first = grid[0][rows[0]];
-        if (first == 0 || isSpecial(first)) continue;
+        if (first <= 0 || first >= static_cast<int>(pays.size()) || pays[first][ReelCount] == 0) continue;
         int run = 1;
         while (run < ReelCount) {
             const int next = grid[run][rows[run]];
-            if (next != first && (data.wildIndex == 0 || next != data.wildIndex)) break;
+            if (next != first && next != wild) break;
             ++run;
         }
-        // A row of k entries pays runs longer than 5 - k reels.
-        const int entries = first <= static_cast<int>(data.payoffTable.size())
-                                ? static_cast<int>(data.payoffTable[first - 1].size())
-                                : 0;
-        if (run <= ReelCount - entries) continue;
-        const int pay = linePay(data, first, run);
+        const int pay = pays[first][run];
+        if (pay == 0) continue;
         eval.wins.push_back({.line = static_cast<int>(i) + 1, .symbol = first, .run = run, .pay = pay});
-        eval.linePaySum += pay;
+        sum += pay;
     }
+    eval.linePaySum = sum;
     return eval;
 }
 
