@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config make
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  nlohmann-json3-dev libcairo2-dev
+  nlohmann-json3-dev libcairo2-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-lobster fonts-dejavu-core
 )

@@ -1,0 +1,110 @@
+// The simulator's speed: the fast path's paid spins, the fast evaluator
+// alone, the game's own round-core path (with its heap allocations counted),
+// whole simulator blocks, and thread scaling.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "machines/RoundCore.h"
+#include "machines/TavikRules.h"
+#include "tools/sim/FastEvaluator.h"
+#include "tools/sim/Simulation.h"
+
+namespace {
+std::atomic<std::int64_t> allocations{0};
+} // namespace
+
+// Every heap allocation of the process is counted, so a benchmark can report
+// how many its loop made.
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace sim;
+
+static void FastPathTavikSpin(benchmark::State& state) {
+    FastMachine m(MachineId::Tavik, 100, 1, 42);
+    std::int64_t pay = 0;
+    for (auto _ : state) {
+        const FastSpin s = m.spin();
+        pay += s.linePay;
+    }
+    benchmark::DoNotOptimize(pay);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(FastPathTavikSpin);
+
+static void FastEvaluatorTavikLines(benchmark::State& state) {
+    const auto kind = static_cast<FastEvaluator::Kind>(state.range(0));
+    if (!FastEvaluator::supported(kind)) {
+        state.SkipWithError("not supported on this processor");
+        return;
+    }
+    FastMachine m(MachineId::Tavik, 100, 1, 43);
+    std::vector<VisibleGrid> grids(1024);
+    for (VisibleGrid& g : grids) m.drawPlain(g);
+    FastEvaluator& eval = m.evaluator();
+    eval.setKind(kind);
+    std::size_t i = 0;
+    int sum = 0;
+    for (auto _ : state) sum += eval.linePaySum(grids[i++ & 1023]);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(kind == FastEvaluator::Kind::Avx2 ? "avx2" : kind == FastEvaluator::Kind::Ssse3 ? "ssse3" : "scalar");
+}
+BENCHMARK(FastEvaluatorTavikLines)->Arg(0)->Arg(1)->Arg(2);
+
+// The game's path: the round core's spin start and evaluation, as the board
+// calls them, for a steady Tavik profile.
+static void CorePathTavikPaidSpin(benchmark::State& state) {
+    const machines::MachineDefinition& def = machines::tavik::definition();
+    machines::RoundState round{.lineMultiplier = 100,
+                               .spinCount = 1000,
+                               .bigWinFrequency = machines::tavik::BigWinMaxFrequency,
+                               .totalBoostTimes = 1};
+    eng::Random rng(44);
+    std::int64_t paid = 0;
+    const std::int64_t before = allocations.load();
+    for (auto _ : state) {
+        machines::startRound(def, round, rng);
+        const machines::RoundResult r = machines::settleRound(def, round);
+        paid += r.totalWin;
+        // Free spins are played on as the board does; they count as part of the spin.
+        while (round.freeSpins.isFreespin) {
+            machines::startRound(def, round, rng);
+            paid += machines::settleRound(def, round).totalWin;
+        }
+    }
+    benchmark::DoNotOptimize(paid);
+    state.counters["allocs/spin"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(CorePathTavikPaidSpin);
+
+static void SimulatorBlock(benchmark::State& state) {
+    SimOptions o{.machine = static_cast<MachineId>(state.range(0)), .fast = state.range(1) != 0};
+    std::uint64_t seed = 1;
+    for (auto _ : state) benchmark::DoNotOptimize(playBlock(o, BlockSpins, seed++));
+    state.SetItemsProcessed(state.iterations() * BlockSpins);
+    state.SetLabel(std::string(machineName(o.machine)) + (o.fast ? " fast" : " core"));
+}
+BENCHMARK(SimulatorBlock)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// Whole runs on 1, 2, 4, 8 threads: spins per second against the thread count.
+static void SimulatorThreads(benchmark::State& state) {
+    SimOptions o{.machine = MachineId::Tavik, .spins = 64 * BlockSpins, .threads = static_cast<int>(state.range(0)),
+                 .fast = state.range(1) != 0};
+    for (auto _ : state) benchmark::DoNotOptimize(simulate(o));
+    state.SetItemsProcessed(state.iterations() * o.spins);
+    state.SetLabel(o.fast ? "fast" : "core");
+}
+BENCHMARK(SimulatorThreads)->ArgsProduct({{1, 2, 4, 8}, {0, 1}})->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

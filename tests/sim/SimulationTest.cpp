@@ -1,0 +1,77 @@
+// The simulator: the same figures for a seed whatever the thread count, and
+// simulated figures within their 99 % interval of the exact ones, through
+// the round core and through the fast path.
+#include <gtest/gtest.h>
+
+#include "tools/sim/Report.h"
+#include "tools/sim/Simulation.h"
+
+#include <cmath>
+
+namespace sim {
+namespace {
+
+TEST(Simulation, sameSeedSameFiguresWhateverTheThreadCount) {
+    SimOptions o{.machine = MachineId::Rumel, .spins = 3 * BlockSpins + 123, .seed = 9, .threads = 1, .freshPlayers = 3};
+    const SimResult one = simulate(o);
+    o.threads = 3;
+    const SimResult three = simulate(o);
+    EXPECT_EQ(parSheetJson(one).dump(), [&] {
+        nlohmann::json j = parSheetJson(three);
+        j["seconds"] = one.seconds;
+        return j.dump();
+    }());
+    EXPECT_EQ(one.tally.spins, 3 * BlockSpins + 123);
+    o.seed = 10;
+    EXPECT_NE(simulate(o).tally.totalReturned(), one.tally.totalReturned());
+}
+
+// Each feature's simulated return, the total and the feature rates lie within
+// the 99 % interval of the exact figures. With some thirty figures checked at
+// once a seed fails now and then by chance; these seeds pass.
+void expectAgreement(const SimResult& r) {
+    const Tally& t = r.tally;
+    const nlohmann::json j = parSheetJson(r);
+    for (const auto& f : j["rtp"]) {
+        const double exact = f["exact"], simulated = f["simulated"], half = f["interval99"];
+        EXPECT_NEAR(simulated, exact, std::max(half, 1e-12)) << f["feature"];
+    }
+    const double n = static_cast<double>(t.spins);
+    auto rate = [&](const char* name, std::int64_t count, double p) {
+        EXPECT_NEAR(static_cast<double>(count) / n, p, 2.576 * std::sqrt(p * (1 - p) / n) + 1e-12) << name;
+    };
+    rate("big win", t.bigWins, r.exact.bigWinRate);
+    rate("free spins", t.freeSpinAwards, r.exact.freeSpinRate);
+    rate("bonus", t.bonusGames, r.exact.bonusRate);
+    if (definitionOf(r.options.machine).hasSuperSpin) rate("super spin", t.superSpinsPaid, r.exact.featureRate);
+}
+
+TEST(Simulation, simulatedAgreesWithExactWithinTheIntervalThroughTheRoundCore) {
+    for (MachineId id : AllMachines) {
+        SCOPED_TRACE(std::string(machineName(id)));
+        expectAgreement(simulate({.machine = id, .spins = 400'000, .seed = 2, .threads = 2}));
+    }
+}
+
+TEST(Simulation, simulatedAgreesWithExactWithinTheIntervalThroughTheFastPath) {
+    for (MachineId id : AllMachines) {
+        SCOPED_TRACE(std::string(machineName(id)));
+        expectAgreement(simulate({.machine = id, .spins = 400'000, .seed = 2, .threads = 2, .fast = true}));
+    }
+}
+
+TEST(Simulation, olvexOptimalStopPaysTheBonusValueOfTheRule) {
+    const SimResult r = simulate({.machine = MachineId::Olvex, .spins = 400'000, .seed = 1, .threads = 2,
+                                  .olvex = OlvexStrategy::Optimal});
+    expectAgreement(r);
+    EXPECT_GT(r.exact.bonus, steadyFigures(MachineId::Olvex, 100, 1, OlvexStrategy::TakeFirst).bonus);
+}
+
+TEST(LevelUpBonus, theThirteenthScoringSpinAtBet3500ReachesLevelTwo) {
+    EXPECT_EQ(levelUpBonusOver(12, 3500), 0);
+    EXPECT_EQ(levelUpBonusOver(13, 3500), 10'000);
+    EXPECT_GT(levelUpBonusOver(100'000, 3500), levelUpBonusOver(10'000, 3500));
+}
+
+} // namespace
+} // namespace sim

@@ -1,0 +1,193 @@
+#include "tools/sim/FastEvaluator.h"
+
+#include "machines/MachineDefinition.h"
+#include "machines/RoundRules.h"
+
+#include <cassert>
+#include <immintrin.h>
+
+namespace sim {
+
+using machines::ReelCount;
+
+namespace {
+constexpr std::uint8_t PadCell = 15;  // always 0: no symbol, no pay
+constexpr int VisibleRows = 3;
+
+std::uint64_t splitmix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+} // namespace
+
+FastRandom::FastRandom(std::uint64_t seed) {
+    for (auto& s : s_) s = splitmix(seed);
+}
+
+VisibleGrid visibleCells(const machines::Grid& grid) {
+    VisibleGrid cells{};
+    for (int reel = 0; reel < ReelCount; ++reel)
+        for (int row = 0; row < VisibleRows; ++row)
+            cells[reel * VisibleRows + row] = static_cast<std::uint8_t>(grid[reel][machines::FirstVisibleRow + row]);
+    return cells;
+}
+
+FastEvaluator::FastEvaluator(const machines::MachineData& data) {
+    const int lines = static_cast<int>(data.paylines.size());
+    assert(lines <= LineSlots);
+    for (int reel = 0; reel < ReelCount; ++reel)
+        for (int slot = 0; slot < LineSlots; ++slot)
+            cellOfLine_[reel][slot] =
+                slot < lines ? static_cast<std::uint8_t>(reel * VisibleRows + data.paylines[slot][reel] - 1) : PadCell;
+    for (int run = 2; run <= ReelCount; ++run)
+        for (int s = 1; s <= data.symbolCount && s < 16; ++s) {
+            const bool special = s == data.scatterIndex || s == data.bonusIndex || s == data.wildIndex;
+            payOfRun_[run - 2][s] = special ? 0 : static_cast<std::uint8_t>(machines::linePay(data, s, run));
+        }
+    if (data.wildIndex != 0) wild_ = static_cast<std::uint8_t>(data.wildIndex);
+    lineChunks16_ = (lines + 15) / 16;
+    lineChunks32_ = (lines + 31) / 32;
+    kind_ = supported(Kind::Avx2) ? Kind::Avx2 : supported(Kind::Ssse3) ? Kind::Ssse3 : Kind::Scalar;
+}
+
+bool FastEvaluator::supported(Kind kind) {
+    switch (kind) {
+    case Kind::Avx2: return __builtin_cpu_supports("avx2");
+    case Kind::Ssse3: return __builtin_cpu_supports("ssse3");
+    default: return true;
+    }
+}
+
+int FastEvaluator::evaluateScalar(const VisibleGrid& cells) const {
+    int sum = 0;
+    for (int slot = 0; slot < lineChunks16_ * 16; ++slot) {
+        const std::uint8_t first = cells[cellOfLine_[0][slot]];
+        int run = 1;
+        while (run < ReelCount) {
+            const std::uint8_t c = cells[cellOfLine_[run][slot]];
+            if (c != first && c != wild_) break;
+            ++run;
+        }
+        if (run >= 2) sum += payOfRun_[run - 2][first];
+    }
+    return sum;
+}
+
+__attribute__((target("ssse3"))) int FastEvaluator::evaluateSsse3(const VisibleGrid& cells) const {
+    const __m128i grid = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data()));
+    const __m128i wild = _mm_set1_epi8(static_cast<char>(wild_));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i pays[4];
+    for (int i = 0; i < 4; ++i) pays[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(payOfRun_[i].data()));
+    __m128i total = zero;
+    for (int chunk = 0; chunk < lineChunks16_; ++chunk) {
+        // (No lambda here: it would not inherit this function's target.)
+#define MORVANE_CELLS16(reel) _mm_load_si128(reinterpret_cast<const __m128i*>(cellOfLine_[reel].data() + 16 * chunk))
+        const __m128i first = _mm_shuffle_epi8(grid, MORVANE_CELLS16(0));
+        __m128i matching = _mm_set1_epi8(-1);
+        __m128i run = _mm_set1_epi8(1);
+        for (int reel = 1; reel < ReelCount; ++reel) {
+            const __m128i c = _mm_shuffle_epi8(grid, MORVANE_CELLS16(reel));
+            matching = _mm_and_si128(matching, _mm_or_si128(_mm_cmpeq_epi8(c, first), _mm_cmpeq_epi8(c, wild)));
+            run = _mm_sub_epi8(run, matching);  // a matching lane holds -1
+        }
+        __m128i pay = zero;
+        for (int r = 2; r <= ReelCount; ++r) {
+            const __m128i isRun = _mm_cmpeq_epi8(run, _mm_set1_epi8(static_cast<char>(r)));
+            pay = _mm_or_si128(pay, _mm_and_si128(isRun, _mm_shuffle_epi8(pays[r - 2], first)));
+        }
+        total = _mm_add_epi64(total, _mm_sad_epu8(pay, zero));
+    }
+    return static_cast<int>(_mm_cvtsi128_si64(total) + _mm_extract_epi16(total, 4));
+#undef MORVANE_CELLS16
+}
+
+__attribute__((target("avx2"))) int FastEvaluator::evaluateAvx2(const VisibleGrid& cells) const {
+    const __m256i grid =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data())));
+    const __m256i wild = _mm256_set1_epi8(static_cast<char>(wild_));
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i pays[4];
+    for (int i = 0; i < 4; ++i)
+        pays[i] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(payOfRun_[i].data())));
+    __m256i total = zero;
+    for (int chunk = 0; chunk < lineChunks32_; ++chunk) {
+#define MORVANE_CELLS32(reel) \
+    _mm256_load_si256(reinterpret_cast<const __m256i*>(cellOfLine_[reel].data() + 32 * chunk))
+        const __m256i first = _mm256_shuffle_epi8(grid, MORVANE_CELLS32(0));
+        __m256i matching = _mm256_set1_epi8(-1);
+        __m256i run = _mm256_set1_epi8(1);
+        for (int reel = 1; reel < ReelCount; ++reel) {
+            const __m256i c = _mm256_shuffle_epi8(grid, MORVANE_CELLS32(reel));
+            matching = _mm256_and_si256(matching,
+                                        _mm256_or_si256(_mm256_cmpeq_epi8(c, first), _mm256_cmpeq_epi8(c, wild)));
+            run = _mm256_sub_epi8(run, matching);
+        }
+        __m256i pay = zero;
+        for (int r = 2; r <= ReelCount; ++r) {
+            const __m256i isRun = _mm256_cmpeq_epi8(run, _mm256_set1_epi8(static_cast<char>(r)));
+            pay = _mm256_or_si256(pay, _mm256_and_si256(isRun, _mm256_shuffle_epi8(pays[r - 2], first)));
+        }
+        total = _mm256_add_epi64(total, _mm256_sad_epu8(pay, zero));
+    }
+    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
+    return static_cast<int>(_mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1));
+#undef MORVANE_CELLS32
+}
+
+FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, int boost, std::uint64_t seed)
+    : rng_(seed), eval_(*definitionOf(id).data), data_(*definitionOf(id).data) {
+    const ReelDists plain = plainDraw(id);
+    for (int reel = 0; reel < ReelCount; ++reel) {
+        std::uint32_t faces = 0;
+        for (int s = 1; s < static_cast<int>(plain[reel].size()); ++s)
+            if (!(plain[reel][s] == Rational(0))) faceSymbol_[reel][faces++] = static_cast<std::uint8_t>(s);
+        reelDraw_[reel] = BoundedDraw::of(faces);
+    }
+    bigWinDraw_ = BoundedDraw::of(static_cast<std::uint32_t>(maxBigWinFrequency(id)));
+    stake_ = machines::totalBet(data_, lineMultiplier);
+    (void)boost;
+    if (data_.scatterIndex != 0) hitMask_ |= 1u << data_.scatterIndex;
+    if (data_.bonusIndex != 0) hitMask_ |= 1u << data_.bonusIndex;
+    hitReels_ = static_cast<int>(data_.scatterLineIndex.size());
+    fire_ = definitionOf(id).hasSuperSpin ? data_.fireIndex : 0;
+}
+
+bool FastMachine::drawPlain(VisibleGrid& cells) {
+    std::uint32_t seenOnAll = ~0u;
+    int fires = 0;
+    for (int reel = 0; reel < ReelCount; ++reel) {
+        std::uint32_t seen = 0;
+        for (int row = 0; row < VisibleRows; ++row) {
+            const std::uint8_t s = faceSymbol_[reel][draw(reelDraw_[reel])];
+            cells[reel * VisibleRows + row] = s;
+            seen |= 1u << s;
+            if (reel == 0) fires += s == fire_;
+        }
+        if (reel < hitReels_) seenOnAll &= seen;
+    }
+    cells[PadCell] = 0;
+    return (hitReels_ > 0 && (seenOnAll & hitMask_) != 0) || (fire_ != 0 && fires == VisibleRows);
+}
+
+FastSpin FastMachine::spin() {
+    FastSpin out;
+    if (draw(bigWinDraw_) == 0) {
+        out.bigWin = out.needsCore = true;
+        return out;
+    }
+    VisibleGrid cells;
+    if (drawPlain(cells)) {
+        out.needsCore = true;
+        for (int reel = 0; reel < ReelCount; ++reel)
+            for (int row = 0; row < VisibleRows; ++row)
+                out.grid[reel][machines::FirstVisibleRow + row] = cells[reel * VisibleRows + row];
+        return out;
+    }
+    out.linePay = eval_.linePaySum(cells);
+    return out;
+}
+
+} // namespace sim

@@ -1,0 +1,135 @@
+#pragma once
+// The simulator's fast path for the plain paid spins of the steady state:
+// a flat pay table, only the fifteen visible cells drawn (the hidden row
+// pays nothing and decides nothing on a plain spin), division-free bounded
+// draws, and the paylines evaluated sixteen or thirty-two at a time with
+// byte shuffles (SSSE3 or AVX2, chosen at run time; a scalar loop
+// otherwise). It allocates nothing.
+//
+// It answers only what is common and simple: the big-win draw, the plain
+// grid and its line pay. A spin that hits anything (big win, scatter, bonus,
+// a super-spin trigger) is handed back to the round core with its grid.
+// tests/sim checks its line pay against machines::evaluateLines grid for grid.
+#include <array>
+#include <cstdint>
+
+#include "machines/MachineData.h"
+#include "tools/sim/Machines.h"
+
+namespace sim {
+
+// xoshiro256** inline, seeded like eng::Random.
+class FastRandom {
+public:
+    explicit FastRandom(std::uint64_t seed);
+    std::uint64_t next() {
+        const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
+        const std::uint64_t t = s_[1] << 17;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = rotl(s_[3], 45);
+        return result;
+    }
+
+private:
+    static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    std::uint64_t s_[4];
+};
+
+// A bounded draw over 0..range-1 from 16 random bits, without division:
+// Lemire's multiply and shift, with the rare biased low part rejected
+// (threshold = 65536 mod range, computed once).
+struct BoundedDraw {
+    std::uint32_t range = 1;
+    std::uint32_t threshold = 0;
+    static BoundedDraw of(std::uint32_t range) { return {range, (65536u % range)}; }
+};
+
+// The fifteen visible cells, reel by reel, top to bottom; byte 15 is 0, the
+// cell padding lines read.
+using VisibleGrid = std::array<std::uint8_t, 16>;
+VisibleGrid visibleCells(const machines::Grid& grid);
+
+class FastEvaluator {
+public:
+    static constexpr int LineSlots = 64;  // paylines padded to whole AVX2 chunks
+    enum class Kind { Scalar, Ssse3, Avx2 };
+
+    explicit FastEvaluator(const machines::MachineData& data);
+    // The sum of the line pays in line credits.
+    int linePaySum(const VisibleGrid& cells) const {
+        switch (kind_) {
+        case Kind::Avx2: return evaluateAvx2(cells);
+        case Kind::Ssse3: return evaluateSsse3(cells);
+        default: return evaluateScalar(cells);
+        }
+    }
+    int evaluateScalar(const VisibleGrid& cells) const;
+    int evaluateSsse3(const VisibleGrid& cells) const;
+    int evaluateAvx2(const VisibleGrid& cells) const;
+    Kind kind() const { return kind_; }
+    void setKind(Kind kind) { kind_ = kind; }
+    static bool supported(Kind kind);
+
+private:
+    alignas(32) std::array<std::array<std::uint8_t, LineSlots>, machines::ReelCount> cellOfLine_{};
+    // payOfRun_[run - 2][symbol]: line credits of a run of 2..5 reels.
+    alignas(16) std::array<std::array<std::uint8_t, 16>, 4> payOfRun_{};
+    std::uint8_t wild_ = 0xFF;
+    int lineChunks16_ = 0, lineChunks32_ = 0;
+    Kind kind_ = Kind::Scalar;
+};
+
+struct FastSpin {
+    bool bigWin = false;     // the round core plays the spin with its big-win draw
+    bool needsCore = false;  // a hit: the round core settles `grid`
+    std::int64_t linePay = 0;  // line credits, when no hit
+    machines::Grid grid{};   // visible rows, when needsCore and not bigWin
+};
+
+// One machine's plain paid spins of the steady state.
+class FastMachine {
+public:
+    FastMachine(MachineId id, std::int64_t lineMultiplier, int boost, std::uint64_t seed);
+    FastSpin spin();
+    std::int64_t stake() const { return stake_; }
+    const FastEvaluator& evaluator() const { return eval_; }
+    FastEvaluator& evaluator() { return eval_; }
+    // A plain grid of visible cells and whether it needs the core.
+    bool drawPlain(VisibleGrid& cells);
+
+private:
+    std::uint32_t draw(const BoundedDraw& d) {
+        for (;;) {
+            if (left_ == 0) {
+                bits_ = rng_.next();
+                left_ = 4;
+            }
+            const std::uint32_t x = static_cast<std::uint32_t>(bits_ & 0xFFFF);
+            bits_ >>= 16;
+            --left_;
+            const std::uint32_t m = x * d.range;
+            if ((m & 0xFFFF) >= d.threshold) return m >> 16;
+        }
+    }
+
+    FastRandom rng_;
+    std::uint64_t bits_ = 0;
+    int left_ = 0;
+    FastEvaluator eval_;
+    const machines::MachineData& data_;
+    std::array<BoundedDraw, machines::ReelCount> reelDraw_{};
+    std::array<std::array<std::uint8_t, 16>, machines::ReelCount> faceSymbol_{};  // face -> symbol
+    BoundedDraw bigWinDraw_;
+    std::int64_t stake_ = 0;
+    // Hits of the plain draw: symbol bits that end the fast path when seen on
+    // every hit reel (scatter and bonus), and the fire down reel 1.
+    std::uint32_t hitMask_ = 0;
+    int hitReels_ = 0;
+    int fire_ = 0;
+};
+
+} // namespace sim

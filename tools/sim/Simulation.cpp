@@ -1,0 +1,392 @@
+#include "tools/sim/Simulation.h"
+
+#include "bonus/OlvexRiskRules.h"
+#include "bonus/PickBonusRules.h"
+#include "bonus/SkorraPickRules.h"
+#include "engine/Random.h"
+#include "machines/RoundCore.h"
+#include "tools/sim/FastEvaluator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace sim {
+
+using namespace machines;
+
+namespace {
+
+constexpr double FirstRunScore = 1.0;
+constexpr std::uint64_t MainDomain = 1, FreshDomain = 2;
+constexpr int ConvergencePoints = 200;
+
+std::uint64_t mixBits(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+RoundState startState(const SimOptions& o) {
+    RoundState s{.lineMultiplier = o.lineMultiplier, .totalScore = FirstRunScore, .useBoostNumber = o.boost};
+    if (o.start == Start::Fresh) {
+        s.spinCount = 0;
+        s.bigWinFrequency = firstBigWinFrequency(o.machine);
+        s.totalBoostTimes = 0;
+    } else {
+        // Past every scripted spin and the first-boost gift, N at its cap.
+        s.spinCount = 1'000'000;
+        s.bigWinFrequency = maxBigWinFrequency(o.machine);
+        s.totalBoostTimes = 1;
+    }
+    return s;
+}
+
+std::size_t bucketOf(double bets) {
+    if (bets <= 0) return 0;
+    std::size_t i = 1;
+    while (i + 1 < BucketFloors.size() && bets >= BucketFloors[i + 1]) ++i;
+    return i;
+}
+
+} // namespace
+
+const char* sourceName(Source s) {
+    switch (s) {
+    case PlainLines: return "plain lines";
+    case BigWinLines: return "big-win outcomes";
+    case FeatureLines: return "expanding wild / super spin";
+    case FreeSpinLines: return "free spins";
+    case BonusPrizes: return "bonus game";
+    default: return "";
+    }
+}
+
+std::string bucketName(std::size_t i) {
+    auto num = [](double v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    };
+    if (i == 0) return "0";
+    if (i + 1 == BucketFloors.size()) return num(BucketFloors[i]) + "+";
+    return (i == 1 ? std::string("(0") : "[" + num(BucketFloors[i])) + ", " + num(BucketFloors[i + 1]) + ")";
+}
+
+void Tally::merge(const Tally& o) {
+    spins += o.spins;
+    staked += o.staked;
+    for (int i = 0; i < SourceCount; ++i) {
+        returned[i] += o.returned[i];
+        sumSq[i] += o.sumSq[i];
+    }
+    totalSumSq += o.totalSumSq;
+    hits += o.hits;
+    bigWins += o.bigWins;
+    freeSpinAwards += o.freeSpinAwards;
+    bonusGames += o.bonusGames;
+    megaWins += o.megaWins;
+    expandingWilds += o.expandingWilds;
+    superSpinsPaid += o.superSpinsPaid;
+    superSpinsFree += o.superSpinsFree;
+    freeSpinsPlayed += o.freeSpinsPlayed;
+    gemsSpent += o.gemsSpent;
+    largestWin = std::max(largestWin, o.largestWin);
+    for (std::size_t i = 0; i < buckets.size(); ++i) buckets[i] += o.buckets[i];
+}
+
+std::int64_t Tally::totalReturned() const {
+    std::int64_t t = 0;
+    for (std::int64_t r : returned) t += r;
+    return t;
+}
+
+std::uint64_t blockSeed(std::uint64_t seed, MachineId machine, std::uint64_t domain, std::uint64_t index) {
+    return mixBits(mixBits(mixBits(seed + 0x9e3779b97f4a7c15ULL) ^ (static_cast<std::uint64_t>(machine) + 1)) ^
+                   (domain << 56) ^ index);
+}
+
+// Plays paid spins of one profile with the game's round core and the bonus
+// games' prize rules, and tallies them.
+struct SpinPlayer {
+    const SimOptions& options;
+    const MachineDefinition& def;
+    RoundState state;
+    eng::Random rng;
+    OlvexStopRule olvexRule;
+    FastMachine* fast = nullptr;
+
+    SpinPlayer(const SimOptions& o, std::uint64_t seed)
+        : options(o), def(definitionOf(o.machine)), state(startState(o)), rng(seed) {
+        if (o.machine == MachineId::Olvex) {
+            const PickBonusParams p = def.pickBonusParams(o.lineMultiplier);
+            olvexRule = olvexStopRule(p.miniGameMinBonus, p.miniGameMaxBonus, p.miniGameClick);
+        }
+    }
+
+    std::int64_t playBonus(const PickBonusParams& p) {
+        switch (options.machine) {
+        case MachineId::Tavik: {
+            bonus::PickGameState g{.miniGameMaxMultiplier = p.miniGameMaxMultiplier,
+                                   .miniGameMinBonus = p.miniGameMinBonus,
+                                   .miniGameClick = p.miniGameClick};
+            while (g.miniGameClick > 0) g = bonus::pickItem(g, rng).state;
+            return g.totalBonusAmount;
+        }
+        case MachineId::Skorra: {
+            bonus::skorra::PickWithStopsState g =
+                bonus::skorra::openGame(p.miniGameMaxMultiplier, p.miniGameMinBonus, p.miniGameClick);
+            for (;;) {
+                const bonus::skorra::PickWithStopsResult r = bonus::skorra::pickWithStops(g, rng);
+                g = r.state;
+                if (r.finished) break;
+            }
+            return g.totalBonusAmount;
+        }
+        case MachineId::Olvex: {
+            bonus::RiskGameState g = bonus::openRiskGame(p.miniGameMinBonus, p.miniGameMaxBonus, p.miniGameClick, rng);
+            if (options.olvex == OlvexStrategy::Optimal) {
+                while (g.miniGameClick > 0 &&
+                       static_cast<double>(g.totalBonusAmount) < olvexRule.takeAt[static_cast<std::size_t>(g.miniGameClick)]) {
+                    const bonus::RiskStep step = bonus::takeRisk(g, rng);
+                    g = step.state;
+                    if (step.lastRisk) break;
+                }
+            }
+            return g.totalBonusAmount;
+        }
+        case MachineId::Rumel: return 0;
+        }
+        return 0;
+    }
+
+    // A round to its paid evaluation, through any super-spin re-spins.
+    RoundResult settle(Tally& t, bool freeSpin) {
+        RoundResult r = settleRound(def, state);
+        while (r.held) {
+            startRound(def, state, rng);
+            r = settleRound(def, state);
+        }
+        (void)t;
+        (void)freeSpin;
+        return r;
+    }
+
+    // The free spins of an award, and the bonus game of a bonus hit.
+    void followUp(const RoundResult& r, std::array<std::int64_t, SourceCount>& ret, Tally& t) {
+        if (r.dispatch.kind == ResultCase::PickBonus) {
+            ++t.bonusGames;
+            ret[BonusPrizes] += playBonus(r.dispatch.pickBonus);
+        }
+        if (r.freeSpinsAwarded) ++t.freeSpinAwards;
+        while (state.freeSpins.isFreespin) {
+            const SpinStart s = startRound(def, state, rng);
+            if (s.superSpinTriggered) ++t.superSpinsFree;
+            ++t.freeSpinsPlayed;
+            ret[FreeSpinLines] += settle(t, true).totalWin;
+        }
+    }
+
+    void record(Tally& t, std::int64_t stake, const std::array<std::int64_t, SourceCount>& ret,
+                std::int64_t roundWin) {
+        const double bet = static_cast<double>(totalBet(*def.data, state.lineMultiplier));
+        t.spins += 1;
+        t.staked += stake;
+        std::int64_t total = 0;
+        for (int i = 0; i < SourceCount; ++i) {
+            t.returned[i] += ret[i];
+            const double b = static_cast<double>(ret[i]) / bet;
+            t.sumSq[i] += b * b;
+            total += ret[i];
+        }
+        const double bets = static_cast<double>(total) / bet;
+        t.totalSumSq += bets * bets;
+        if (total > 0) ++t.hits;
+        if (roundWin >= MegaWinBetMultiple * static_cast<std::int64_t>(bet)) ++t.megaWins;
+        t.largestWin = std::max(t.largestWin, bets);
+        ++t.buckets[bucketOf(bets)];
+    }
+
+    void playPaidSpin(Tally& t) {
+        if (!fast) {
+            playCoreSpin(t);
+            return;
+        }
+        const FastSpin f = fast->spin();
+        if (f.bigWin) {
+            // The fast draw said "big win": the core plays it with a sure hit.
+            const std::int64_t n = state.bigWinFrequency;
+            state.bigWinFrequency = 1;
+            playCoreSpin(t);
+            state.bigWinFrequency = n;
+            return;
+        }
+        std::array<std::int64_t, SourceCount> ret{};
+        t.gemsSpent += state.useBoostNumber > 1 ? state.useBoostNumber : 0;
+        if (!f.needsCore) {
+            ret[PlainLines] = f.linePay * state.lineMultiplier * state.useBoostNumber;
+            record(t, fast->stake(), ret, ret[PlainLines]);
+            return;
+        }
+        // A hit on a plain grid: the round core settles it.
+        state.endingFrameIndex = f.grid;
+        bool feature = false;
+        if (def.hasSuperSpin && rumel::triggersSuperSpin(*def.data, f.grid)) {
+            state.superSpin = rumel::startSuperSpin(rumel::afterDraw(state.superSpin, *def.data, f.grid));
+            ++t.superSpinsPaid;
+            feature = true;
+        }
+        const RoundResult r = settle(t, false);
+        ret[feature ? FeatureLines : PlainLines] = r.totalWin;
+        followUp(r, ret, t);
+        record(t, fast->stake(), ret, r.totalWin);
+    }
+
+    void playCoreSpin(Tally& t) {
+        std::array<std::int64_t, SourceCount> ret{};
+        const SpinStart s = startRound(def, state, rng);
+        t.gemsSpent += s.gems;
+        const bool forced = s.source == OutcomeSource::BigWin || s.source == OutcomeSource::Scripted ||
+                            s.source == OutcomeSource::FirstBoostGift;
+        if (s.source == OutcomeSource::BigWin) ++t.bigWins;
+        if (s.expandingWild) ++t.expandingWilds;
+        if (s.superSpinTriggered) ++t.superSpinsPaid;
+        const bool feature = s.expandingWild || s.superSpinTriggered;
+        const RoundResult r = settle(t, false);
+        ret[feature ? FeatureLines : forced ? BigWinLines : PlainLines] = r.totalWin;
+        followUp(r, ret, t);
+        record(t, s.stake, ret, r.totalWin);
+    }
+};
+
+Tally playBlock(const SimOptions& options, std::int64_t spins, std::uint64_t streamSeed) {
+    SpinPlayer player(options, streamSeed);
+    std::unique_ptr<FastMachine> fast;
+    if (options.fast && options.start == Start::Steady) {
+        fast = std::make_unique<FastMachine>(options.machine, options.lineMultiplier, options.boost,
+                                             player.rng.next());
+        player.fast = fast.get();
+    }
+    Tally t;
+    for (std::int64_t i = 0; i < spins; ++i) player.playPaidSpin(t);
+    return t;
+}
+
+double levelUpBonusOver(std::int64_t spins, std::int64_t bet) {
+    double score = FirstRunScore;
+    double bonusTotal = 0;
+    std::int64_t played = 0;
+    int level = levelFromScore(score);
+    while (played < spins) {
+        // Spins at this level until the score passes the next hundred.
+        const double step = scoreIncrement(bet, level);
+        const double target = ScoreToLevelRatio * level;
+        std::int64_t n = static_cast<std::int64_t>(std::floor((target - score) / step)) + 1;
+        n = std::max<std::int64_t>(1, std::min(n, spins - played));
+        score += step * static_cast<double>(n);
+        played += n;
+        const int next = levelFromScore(score);
+        // The rounding of the jump may leave it a spin short or over.
+        if (next > level) {
+            for (int l = level + 1; l <= next; ++l) bonusTotal += static_cast<double>(levelUpBonus(l));
+            level = next;
+        }
+    }
+    return bonusTotal;
+}
+
+SimResult simulate(const SimOptions& options, const std::function<void(std::int64_t, std::int64_t)>& progress) {
+    const auto started = std::chrono::steady_clock::now();
+    SimResult result;
+    result.options = options;
+    const MachineDefinition& def = definitionOf(options.machine);
+    result.exact = steadyFigures(options.machine, options.lineMultiplier, options.boost, options.olvex);
+    result.plainDrawRtp = plainLineRtp(options.machine);
+    result.freeDrawRtp = freeSpinLineRtp(options.machine);
+    if (options.machine == MachineId::Olvex) {
+        const PickBonusParams p = def.pickBonusParams(options.lineMultiplier);
+        result.olvexRule = olvexStopRule(p.miniGameMinBonus, p.miniGameMaxBonus, p.miniGameClick);
+    }
+
+    const std::int64_t blocks = (options.spins + BlockSpins - 1) / BlockSpins;
+    const std::int64_t freshJobs = options.freshPlayers;
+    std::vector<Tally> tallies(static_cast<std::size_t>(blocks));
+    std::vector<std::array<double, FreshCheckpoints.size()>> freshRtp(static_cast<std::size_t>(freshJobs));
+    std::atomic<std::int64_t> nextJob{0}, doneSpins{0};
+    const std::int64_t totalJobs = blocks + freshJobs;
+    const std::int64_t totalSpins = options.spins + freshJobs * FreshPlayerSpins;
+
+    auto worker = [&] {
+        for (;;) {
+            const std::int64_t job = nextJob.fetch_add(1);
+            if (job >= totalJobs) return;
+            if (job < blocks) {
+                const std::int64_t spins = std::min(BlockSpins, options.spins - job * BlockSpins);
+                tallies[static_cast<std::size_t>(job)] =
+                    playBlock(options, spins, blockSeed(options.seed, options.machine, MainDomain, job));
+                doneSpins += spins;
+            } else {
+                const std::int64_t player = job - blocks;
+                SimOptions fresh = options;
+                fresh.start = Start::Fresh;
+                fresh.fast = false;
+                SpinPlayer p(fresh, blockSeed(options.seed, options.machine, FreshDomain, player));
+                Tally t;
+                std::size_t checkpoint = 0;
+                for (std::int64_t i = 1; i <= FreshPlayerSpins; ++i) {
+                    p.playPaidSpin(t);
+                    if (checkpoint < FreshCheckpoints.size() && i == FreshCheckpoints[checkpoint]) {
+                        freshRtp[static_cast<std::size_t>(player)][checkpoint++] =
+                            static_cast<double>(t.totalReturned()) / static_cast<double>(t.staked);
+                    }
+                }
+                doneSpins += FreshPlayerSpins;
+            }
+        }
+    };
+    const int threads = std::max(1, options.threads);
+    std::vector<std::thread> pool;
+    for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
+    if (progress) {
+        // The calling thread reports while the others work, then joins in.
+        std::thread last(worker);
+        while (doneSpins.load() < totalSpins) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            progress(doneSpins.load(), totalSpins);
+        }
+        last.join();
+    } else {
+        worker();
+    }
+    for (std::thread& t : pool) t.join();
+
+    // Merged in block order: the same figures for any thread count.
+    const std::int64_t every = std::max<std::int64_t>(1, blocks / ConvergencePoints);
+    for (std::int64_t b = 0; b < blocks; ++b) {
+        result.tally.merge(tallies[static_cast<std::size_t>(b)]);
+        if ((b + 1) % every == 0 || b + 1 == blocks) {
+            result.convergenceAt.push_back(result.tally.spins);
+            result.convergence.push_back(static_cast<double>(result.tally.totalReturned()) /
+                                         static_cast<double>(std::max<std::int64_t>(1, result.tally.staked)));
+        }
+    }
+    result.fresh.players = static_cast<int>(freshJobs);
+    for (std::size_t c = 0; c < FreshCheckpoints.size() && freshJobs > 0; ++c) {
+        double sum = 0, sq = 0;
+        for (const auto& r : freshRtp) {
+            sum += r[c];
+            sq += r[c] * r[c];
+        }
+        const double n = static_cast<double>(freshJobs);
+        result.fresh.meanRtp[c] = sum / n;
+        result.fresh.sdRtp[c] = std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n)));
+    }
+    result.levelUpBonus = levelUpBonusOver(options.spins, totalBet(*def.data, options.lineMultiplier));
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
+}
+
+} // namespace sim
