@@ -1,10 +1,13 @@
 #include "app/Options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 
 namespace app {
 
 namespace {
+
 bool parseSize(const std::string& s, int& w, int& h) {
     const auto x = s.find('x');
     if (x == std::string::npos) return false;
@@ -18,59 +21,69 @@ bool parseSize(const std::string& s, int& w, int& h) {
     h = b;
     return true;
 }
+
+// What the command line fills before the checks that need the whole of it.
+struct Raw {
+    Options options;
+    std::string seed, size;
+};
+
+void describe(CLI::App& app, Raw& raw) {
+    Options& o = raw.options;
+    app.set_help_flag("-h,--help", "show this help and leave");
+    // A repeated option takes its last value, as it always has.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_flag("--headless", o.headless, "run without a window, driven by --script");
+    app.add_option("--script", o.script, "the scenario to run headless; - reads standard input")->type_name("FILE");
+    app.add_option("--profile-dir", o.profileDir, "keep the profile in DIR")->type_name("DIR");
+    app.add_option("--seed", raw.seed, "seed of the random streams")->type_name("N");
+    app.add_option("--size", raw.size, "window size, for example 1280x720")->type_name("WxH");
+    app.add_option("--scene", o.scene, "start in this scene instead of the lobby")->type_name("NAME");
+    app.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+    app.add_option("--assets", o.assetRoot, "the folder holding assets/")->type_name("DIR");
+}
+
 } // namespace
 
 const char* usage() {
-    return "usage: morvane [--headless --script FILE|-] [--profile-dir DIR] [--seed N] [--size WxH]\n"
-           "               [--scene NAME] [--fullscreen] [--assets DIR]\n";
+    static const std::string text = [] {
+        CLI::App app{"Morvane Casino", "morvane"};
+        Raw raw;
+        describe(app, raw);
+        return app.help();
+    }();
+    return text.c_str();
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
-    Options o;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--script") {
-            if (!value(o.script)) return std::nullopt;
-        } else if (a == "--profile-dir") {
-            if (!value(o.profileDir)) return std::nullopt;
-        } else if (a == "--scene") {
-            if (!value(o.scene)) return std::nullopt;
-        } else if (a == "--assets") {
-            if (!value(o.assetRoot)) return std::nullopt;
-        } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
-            std::uint64_t n = 0;
-            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
-                error = "--seed needs a whole number";
-                return std::nullopt;
-            }
-            o.seed = n;
-        } else if (a == "--size") {
-            if (!value(v)) return std::nullopt;
-            if (!parseSize(v, o.width, o.height)) {
-                error = "--size needs WxH, for example 1280x720";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option " + a;
+    CLI::App app{"Morvane Casino", "morvane"};
+    Raw raw;
+    describe(app, raw);
+    // CLI11 takes the arguments last to first, without the program name.
+    std::vector<std::string> rest(args.rbegin(), args.rend());
+    if (!rest.empty()) rest.pop_back();
+    try {
+        app.parse(rest);
+    } catch (const CLI::CallForHelp&) {
+        raw.options.help = true;
+        return raw.options;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    Options& o = raw.options;
+    if (!raw.seed.empty() || app.count("--seed") > 0) {
+        std::uint64_t n = 0;
+        const auto r = std::from_chars(raw.seed.data(), raw.seed.data() + raw.seed.size(), n);
+        if (raw.seed.empty() || r.ec != std::errc() || r.ptr != raw.seed.data() + raw.seed.size()) {
+            error = "--seed needs a whole number";
             return std::nullopt;
         }
+        o.seed = n;
+    }
+    if (app.count("--size") > 0 && !parseSize(raw.size, o.width, o.height)) {
+        error = "--size needs WxH, for example 1280x720";
+        return std::nullopt;
     }
     if (o.headless && o.script.empty()) {
         error = "--headless needs --script FILE (or - for standard input)";
