@@ -261,7 +261,7 @@ std::string escape(const std::string& s) {
 }
 
 std::string histogramSvg(const Tally& t) {
-    const double w = 560, h = 220, left = 50, bottom = 40;
+    const double w = 560, h = 220, left = 50, bottom = 40, top = 10;
     const std::size_t n = t.buckets.size();
     const double barW = (w - left - 10) / static_cast<double>(n);
     std::ostringstream s;
@@ -271,7 +271,7 @@ std::string histogramSvg(const Tally& t) {
     const double floor = 1e-7;
     auto y = [&](double share) {
         const double v = std::log10(std::max(share, floor));
-        return (h - bottom) * (v / std::log10(floor));
+        return top + (h - bottom - top) * (v / std::log10(floor));
     };
     for (int e = 0; e >= -7; --e) {
         const double yy = y(std::pow(10.0, e));
@@ -280,9 +280,9 @@ std::string histogramSvg(const Tally& t) {
     }
     for (std::size_t i = 0; i < n; ++i) {
         const double share = t.spins ? static_cast<double>(t.buckets[i]) / static_cast<double>(t.spins) : 0;
-        const double top = share > 0 ? y(share) : h - bottom;
+        const double barTop = share > 0 ? y(share) : h - bottom;
         const double x = left + static_cast<double>(i) * barW;
-        s << "<rect x='" << x + 2 << "' y='" << top << "' width='" << barW - 4 << "' height='" << (h - bottom) - top
+        s << "<rect x='" << x + 2 << "' y='" << barTop << "' width='" << barW - 4 << "' height='" << (h - bottom) - barTop
           << "' fill='#c0392b'/><text x='" << x + barW / 2 << "' y='" << h - bottom + 14
           << "' font-size='9' text-anchor='middle'>" << escape(bucketName(i)) << "</text>";
     }
@@ -310,7 +310,7 @@ std::string convergenceSvg(const SimResult& r) {
         auto px = [&](double at) { return left + (w - left - 10) * at / spins; };
         auto py = [&](double v) { return top + (h - top - bottom) * (1 - (std::clamp(v, lo, hi) - lo) / (hi - lo)); };
         s << "<line x1='" << left << "' y1='" << py(r.exact.total) << "' x2='" << w - 10 << "' y2='" << py(r.exact.total)
-          << "' stroke='#2980b9' stroke-dasharray='4 3'/><text x='" << w - 12 << "' y='" << py(r.exact.total) - 4
+          << "' stroke='#2980b9' stroke-dasharray='4 3'/><text x='" << w - 12 << "' y='" << py(r.exact.total) + 14
           << "' font-size='10' text-anchor='end' fill='#2980b9'>exact " << pct(r.exact.total) << "</text>";
         s << "<polyline fill='none' stroke='#c0392b' stroke-width='1.5' points='";
         for (std::size_t i = 0; i < r.convergence.size(); ++i)
