@@ -174,16 +174,49 @@ bool FastMachine::drawPlain(VisibleGrid& cells) {
 
 FastSpin FastMachine::spin() {
     FastSpin out;
-    if (draw(bigWinDraw_) == 0) {
+    // Four words give sixteen 16-bit draws: the big-win draw and the fifteen
+    // cells, without a branch per draw. A draw in the rare biased low part is
+    // rejected, and the spin is drawn again the slow way.
+    const std::uint64_t w[4] = {rng_.next(), rng_.next(), rng_.next(), rng_.next()};
+    const std::uint32_t big = static_cast<std::uint32_t>(w[3] >> 48) * bigWinDraw_.range;
+    bool rejected = (big & 0xFFFF) < bigWinDraw_.threshold;
+    VisibleGrid cells;
+    std::uint32_t seenOnAll = ~0u;
+    int fires = 0;
+    for (int reel = 0; reel < ReelCount; ++reel) {
+        const BoundedDraw d = reelDraw_[reel];
+        std::uint32_t seen = 0;
+        for (int row = 0; row < VisibleRows; ++row) {
+            const int lane = reel * VisibleRows + row;
+            const std::uint32_t x = static_cast<std::uint32_t>(w[lane >> 2] >> ((lane & 3) * 16)) & 0xFFFF;
+            const std::uint32_t m = x * d.range;
+            rejected |= (m & 0xFFFF) < d.threshold;
+            const std::uint8_t s = faceSymbol_[reel][m >> 16];
+            cells[lane] = s;
+            seen |= 1u << s;
+            fires += reel == 0 && s == fire_;
+        }
+        if (reel < hitReels_) seenOnAll &= seen;
+    }
+    cells[PadCell] = 0;
+    bool hit = (hitReels_ > 0 && (seenOnAll & hitMask_) != 0) || (fire_ != 0 && fires == VisibleRows);
+    if (rejected) [[unlikely]] {
+        if (draw(bigWinDraw_) == 0) {
+            out.bigWin = out.needsCore = true;
+            return out;
+        }
+        hit = drawPlain(cells);
+    } else if ((big >> 16) == 0) {
         out.bigWin = out.needsCore = true;
         return out;
     }
-    VisibleGrid cells;
-    if (drawPlain(cells)) {
+    if (hit) {
         out.needsCore = true;
-        for (int reel = 0; reel < ReelCount; ++reel)
+        for (int reel = 0; reel < ReelCount; ++reel) {
+            out.grid[reel][machines::HiddenRow] = 0;
             for (int row = 0; row < VisibleRows; ++row)
                 out.grid[reel][machines::FirstVisibleRow + row] = cells[reel * VisibleRows + row];
+        }
         return out;
     }
     out.linePay = eval_.linePaySum(cells);

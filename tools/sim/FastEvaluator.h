@@ -87,7 +87,7 @@ struct FastSpin {
     bool bigWin = false;     // the round core plays the spin with its big-win draw
     bool needsCore = false;  // a hit: the round core settles `grid`
     std::int64_t linePay = 0;  // line credits, when no hit
-    machines::Grid grid{};   // visible rows, when needsCore and not bigWin
+    machines::Grid grid;     // when needsCore and not bigWin (left unset otherwise: it is hot)
 };
 
 // One machine's plain paid spins of the steady state.

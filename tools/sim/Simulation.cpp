@@ -118,9 +118,14 @@ struct SpinPlayer {
     eng::Random rng;
     OlvexStopRule olvexRule;
     FastMachine* fast = nullptr;
+    double inverseBet = 0;
+    std::int64_t megaWinCoins = 0;
 
     SpinPlayer(const SimOptions& o, std::uint64_t seed)
         : options(o), def(definitionOf(o.machine)), state(startState(o)), rng(seed) {
+        const std::int64_t bet = totalBet(*def.data, o.lineMultiplier);
+        inverseBet = 1.0 / static_cast<double>(bet);
+        megaWinCoins = MegaWinBetMultiple * bet;
         if (o.machine == MachineId::Olvex) {
             const PickBonusParams p = def.pickBonusParams(o.lineMultiplier);
             olvexRule = olvexStopRule(p.miniGameMinBonus, p.miniGameMaxBonus, p.miniGameClick);
@@ -210,6 +215,24 @@ struct SpinPlayer {
         ++t.buckets[bucketOf(bets)];
     }
 
+    // record() for a spin that paid plain lines only: the fast path's common case.
+    void recordPlain(Tally& t, std::int64_t stake, std::int64_t win) {
+        t.spins += 1;
+        t.staked += stake;
+        t.returned[PlainLines] += win;
+        if (win == 0) {
+            ++t.buckets[0];
+            return;
+        }
+        const double bets = static_cast<double>(win) * inverseBet;
+        t.sumSq[PlainLines] += bets * bets;
+        t.totalSumSq += bets * bets;
+        ++t.hits;
+        if (win >= megaWinCoins) ++t.megaWins;
+        t.largestWin = std::max(t.largestWin, bets);
+        ++t.buckets[bucketOf(bets)];
+    }
+
     void playPaidSpin(Tally& t) {
         if (!fast) {
             playCoreSpin(t);
@@ -227,8 +250,7 @@ struct SpinPlayer {
         std::array<std::int64_t, SourceCount> ret{};
         t.gemsSpent += state.useBoostNumber > 1 ? state.useBoostNumber : 0;
         if (!f.needsCore) {
-            ret[PlainLines] = f.linePay * state.lineMultiplier * state.useBoostNumber;
-            record(t, fast->stake(), ret, ret[PlainLines]);
+            recordPlain(t, fast->stake(), f.linePay * state.lineMultiplier * state.useBoostNumber);
             return;
         }
         // A hit on a plain grid: the round core settles it.
