@@ -119,6 +119,11 @@ void WinPresentation::presentWin(std::int64_t amount, const Grid& grid, eng::Own
         count_ = digits(app::GlobalVariable::RouletteGold, 0, 0);
         count_->name = "winCount";
     }
+    // The largest amounts would run past the reel window at full size:
+    // the digits shrink to fit it, sized by the amount they count up to.
+    count_->setText(app::UtilityBasic::comma(amount));
+    const double windowWidth = (ReelCount * L::CellWidth + (ReelCount - 1) * L::ReelGap) * g.xScale;
+    countFit_ = std::min(1.0, CountMaxWidthShare * windowWidth / std::max(1.0, count_->width()));
     countGroup_->isVisible = true;
     presentStart_ = game_.engine.now();
     game_.engine.scheduler.removeFrameListener(presentListener_);
@@ -138,11 +143,12 @@ void WinPresentation::animateWin() {
     const double pop = t < 250 ? 0.6 + 0.4 * t / 250
                                : (t >= CountUpMs && t < CountUpMs + 200 ? 1 + 0.12 * std::sin((t - CountUpMs) / 200 * M_PI)
                                                                         : 1.0);
-    countGroup_->setScale(pop, pop);
+    const double scale = pop * countFit_;
+    countGroup_->setScale(scale, scale);
     // The group scales about its origin: keep the digits on the reel window's middle.
     const app::GlobalVariable& g = game_.globals;
     const double cx = g.xCenter + L::ReelWindowCentre.x * g.xScale, cy = g.yCenter + L::ReelWindowCentre.y * g.yScale;
-    countGroup_->setPosition(cx * (1 - pop), cy * (1 - pop));
+    countGroup_->setPosition(cx * (1 - scale), cy * (1 - scale));
     const double beat = 1 + PulseAmount * (0.5 - 0.5 * std::cos(2 * M_PI * t / PulsePeriodMs));
     const double sx = game_.globals.xScale * L::CellWidth / SymbolFrameSize;
     const double sy = game_.globals.yScale * L::CellHeight / SymbolFrameSize;

@@ -51,6 +51,7 @@ public:
     static constexpr double CountUpMs = 1200;
     static constexpr double CountFontSize = 52;
     static constexpr double CountShadowOffset = 3;  // design units
+    static constexpr double CountMaxWidthShare = 0.9;  // of the reel window's width
     static constexpr double PulsePeriodMs = 700;
     static constexpr double PulseAmount = 0.09;  // the symbol grows by up to 9 %
     static constexpr int EachLineTimeMs = 1000;
@@ -120,6 +121,7 @@ private:
     eng::Text* count_ = nullptr;
     std::vector<eng::Text*> countBack_;  // shadow and outline, beneath count_
     std::int64_t countTarget_ = 0;
+    double countFit_ = 1;
     eng::Ticks presentStart_ = 0;
     eng::ListenerId presentListener_;
     int shownLineNumber_ = 0;

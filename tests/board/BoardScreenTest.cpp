@@ -318,6 +318,16 @@ TEST_F(BoardScreen, aPaidWinCountsUpOverTheReelsAndItsSymbolsPulseUntilTheNextSp
         }
     EXPECT_GE(glows, 1);
 
+    // The largest amounts shrink to stay within the reel window.
+    for (std::int64_t amount : {paid, std::int64_t{9'223'372'036'854'775'807}}) {
+        win.presentWin(amount, board()->endingFrameIndex(), h->engine().gameOwner());
+        h->advanceMs(machines::WinPresentation::CountUpMs + 400);
+        const auto digits = win.winCount()->contentBounds();
+        const auto first = win.border(0, 1)->contentBounds(), last = win.border(4, 1)->contentBounds();
+        EXPECT_GE(digits.xMin, first.xMin) << amount;
+        EXPECT_LE(digits.xMax, last.xMax) << amount;
+    }
+
     ASSERT_TRUE(settle());
     ASSERT_TRUE(h->tap("Spin"));
     EXPECT_FALSE(win.winCount()->effectivelyVisible());
