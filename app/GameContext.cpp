@@ -3,12 +3,13 @@
 #include "app/Profile.h"
 #include "app/UtilityBasic.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
 constexpr int CreditParts = 10;
 constexpr std::int64_t CreditStepMs = 50;
-constexpr std::int64_t CreditLastMs = 450;
 // The cosmetic stream takes a seed of its own, derived from the game's.
 constexpr std::uint64_t CosmeticSeedSalt = 0x636f736d65746963ULL;
 } // namespace
@@ -37,7 +38,14 @@ void GameContext::rebuildGlobals() {
     globals = GlobalVariable::build(c.centerX(), c.centerY(), c.visibleWidth, c.visibleHeight);
 }
 
-bool GameContext::saveProfile() { return app::saveProfile(profileFolder, gameSettings, engine.console); }
+bool GameContext::saveProfile() {
+    const bool saved = app::saveProfile(profileFolder, gameSettings, engine.console);
+    if (!saved && !saveFailureShown_) {
+        saveFailureShown_ = true;
+        engine.alerts.show({.title = SaveFailedTitle, .message = SaveFailedMessage, .buttons = {"OK"}});
+    }
+    return saved;
+}
 
 void GameContext::loadProfile() {
     std::error_code ec;
@@ -48,15 +56,33 @@ void GameContext::loadProfile() {
 void GameContext::creditCoinsInSteps(std::int64_t amount) {
     if (amount <= 0) return;
     const std::int64_t step = amount / CreditParts;
-    // Each part adds to the live balance, so overlapping credits never lose coins.
-    engine.scheduler.every(engine.gameOwner(), eng::msExact(CreditStepMs), CreditParts - 1, [this, step](int) {
-        gameSettings.totalAmount += step;
-        saveProfile();
-    });
-    engine.scheduler.after(engine.gameOwner(), eng::msExact(CreditLastMs), [this, amount, step] {
-        gameSettings.totalAmount += amount - (CreditParts - 1) * step;
-        saveProfile();
-    });
+    std::vector<std::int64_t> parts(CreditParts - 1, step);
+    parts.push_back(amount - (CreditParts - 1) * step);
+    creditCoinsInParts(parts);
+}
+
+void GameContext::creditCoinsInParts(const std::vector<std::int64_t>& parts) {
+    std::int64_t amount = 0;
+    for (const std::int64_t part : parts) amount = saturatingAdd(amount, std::max<std::int64_t>(part, 0));
+    if (amount <= 0) return;
+    const std::int64_t before = gameSettings.totalAmount;
+    gameSettings.totalAmount = saturatingAdd(before, amount);
+    saveProfile();
+    // Only what the balance really gained is counted up (less at the 64-bit maximum).
+    std::int64_t toShow = gameSettings.totalAmount - before;
+    countingUp_ = saturatingAdd(countingUp_, toShow);
+    for (std::size_t i = 0; i < parts.size() && toShow > 0; ++i) {
+        const bool last = i + 1 == parts.size();
+        const std::int64_t shown = last ? toShow : std::clamp<std::int64_t>(parts[i], 0, toShow);
+        toShow -= shown;
+        const std::int64_t at = CreditStepMs * static_cast<std::int64_t>(last ? i : i + 1);
+        engine.scheduler.after(engine.gameOwner(), eng::msExact(at),
+                               [this, shown] { countingUp_ = std::max<std::int64_t>(countingUp_ - shown, 0); });
+    }
+}
+
+std::int64_t GameContext::displayedCoins() const {
+    return std::clamp<std::int64_t>(gameSettings.totalAmount - countingUp_, 0, gameSettings.totalAmount);
 }
 
 void GameContext::playSound(int channel, const std::string& file, int loops) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -46,13 +47,25 @@ public:
     std::filesystem::path profileFolder;
 
     // Writes the whole profile; false (and one console line) when it failed.
+    // The first failure of a run also tells the player, in an alert, that
+    // progress cannot be kept.
     bool saveProfile();
     void loadProfile();
 
-    // Adds `amount` coins in ten parts: nine every 50 ms, the rest at 450 ms,
-    // with a save after each. Owned by the game, so it completes even when
-    // the screen that started it is gone. Amounts of 0 or less do nothing.
+    // Adds `amount` coins to the balance at once (held to the 64-bit range)
+    // and saves, so a kill a moment later loses nothing; only the coin
+    // counters count up to it, in ten parts: nine every 50 ms, the rest at
+    // 450 ms. Owned by the game, so the count-up completes even when the
+    // screen that started it is gone. Amounts of 0 or less do nothing.
     void creditCoinsInSteps(std::int64_t amount);
+
+    // The same with the count-up in the given parts: part i shows after
+    // 50 ms × (i + 1), the last one together with the one before it.
+    void creditCoinsInParts(const std::vector<std::int64_t>& parts);
+
+    // The balance the coin counters show: `totalAmount` less what is still
+    // counting up (never below 0 or above the balance).
+    std::int64_t displayedCoins() const;
 
     // Plays a sound only while sound is on, stopping the channel first.
     void playSound(int channel, const std::string& file, int loops = 0);
@@ -62,6 +75,16 @@ public:
 
     // Rebuilds the layout factors from the engine's content area.
     void rebuildGlobals();
+
+    // The alert a failed save opens, once per run.
+    static constexpr const char* SaveFailedTitle = "Progress Not Saved";
+    static constexpr const char* SaveFailedMessage =
+        "Your progress cannot be saved on this device (its storage may be full or read-only). "
+        "You can keep playing, but what you win may be lost when the game closes.";
+
+private:
+    std::int64_t countingUp_ = 0;  // coins credited but not yet shown
+    bool saveFailureShown_ = false;
 };
 
 } // namespace app

@@ -1,9 +1,12 @@
 #include "app/GameSettings.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/GlobalVariable.h"
 #include "app/UtilityBasic.h"
@@ -15,8 +18,12 @@ namespace {
 
 using nlohmann::json;
 
-// What a stored whole number must satisfy beyond fitting 64 bits.
-enum class Rule { any, nonNegative, atLeastOne, ladderRung };
+// What a stored value must satisfy beyond its type.
+//  balance: 0 or more (a negative one is repaired to 0);
+//  count: 0..MaxCount (a negative one is repaired to 0);
+//  frequency: 1..MaxFrequency;  time: within ±MaxClockSeconds;
+//  score: a number in 0..MaxTotalScore;  ladderRung: a rung of the bet ladder.
+enum class Rule { any, balance, count, frequency, time, score, ladderRung };
 
 constexpr std::int64_t firstRunCoins = 300000;
 constexpr std::int64_t firstRunGems = 10;
@@ -32,32 +39,32 @@ constexpr std::int64_t firstRunSkorraBigWinFrequency = 5;
 // the first-run one), so the key list exists exactly once.
 template <class A, class B, class Visitor>
 void visitFields(A& a, B& b, Visitor&& v) {
-    v("totalAmount", a.totalAmount, b.totalAmount, Rule::nonNegative);
-    v("totalGem", a.totalGem, b.totalGem, Rule::nonNegative);
-    v("totalScore", a.totalScore, b.totalScore, Rule::any);
+    v("totalAmount", a.totalAmount, b.totalAmount, Rule::balance);
+    v("totalGem", a.totalGem, b.totalGem, Rule::balance);
+    v("totalScore", a.totalScore, b.totalScore, Rule::score);
     v("soundOn", a.soundOn, b.soundOn, Rule::any);
-    v("startTime", a.startTime, b.startTime, Rule::any);
-    v("menuBonusStartTime", a.menuBonusStartTime, b.menuBonusStartTime, Rule::any);
+    v("startTime", a.startTime, b.startTime, Rule::time);
+    v("menuBonusStartTime", a.menuBonusStartTime, b.menuBonusStartTime, Rule::time);
     v("firstTimeUser", a.firstTimeUser, b.firstTimeUser, Rule::any);
     v("firstTimePlay", a.firstTimePlay, b.firstTimePlay, Rule::any);
     v("showNewGameAd", a.showNewGameAd, b.showNewGameAd, Rule::any);
     v("showReview", a.showReview, b.showReview, Rule::any);
     v("showBuyAd", a.showBuyAd, b.showBuyAd, Rule::any);
-    v("reviewFrequency", a.reviewFrequency, b.reviewFrequency, Rule::atLeastOne);
-    v("buyAdFrequency", a.buyAdFrequency, b.buyAdFrequency, Rule::atLeastOne);
+    v("reviewFrequency", a.reviewFrequency, b.reviewFrequency, Rule::frequency);
+    v("buyAdFrequency", a.buyAdFrequency, b.buyAdFrequency, Rule::frequency);
     v("lineMultiplier", a.lineMultiplier, b.lineMultiplier, Rule::ladderRung);
-    v("tavikBigWinFrequency", a.tavikBigWinFrequency, b.tavikBigWinFrequency, Rule::atLeastOne);
-    v("olvexBigWinFrequency", a.olvexBigWinFrequency, b.olvexBigWinFrequency, Rule::atLeastOne);
-    v("rumelBigWinFrequency", a.rumelBigWinFrequency, b.rumelBigWinFrequency, Rule::atLeastOne);
-    v("skorraBigWinFrequency", a.skorraBigWinFrequency, b.skorraBigWinFrequency, Rule::atLeastOne);
-    v("totalBoostTimes", a.totalBoostTimes, b.totalBoostTimes, Rule::nonNegative);
-    v("totalSpinTimes", a.totalSpinTimes, b.totalSpinTimes, Rule::nonNegative);
+    v("tavikBigWinFrequency", a.tavikBigWinFrequency, b.tavikBigWinFrequency, Rule::frequency);
+    v("olvexBigWinFrequency", a.olvexBigWinFrequency, b.olvexBigWinFrequency, Rule::frequency);
+    v("rumelBigWinFrequency", a.rumelBigWinFrequency, b.rumelBigWinFrequency, Rule::frequency);
+    v("skorraBigWinFrequency", a.skorraBigWinFrequency, b.skorraBigWinFrequency, Rule::frequency);
+    v("totalBoostTimes", a.totalBoostTimes, b.totalBoostTimes, Rule::count);
+    v("totalSpinTimes", a.totalSpinTimes, b.totalSpinTimes, Rule::count);
     v("unlockStage", a.unlockStage, b.unlockStage, Rule::any);
     v("showAd", a.showAd, b.showAd, Rule::any);
-    v("showAdTotal", a.showAdTotal, b.showAdTotal, Rule::nonNegative);
+    v("showAdTotal", a.showAdTotal, b.showAdTotal, Rule::count);
     v("showYbrantAdd", a.showYbrantAdd, b.showYbrantAdd, Rule::any);
     v("newGameBonus", a.newGameBonus, b.newGameBonus, Rule::any);
-    v("firstStartTime", a.firstStartTime, b.firstStartTime, Rule::any);
+    v("firstStartTime", a.firstStartTime, b.firstStartTime, Rule::time);
 }
 
 std::optional<std::int64_t> wholeNumber(const json& value) {
@@ -82,46 +89,102 @@ std::string text(std::int64_t v) { return std::to_string(v); }
 std::string text(bool v) { return v ? "true" : "false"; }
 std::string text(double v) { return json(v).dump(); }
 
+// The size of a value as the profile writes it, and whether it is small and
+// shallow enough to keep. Walked without recursion: a value from a damaged
+// file may nest deeper than the stack allows.
+bool smallAndShallow(const json& value) {
+    std::vector<std::pair<const json*, int>> stack{{&value, 1}};
+    std::size_t values = 0;
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        ++values;
+        if (depth > MaxExtraDepth) return false;
+        if (!node->is_structured()) continue;
+        if (values + stack.size() + node->size() > MaxExtraValues) return false;
+        for (const auto& child : *node) stack.emplace_back(&child, depth + 1);
+    }
+    return true;
+}
+
+std::size_t writtenSize(const json& value) {
+    return value.dump(2, ' ', false, json::error_handler_t::replace).size();
+}
+
+// Repairs are reported one line each up to this many; a badly damaged file
+// gets one more line with the count of the rest, not thousands.
+constexpr int MaxNotes = 20;
+
 struct Reader {
     const json& object;
     eng::Console& console;
     std::set<std::string, std::less<>> known;
+    std::string problem;            // why the last `parse` gave nothing
+    int notes = 0;
+    int unreported = 0;
+    std::vector<std::string> dropped; // unknown keys and entries over the limits
 
-    void note(std::string_view key, std::string_view problem, const std::string& replacement) {
-        console.print("Profile key " + std::string(key) + " " + std::string(problem) + ", using " + replacement);
+    void print(const std::string& line) {
+        if (++notes <= MaxNotes) console.print(line);
+        else ++unreported;
+    }
+    void note(std::string_view key, std::string_view what, const std::string& replacement) {
+        print("Profile key " + std::string(key) + " " + std::string(what) + ", using " + replacement);
+    }
+
+    std::optional<std::int64_t> rejected(const char* why) {
+        problem = why;
+        return std::nullopt;
     }
 
     // The stored value to keep (a negative count repaired to 0, with a note),
-    // or nothing when the value is not usable.
+    // or nothing when the value is not usable (`problem` says why).
     std::optional<std::int64_t> parse(std::string_view key, const json& value, Rule rule, std::int64_t) {
+        problem = "is not usable";
         const auto v = wholeNumber(value);
         if (!v) return std::nullopt;
         switch (rule) {
         case Rule::any: return v;
-        case Rule::nonNegative:
+        case Rule::balance:
+        case Rule::count:
             if (*v < 0) {
                 note(key, "is negative", "0");
                 return 0;
             }
+            if (rule == Rule::count && *v > MaxCount) return rejected("is out of range");
             return v;
-        case Rule::atLeastOne: return *v >= 1 ? v : std::nullopt;
+        case Rule::frequency:
+            if (*v < 1) return std::nullopt;
+            if (*v > MaxFrequency) return rejected("is out of range");
+            return v;
+        case Rule::time:
+            if (*v < -MaxClockSeconds || *v > MaxClockSeconds) return rejected("is out of range");
+            return v;
+        case Rule::score: return v;
         case Rule::ladderRung: return UtilityBasic::isLineMultiplier(*v) ? v : std::nullopt;
         }
         return std::nullopt;
     }
     std::optional<bool> parse(std::string_view, const json& value, Rule, bool) {
+        problem = "is not usable";
         if (value.is_boolean()) return value.get<bool>();
         return std::nullopt;
     }
-    std::optional<double> parse(std::string_view, const json& value, Rule, double) {
-        if (value.is_number()) return value.get<double>();
-        return std::nullopt;
+    std::optional<double> parse(std::string_view, const json& value, Rule rule, double) {
+        problem = "is not usable";
+        if (!value.is_number()) return std::nullopt;
+        const double d = value.get<double>();
+        if (rule == Rule::score && !(d >= 0.0 && d <= MaxTotalScore)) {
+            problem = "is out of range";
+            return std::nullopt;
+        }
+        return d;
     }
 
     template <class T>
     T readEntry(std::string_view key, const json& value, const T& firstRun, Rule rule) {
         if (const auto v = parse(key, value, rule, firstRun)) return *v;
-        note(key, "is not usable", text(firstRun));
+        note(key, problem, text(firstRun));
         return firstRun;
     }
 
@@ -153,18 +216,54 @@ struct Reader {
             note(key, "is not usable", "the first-run entries");
             return;
         }
+        std::size_t kept = 0;
         for (const auto& [entryKey, value] : it->items()) {
             const std::string full = std::string(key) + "." + entryKey;
             if (const auto first = firstRun.find(entryKey); first != firstRun.end()) {
                 out[entryKey] = readEntry(full, value, first->second, rule);
+            } else if (kept >= MaxExtraMapEntries || entryKey.size() > MaxExtraNameBytes) {
+                dropped.push_back(full);
             } else if (const auto v = parse(full, value, rule, T{})) {
                 out[entryKey] = *v;  // an entry of no first-run key, kept
+                ++kept;
             } else {
-                console.print("Profile key " + full + " is not usable, dropped");
+                print("Profile key " + full + " " + problem + ", dropped");
             }
         }
         for (const auto& [entryKey, firstValue] : firstRun)
             if (!it->contains(entryKey)) note(std::string(key) + "." + entryKey, "missing", text(firstValue));
+    }
+
+    // Unknown keys are kept for a newer or older build, but only while they
+    // stay small: the record is written whole on every change.
+    void keepUnknown(const json& source, json& extra) {
+        std::size_t total = 0;
+        for (const auto& [key, value] : source.items()) {
+            if (known.contains(key)) continue;
+            if (key.size() <= MaxExtraNameBytes && smallAndShallow(value)) {
+                const std::size_t size = key.size() + writtenSize(value);
+                if (size <= MaxExtraBytes && total + size <= MaxExtraTotalBytes) {
+                    total += size;
+                    extra[key] = value;
+                    continue;
+                }
+            }
+            dropped.push_back(key);
+        }
+    }
+
+    void finish() {
+        if (!dropped.empty()) {
+            std::string names;
+            constexpr std::size_t named = 3;
+            for (std::size_t i = 0; i < dropped.size() && i < named; ++i) {
+                if (i > 0) names += ", ";
+                names += dropped[i].size() <= 40 ? dropped[i] : dropped[i].substr(0, 40) + "…";
+            }
+            if (dropped.size() > named) names += " and " + std::to_string(dropped.size() - named) + " more";
+            console.print("Profile keys too large or too deeply nested, dropped: " + names);
+        }
+        if (unreported > 0) console.print("Profile: " + std::to_string(unreported) + " more keys repaired");
     }
 };
 
@@ -185,6 +284,12 @@ struct Writer {
 };
 
 } // namespace
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
 
 GameSettings firstRunSettings(std::int64_t nowSeconds) {
     GameSettings s{
@@ -238,8 +343,8 @@ GameSettings fromJson(const json& object, std::int64_t nowSeconds, eng::Console&
     GameSettings result;
     Reader reader{.object = source, .console = console, .known = {}};
     visitFields(result, firstRun, reader);
-    for (const auto& [key, value] : source.items())
-        if (!reader.known.contains(key)) result.extra[key] = value;
+    reader.keepUnknown(source, result.extra);
+    reader.finish();
     return result;
 }
 

@@ -3,6 +3,7 @@
 // Every field is a profile key of the same name; the whole record is saved
 // after every change (app/Profile.h). Coin and gem counts are 64-bit whole
 // numbers end to end.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -48,6 +49,32 @@ struct GameSettings {
     bool operator==(const GameSettings&) const = default;
 };
 
+// Bounds the loader holds every stored value to, chosen so that everything the
+// game later computes from a value (levels, bonuses, time differences, counts
+// going up by one) stays well inside 64 bits and, for levels and frequencies,
+// inside the 32-bit numbers the rules use.
+inline constexpr double MaxTotalScore = 1e11;              // level 1,000,000,000
+inline constexpr std::int64_t MaxFrequency = 1'000'000'000; // the "1 in N" draws
+inline constexpr std::int64_t MaxCount = 1'000'000'000'000'000; // spins, boosts, shows
+inline constexpr std::int64_t MaxClockSeconds = 100'000'000'000; // ± about 3,000 years from 1970
+
+// Limits on what the loader keeps beyond the known keys, so that a save stays
+// small and quick: an unknown key is kept only when it nests at most
+// `MaxExtraDepth` levels, holds at most `MaxExtraValues` values and writes as
+// at most `MaxExtraBytes`; all unknown keys together write as at most
+// `MaxExtraTotalBytes`. Each map keeps at most `MaxExtraMapEntries` entries of
+// no first-run key, with names of at most `MaxExtraNameBytes`.
+inline constexpr int MaxExtraDepth = 16;
+inline constexpr std::size_t MaxExtraValues = 4096;
+inline constexpr std::size_t MaxExtraBytes = 64 * 1024;
+inline constexpr std::size_t MaxExtraTotalBytes = 256 * 1024;
+inline constexpr std::size_t MaxExtraMapEntries = 100;
+inline constexpr std::size_t MaxExtraNameBytes = 100;
+
+// a + b held to the 64-bit range: a credit near the maximum stops there
+// instead of wrapping to a negative balance.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
+
 // The first-run record, with "now" read once by the caller from the wall clock:
 // 300,000 coins, 10 gems, score 1, line multiplier 100, both timed bonuses due.
 GameSettings firstRunSettings(std::int64_t nowSeconds);
@@ -66,12 +93,17 @@ nlohmann::json toJson(const GameSettings& settings);
 // Values that would break the game rather than merely look odd are repaired:
 //  - a negative coin or gem balance, boost count, spin count or display count
 //    becomes 0 (the rules never drive them below zero; 0 credits nothing);
+//  - a value beyond the bounds above (a count over `MaxCount`, a time beyond
+//    ±`MaxClockSeconds`, a score outside 0..`MaxTotalScore`, a frequency over
+//    `MaxFrequency`) takes its first-run value;
 //  - a "1 in N" frequency below 1 takes its first-run value (a draw over 1..0
 //    is impossible);
 //  - a `lineMultiplier` that is not a rung of the bet ladder takes its
 //    first-run value 100.
+// Only the key at fault changes; the rest of the record is kept.
 // Per map entry the same applies; the known keys of the four-entry maps are
-// always present afterwards.
+// always present afterwards. Unknown keys and map entries beyond the limits
+// above are dropped, with one console line for all of them.
 GameSettings fromJson(const nlohmann::json& object, std::int64_t nowSeconds, eng::Console& console);
 
 } // namespace app

@@ -26,15 +26,28 @@ std::string tempPrefix() { return std::string(profileFileName) + std::string(tem
 
 enum class ReadStatus { ok, absent, failed };
 
-// Reads the whole file; EINTR and short reads are retried.
+// Reads the whole file, if it is a regular file of at most `MaxProfileBytes`.
+// Opened without blocking, so a FIFO in the profile's place cannot hang the
+// start, and checked before reading, so a link to a device cannot fill memory.
+// EINTR and short reads are retried.
 ReadStatus readWhole(const fs::path& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno == ENOENT ? ReadStatus::absent : ReadStatus::failed;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > static_cast<off_t>(MaxProfileBytes)) {
+        ::close(fd);
+        return ReadStatus::failed;
+    }
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             out.append(buffer, static_cast<std::size_t>(n));
+            // The file may have grown since it was measured.
+            if (out.size() > MaxProfileBytes) {
+                ::close(fd);
+                return ReadStatus::failed;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {

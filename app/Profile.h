@@ -2,6 +2,7 @@
 // The profile file "gamesettings.json": one JSON object in a folder given by
 // the caller (the app's private storage). Loaded once at start-up, saved whole
 // after every change.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -14,11 +15,17 @@ namespace app {
 
 inline constexpr std::string_view profileFileName = "gamesettings.json";
 
+// The largest profile file the loader reads. A played record writes as a few
+// kilobytes, and the loader keeps unknown keys only while the whole record
+// writes far below this, so every file the game saves loads again.
+inline constexpr std::size_t MaxProfileBytes = 1024 * 1024;
+
 // Loads the profile from `folder` (which must exist). Always gives a record:
 //  - no file: the first-run record, saved at once, and the console line
 //    "Default settings created";
 //  - a file that cannot be read or is not one JSON object (empty, truncated,
-//    junk, an array…): it is never overwritten but renamed aside to
+//    junk, an array…), or is not a regular file (a FIFO, a folder, a link to
+//    a device) or is larger than `MaxProfileBytes`: it is never overwritten but renamed aside to
 //    "gamesettings.json.unreadable-<nowSeconds>" (a "-2", "-3"… suffix should
 //    that name be taken), with one console line saying where; then as for no
 //    file;

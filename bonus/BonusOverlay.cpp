@@ -16,7 +16,6 @@ constexpr ui::Location ResultAmountAt{0, 22.5};
 constexpr double ResultAmountSize = 46;
 constexpr ui::Location ResultShadow{2, 2};
 
-constexpr std::int64_t CreditStepMs = 50;
 constexpr std::int64_t TitleMs = 1000;
 
 constexpr const char* TitleFile = "assets/graphics/bonusGame.png";
@@ -122,15 +121,7 @@ ResultPanel createResultPanel(ui::UtilityImage& image, eng::Group& group, const 
 }
 
 void creditInParts(app::GameContext& game, const std::vector<std::int64_t>& parts) {
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        const std::int64_t part = parts[i];
-        const std::int64_t at = CreditStepMs * static_cast<std::int64_t>(last ? i : i + 1);
-        game.engine.scheduler.after(game.engine.gameOwner(), eng::msExact(at), [&game, part, last] {
-            game.gameSettings.totalAmount += part;
-            if (last) game.saveProfile();
-        });
-    }
+    game.creditCoinsInParts(parts);
 }
 
 void resumeMachineAndClose(app::GameContext& game) {

@@ -43,6 +43,8 @@ std::string paidPromotionPicture(const std::string& menuIconPicture) {
 std::int64_t lobbyBonusAmount(std::int64_t level) {
     using G = app::GlobalVariable;
     const std::int64_t above = std::max<std::int64_t>(level, 1) - 1;
+    // Compared before multiplying, so a very high level cannot overflow.
+    if (above >= (G::menuBonusMax - G::menuBonusBase) / G::menuBonusMultiplier) return G::menuBonusMax;
     return std::min(G::menuBonusMax, G::menuBonusBase + above * G::menuBonusMultiplier);
 }
 

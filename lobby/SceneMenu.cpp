@@ -131,7 +131,7 @@ void SceneMenu::createStatusDisplay() {
     coinText_ = image_.createText(root, {.location = Bar::CoinTextAt,
                                          .align = "left",
                                          .color = GlobalVariable::RouletteGold,
-                                         .string = app::UtilityBasic::comma(gs.totalAmount),
+                                         .string = app::UtilityBasic::comma(game_.displayedCoins()),
                                          .font = font,
                                          .fontSize = Bar::StatusFontSize});
     coinText_->name = "coins";
@@ -294,7 +294,7 @@ void SceneMenu::controlSound() {
 }
 
 void SceneMenu::updateTotalAmount() {
-    coinText_->setText(app::UtilityBasic::comma(game_.gameSettings.totalAmount));
+    coinText_->setText(app::UtilityBasic::comma(game_.displayedCoins()));
     gemText_->setText(app::UtilityBasic::comma(game_.gameSettings.totalGem));
 }
 
@@ -356,10 +356,8 @@ void SceneMenu::activateTile(const Tile& tile) {
         const std::string paid = Rules::paidPromotionPicture(icon.picture);
         tile.normal->setFile(paid);
         tile.over->setFile(paid);
-        // The credit's own saves write the cleared flag with the first coins.
-        const std::int64_t amount = icon.bonusAmount;
-        game_.engine.scheduler.after(game_.engine.gameOwner(), 0,
-                                     [&game = game_, amount] { game.creditCoinsInSteps(amount); });
+        // The credit's save writes the cleared flag together with the whole payout.
+        game_.creditCoinsInSteps(icon.bonusAmount);
         return;
     }
     openMachine(name);
@@ -465,7 +463,7 @@ void SceneMenu::collectFreeCoins() {
 void SceneMenu::grantLobbyBonus(bool withAlert) {
     app::GameSettings& gs = game_.gameSettings;
     const std::int64_t amount = Rules::lobbyBonusAmount(level_);
-    gs.totalAmount += amount;
+    gs.totalAmount = app::saturatingAdd(gs.totalAmount, amount);
     gs.menuBonusStartTime = game_.nowSeconds();
     game_.saveProfile();
     // A second press before the next frame must not find the bonus still due.

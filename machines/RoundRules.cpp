@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace machines {
 
@@ -202,7 +203,11 @@ double scoreIncrement(std::int64_t bet, int previousLevel) {
 }
 
 int levelFromScore(double totalScore) {
-    return std::max(1, static_cast<int>(std::ceil(totalScore / ScoreToLevelRatio)));
+    const double level = std::ceil(totalScore / ScoreToLevelRatio);
+    // NaN fails the comparison and lands on level 1; the cap keeps the cast defined.
+    if (!(level > 1.0)) return 1;
+    constexpr double cap = std::numeric_limits<int>::max();
+    return level >= cap ? std::numeric_limits<int>::max() : static_cast<int>(level);
 }
 
 std::int64_t levelUpBonus(int level) {

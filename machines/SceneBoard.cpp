@@ -354,7 +354,7 @@ void SceneBoard::collectFreeCoins() {
 void SceneBoard::awardFreeCoins(bool withAlert) {
     const std::int64_t amount = std::min<std::int64_t>(game_.level(), GlobalVariable::freeBonusMaxMultiplier) *
                                 GlobalVariable::freeBonusMultiplier;
-    game_.gameSettings.totalAmount += amount;
+    game_.gameSettings.totalAmount = app::saturatingAdd(game_.gameSettings.totalAmount, amount);
     game_.gameSettings.startTime = game_.nowSeconds();
     game_.saveProfile();
     if (!withAlert) return;
@@ -572,7 +572,7 @@ void SceneBoard::dispatch(const ResultDispatch& result) {
     case ResultCase::FreeSpinsEnded: p["freeSpinTotalWin"] = result.freeSpinTotalWin; break;
     case ResultCase::LevelUp:
         // Credited before the pop-up shows it.
-        game_.gameSettings.totalAmount += result.levelUpBonus;
+        game_.gameSettings.totalAmount = app::saturatingAdd(game_.gameSettings.totalAmount, result.levelUpBonus);
         game_.saveProfile();
         p["levelUpBonus"] = result.levelUpBonus;
         break;
@@ -651,7 +651,7 @@ void SceneBoard::updateTotalAmount() {
         shown = value;
         image_.updateText(*text, {.align = std::string(align), .string = U::comma(value)});
     };
-    refresh(coinText_, gs.totalAmount, shown_.coins, "left");
+    refresh(coinText_, game_.displayedCoins(), shown_.coins, "left");
     refresh(gemText_, gs.totalGem, shown_.gems, "left");
     refresh(totalBetText_, totalBet(*def_.data, gs.lineMultiplier), shown_.totalBet);
     refresh(lastWinText_, lastWin_, shown_.lastWin);

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -89,7 +90,16 @@ bool HeadlessDevice::openURL(const std::string& url) {
 }
 
 std::int64_t HeadlessDevice::wallClockSeconds() {
-    return wallClockStart_ + engine_.now() / eng::TicksPerSecond + clockOffset_;
+    const std::int64_t clock = wallClockStart_ + engine_.now() / eng::TicksPerSecond + clockOffset_;
+    return std::clamp<std::int64_t>(clock, -MaxWallClockSeconds, MaxWallClockSeconds);
+}
+
+void HeadlessDevice::moveClock(std::int64_t seconds) {
+    const std::int64_t current = wallClockSeconds();
+    // Clamped before adding, so even ±9.2e18 cannot overflow.
+    const std::int64_t move = std::clamp<std::int64_t>(seconds, -MaxWallClockSeconds, MaxWallClockSeconds);
+    const std::int64_t target = std::clamp<std::int64_t>(current + move, -MaxWallClockSeconds, MaxWallClockSeconds);
+    clockOffset_ += target - current;
 }
 
 std::int64_t HeadlessDevice::milliseconds() { return engine_.now() / eng::TicksPerMs; }

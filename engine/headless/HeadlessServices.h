@@ -63,7 +63,8 @@ private:
 
 // Opens nothing: records the URLs and reports success. The wall clock is a
 // start value plus the virtual seconds elapsed plus an offset that tests move
-// (as a player moves a phone's clock).
+// (as a player moves a phone's clock). It stays within ±MaxWallClockSeconds:
+// a move past either end stops there, however large.
 class HeadlessDevice : public eng::DeviceService {
 public:
     HeadlessDevice(eng::Engine& engine, std::string storageFolder, std::int64_t wallClockStart)
@@ -77,7 +78,8 @@ public:
     std::int64_t milliseconds() override;
     std::string storageFolder() override { return storage_; }
 
-    void moveClock(std::int64_t seconds) { clockOffset_ += seconds; }
+    static constexpr std::int64_t MaxWallClockSeconds = 100'000'000'000;  // about 3,000 years either side of 1970
+    void moveClock(std::int64_t seconds);
     const std::vector<std::string>& urls() const { return urls_; }
     std::function<void(const std::string&)> onOpenURL;
 

@@ -11,10 +11,14 @@ namespace headless {
 namespace {
 using nlohmann::json;
 
+// The same blanks that split words (vertical tab and form feed included), so
+// a line that trims to something always has a first word.
+constexpr const char* Blanks = " \t\r\n\v\f";
+
 std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
+    const auto b = s.find_first_not_of(Blanks);
     if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r");
+    const auto e = s.find_last_not_of(Blanks);
     return s.substr(b, e - b + 1);
 }
 
@@ -109,6 +113,7 @@ int ScriptDriver::run(std::istream& script, std::ostream& out) {
 
 bool ScriptDriver::execute(const std::string& line, int lineNo, std::ostream& out, bool& quit) {
     const std::vector<std::string> w = words(line);
+    if (w.empty()) return true;  // only blanks: nothing to do (the caller skips these already)
     const std::string& cmd = w[0];
     // Everything after the command word, spaces kept (alert labels, names).
     const std::string rest = trim(line.substr(cmd.size()));
@@ -141,7 +146,7 @@ bool ScriptDriver::execute(const std::string& line, int lineNo, std::ostream& ou
         if (!dy) return fail("bad number: " + w[w.size() - 1]);
         // The name is everything between the command and the two numbers.
         std::string name = rest;
-        for (int i = 0; i < 2; ++i) name = trim(name.substr(0, name.find_last_of(" \t")));
+        for (int i = 0; i < 2; ++i) name = trim(name.substr(0, name.find_last_of(Blanks)));
         return harness_.drag(name, *dx, *dy) ? true : fail("no object named " + name);
     }
     if (cmd == "alert") {

@@ -242,7 +242,8 @@ TEST(AdvertEntry, APurchaseDoesNotStopTheSpecialOffer) {
 
 // ---- the common rules of the video and the interstitial -----------------------
 
-TEST(LobbyVideo, TheRewardStartsAfter1000MsAndIsCompleteWithin450MoreWhateverTheAdvertDoes) {
+// Paid whole on disk at 1000 ms; the counter counts up within 450 ms more.
+TEST(LobbyVideo, TheRewardIsSavedWholeAfter1000MsAndCountsUpWithin450MoreWhateverTheAdvertDoes) {
     GameHarness h(startWith(playerOfAge(0)));
     h.advanceMs(100);
     const std::int64_t coins = h.game().gameSettings.totalAmount;
@@ -251,9 +252,10 @@ TEST(LobbyVideo, TheRewardStartsAfter1000MsAndIsCompleteWithin450MoreWhateverThe
     h.advanceMs(990);
     EXPECT_EQ(h.profileOnDisk().totalAmount, coins);
     h.advanceMs(60);
-    EXPECT_EQ(h.profileOnDisk().totalAmount, coins + 300);
-    h.advanceMs(400);
     EXPECT_EQ(h.profileOnDisk().totalAmount, coins + 3000);
+    EXPECT_EQ(h.game().displayedCoins(), coins + 300);
+    h.advanceMs(400);
+    EXPECT_EQ(h.game().displayedCoins(), coins + 3000);
 }
 
 TEST(LobbyVideo, WithNoVideoAvailableNothingIsShownOrPaid) {

@@ -44,6 +44,7 @@ protected:
     // As a script does it: by the item's number (its id).
     void tapItem(int number) { ASSERT_TRUE(h.tap(std::to_string(number))) << number; }
     std::int64_t coinsWon() { return h.game().gameSettings.totalAmount - coinsBefore; }
+    std::int64_t coinsShown() { return h.game().displayedCoins() - coinsBefore; }
     // The prizes shown over the items, as numbers.
     std::vector<std::int64_t> shownPrizes() {
         std::vector<std::int64_t> out;
@@ -148,21 +149,24 @@ TEST_F(PickGame, quickPicksAllCountAndTheCoinsRiseByExactlyTheShownPrizes) {
     EXPECT_EQ(h.profileOnDisk().totalAmount, coinsBefore + total);
 }
 
-// The stepped credit counts up in tens, saving only with the last part.
-TEST_F(PickGame, aPrizeArrivesInTenPartsWithOneSaveAtTheEnd) {
+// A prize is on disk whole the moment it is picked; only the counter counts
+// up, in tens.
+TEST_F(PickGame, aPrizeIsSavedWholeAtThePickAndCountsUpInTenParts) {
     open();
     untilItemsShow();
     tapItem(2);
     const double picked = nowMs(h);
     const std::int64_t prize = game().state().totalBonusAmount;
     const std::int64_t part = prize / 10;
+    EXPECT_EQ(coinsWon(), prize);
+    EXPECT_EQ(h.profileOnDisk().totalAmount, coinsBefore + prize);
     for (int k = 1; k <= 8; ++k) {
         h.advanceMs(picked + 50 * k + 1 - nowMs(h));
-        EXPECT_EQ(coinsWon(), part * k) << k;
-        EXPECT_EQ(h.profileOnDisk().totalAmount, coinsBefore) << k;
+        EXPECT_EQ(coinsShown(), part * k) << k;
+        EXPECT_EQ(h.profileOnDisk().totalAmount, coinsBefore + prize) << k;
     }
     h.advanceMs(picked + 451 - nowMs(h));
-    EXPECT_EQ(coinsWon(), prize);
+    EXPECT_EQ(coinsShown(), prize);
     EXPECT_EQ(h.profileOnDisk().totalAmount, coinsBefore + prize);
 }
 

@@ -311,9 +311,10 @@ TEST(LobbyPromotion, noPromotionLeftGivesTwoComingSoonTilesThatPayAVideo) {
     const std::int64_t before = h.game().gameSettings.totalAmount;
     h.tap("ComingSoon");
     h.advanceMs(1400);
-    EXPECT_LT(h.game().gameSettings.totalAmount, before + 3000) << "the reward is still arriving";
+    EXPECT_EQ(h.profileOnDisk().totalAmount, before + 3000) << "saved whole when paid";
+    EXPECT_LT(h.game().displayedCoins(), before + 3000) << "the counter is still counting up";
     h.advanceMs(100);
-    EXPECT_EQ(h.profileOnDisk().totalAmount, before + 3000);
+    EXPECT_EQ(h.game().displayedCoins(), before + 3000);
 }
 
 // ---- unlocking a machine ----------------------------------------------------------

@@ -54,6 +54,7 @@ protected:
     eng::Button& button(const std::string& name) { return static_cast<eng::Button&>(object(name)); }
     std::int64_t shownOffer() { return parseCoins(text("Offer")); }
     std::int64_t coinsWon() { return h.game().gameSettings.totalAmount - coinsBefore; }
+    std::int64_t coinsShown() { return h.game().displayedCoins() - coinsBefore; }
 
     GameHarness h;
     std::int64_t coinsBefore = 0;
@@ -99,8 +100,9 @@ TEST_F(RiskGame, showsTheOfferRangeAndCountersOnlyAfterTheTitle) {
     EXPECT_GT(object("Take").y, h.game().globals.yCenter);
 }
 
-// Take before any risk pays the first offer: the result at once, the coins in
-// twenty parts within 950 ms (on disk once the last is in), the close at 2000 ms.
+// Take before any risk pays the first offer: the result at once, the coins on
+// disk whole at once, the counter counting up in twenty parts within 950 ms,
+// the close at 2000 ms.
 TEST_F(RiskGame, takeBeforeAnyRiskCreditsTheFirstOffer) {
     open();
     untilStarted();
@@ -115,14 +117,15 @@ TEST_F(RiskGame, takeBeforeAnyRiskCreditsTheFirstOffer) {
                              "Risk", "Take"})
         EXPECT_FALSE(object(name).isVisible) << name;
 
-    h.advanceMs(tookAt + 500 - nowMs(h));
-    EXPECT_GT(coinsWon(), 0);
-    EXPECT_LT(coinsWon(), offer);
-    EXPECT_EQ(h.profileOnDisk().totalAmount, coinsBefore) << "saved before the last part";
-    h.advanceMs(tookAt + 940 - nowMs(h));
-    EXPECT_LT(coinsWon(), offer);
-    h.advanceMs(tookAt + 990 - nowMs(h));
     EXPECT_EQ(coinsWon(), offer);
+    EXPECT_EQ(h.profileOnDisk().totalAmount, coinsBefore + offer) << "saved whole when taken";
+    h.advanceMs(tookAt + 500 - nowMs(h));
+    EXPECT_GT(coinsShown(), 0);
+    EXPECT_LT(coinsShown(), offer);
+    h.advanceMs(tookAt + 940 - nowMs(h));
+    EXPECT_LT(coinsShown(), offer);
+    h.advanceMs(tookAt + 990 - nowMs(h));
+    EXPECT_EQ(coinsShown(), offer);
     EXPECT_EQ(h.profileOnDisk().totalAmount, coinsBefore + offer);
     // Nothing more to press: a further Take or Risk changes nothing.
     h.tap("Take");
