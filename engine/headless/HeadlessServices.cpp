@@ -97,7 +97,7 @@ std::int64_t HeadlessDevice::wallClockSeconds() {
 void HeadlessDevice::moveClock(std::int64_t seconds) {
     const std::int64_t current = wallClockSeconds();
     // Clamped before adding, so even ±9.2e18 cannot overflow.
-    const std::int64_t move = std::clamp<std::int64_t>(seconds, -MaxWallClockSeconds, MaxWallClockSeconds);
+    const std::int64_t move = std::clamp<std::int64_t>(seconds, -2 * MaxWallClockSeconds, 2 * MaxWallClockSeconds);
     const std::int64_t target = std::clamp<std::int64_t>(current + move, -MaxWallClockSeconds, MaxWallClockSeconds);
     clockOffset_ += target - current;
 }

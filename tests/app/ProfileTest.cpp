@@ -245,6 +245,23 @@ TEST_F(ProfileFolder, anUnusableKeyIsRepairedAndTheRestOfTheRecordIsKept) {
          [&](GameSettings& s) { s.unlockStage["SceneBoardRumel"] = false; }, "unlockStage.SceneBoardRumel"},
         {"bad unknown entry", [](json& j) { j["showYbrantAdd"]["other"] = "yes"; }, [&](GameSettings&) {},
          "showYbrantAdd.other"},
+        // Numbers that fit 64 bits but would overflow what the game later does with them.
+        {"score of 1e300", [](json& j) { j["totalScore"] = 1e300; }, [&](GameSettings& s) { s.totalScore = 1.0; },
+         "totalScore"},
+        {"score past level 2^31", [](json& j) { j["totalScore"] = 2.2e11; },
+         [&](GameSettings& s) { s.totalScore = 1.0; }, "totalScore"},
+        {"negative score", [](json& j) { j["totalScore"] = -5.0; }, [&](GameSettings& s) { s.totalScore = 1.0; },
+         "totalScore"},
+        {"frequency past 32 bits", [](json& j) { j["tavikBigWinFrequency"] = 4294967297LL; },
+         [&](GameSettings& s) { s.tavikBigWinFrequency = 6; }, "tavikBigWinFrequency"},
+        {"review frequency past 32 bits", [](json& j) { j["reviewFrequency"] = 4294967297LL; },
+         [&](GameSettings& s) { s.reviewFrequency = 5; }, "reviewFrequency"},
+        {"time near 2^63", [](json& j) { j["menuBonusStartTime"] = -9200000000000000000LL; },
+         [&](GameSettings& s) { s.menuBonusStartTime = firstRun.menuBonusStartTime; }, "menuBonusStartTime"},
+        {"spin count near 2^63", [](json& j) { j["totalSpinTimes"]["SceneBoardTavik"] = INT64_MAX; },
+         [&](GameSettings& s) { s.totalSpinTimes["SceneBoardTavik"] = 0; }, "totalSpinTimes.SceneBoardTavik"},
+        {"display count near 2^63", [](json& j) { j["showAdTotal"]["houseOfFun"] = INT64_MAX; },
+         [&](GameSettings& s) { s.showAdTotal["houseOfFun"] = 0; }, "showAdTotal.houseOfFun"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,4 +398,140 @@ TEST_F(ProfileFolder, killedWhileSavingAlwaysLeavesALoadableProfile) {
         // The load swept any temporary the kill left behind.
         EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"gamesettings.json"});
     }
+}
+
+// ---- damaged and hostile files --------------------------------------------------
+
+namespace {
+
+// Runs `load` in a child with a time and memory limit, so a load that hangs or
+// runs out of memory fails this test instead of the whole run.
+testing::AssertionResult loadsInAChild(const fs::path& folder) {
+    const pid_t child = ::fork();
+    if (child < 0) return testing::AssertionFailure() << "fork failed";
+    if (child == 0) {
+        ::alarm(10);
+        const rlimit memory{.rlim_cur = 1ull << 30, .rlim_max = 1ull << 30};
+        ::setrlimit(RLIMIT_AS, &memory);
+        eng::Console quiet;
+        quiet.setSink([](const std::string&) {});
+        const GameSettings s = app::loadProfile(folder, now, quiet);
+        ::_exit(s == app::firstRunSettings(now) ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return testing::AssertionFailure() << "the load died of signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) != 0) return testing::AssertionFailure() << "the load gave no first-run record";
+    return testing::AssertionSuccess();
+}
+
+// "p12" and the like; built by appending, which GCC 12 does not misreport.
+std::string numbered(const char* prefix, int i) {
+    std::string s(prefix);
+    s += std::to_string(i);
+    return s;
+}
+
+// `depth` arrays inside each other, as a damaged or hostile file may hold.
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+} // namespace
+
+// Only a regular file of sane size is read; anything else in the profile's
+// place is moved aside (the thing itself, not what a link points to) and the
+// game starts afresh.
+TEST_F(ProfileFolder, whatIsNotASmallRegularFileIsMovedAsideWithoutBeingRead) {
+    const std::string big = [] {
+        json j = app::toJson(playedRecord());
+        j["padding"] = std::string(app::MaxProfileBytes, 'p');
+        return j.dump();
+    }();
+    const struct { const char* name; std::function<void(const fs::path&)> make; } cases[] = {
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"file over the size limit", [&](const fs::path& p) { writeText(p, big); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::TempFolder place;
+        const fs::path path = place.path() / "gamesettings.json";
+        c.make(path);
+        ASSERT_TRUE(loadsInAChild(place.path()));
+        const fs::path aside = place.path() / ("gamesettings.json.unreadable-" + std::to_string(now));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside)));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    }
+}
+
+// Unknown keys stay only while small and shallow: a deep or large one is
+// dropped with one line for all of them, and the rest of the record is kept,
+// so the start-up save neither crashes nor writes megabytes.
+TEST_F(ProfileFolder, deepOrLargeUnknownKeysAreDroppedWithOneLineAndTheRecordIsKept) {
+    json stored = app::toJson(playedRecord());
+    stored["alsoDeep"] = json::parse(nested(app::MaxExtraDepth + 1));
+    stored["long"] = std::string(app::MaxExtraBytes + 1, 'x');
+    stored["many"] = json(std::vector<int>(app::MaxExtraValues + 1, 0));
+    stored["small"] = {{"level", 3}, {"names", {"a", "b"}}};
+    stored["shallowEnough"] = json::parse(nested(app::MaxExtraDepth - 1));
+    // 400 KB of nesting, spliced in as text: writing it with the JSON library
+    // would itself overflow the stack.
+    std::string text = stored.dump();
+    text.insert(1, "\"deep\":" + nested(200'000) + ",");
+    writeText(file(), text);
+
+    GameSettings s = load();
+    GameSettings expected = playedRecord();
+    expected.extra = {{"small", stored["small"]}, {"shallowEnough", stored["shallowEnough"]}};
+    EXPECT_EQ(s, expected);
+    ASSERT_EQ(console.lines().size(), 1u);
+    EXPECT_EQ(console.lines()[0], "Profile keys too large or too deeply nested, dropped: alsoDeep, deep, long and 1 more");
+
+    ASSERT_TRUE(app::saveProfile(folder.path(), s, console));
+    EXPECT_LT(fs::file_size(file()), 16'384u);
+    console.clear();
+    EXPECT_EQ(load(), expected);
+    EXPECT_TRUE(console.lines().empty());
+}
+
+// However many unknown keys and map entries a file holds, what the game keeps
+// writes well below the size the loader reads, so a saved file always loads.
+TEST_F(ProfileFolder, whateverIsKeptWritesAFileTheLoaderReadsAgain) {
+    json stored = app::toJson(playedRecord());
+    for (int i = 0; i < 40'000; ++i) stored[numbered("k", i)] = {{"v", i}};
+    for (int i = 0; i < 5'000; ++i) stored["showYbrantAdd"][numbered("p", i)] = true;
+    stored["showYbrantAdd"][std::string(app::MaxExtraNameBytes + 1, 'n')] = true;
+    const std::string text = stored.dump();
+    ASSERT_LE(text.size(), app::MaxProfileBytes);
+    writeText(file(), text);
+
+    const GameSettings s = load();
+    EXPECT_EQ(console.lines().size(), 1u);
+    EXPECT_EQ(s.showYbrantAdd.size(), app::MaxExtraMapEntries);
+    EXPECT_GT(s.extra.size(), 1000u);
+    ASSERT_TRUE(app::saveProfile(folder.path(), s, console));
+    EXPECT_LT(fs::file_size(file()), app::MaxProfileBytes / 2);
+    console.clear();
+    EXPECT_EQ(load(), s);
+    EXPECT_TRUE(console.lines().empty());
+}
+
+// A badly damaged file is reported in a bounded number of lines.
+TEST_F(ProfileFolder, aFileWithThousandsOfBadEntriesPrintsAFewLinesNotThousands) {
+    json stored = app::toJson(playedRecord());
+    for (int i = 0; i < 5'000; ++i) stored["showAdTotal"][numbered("p", i)] = "bad";
+    writeText(file(), stored.dump());
+    load();
+    EXPECT_LE(console.lines().size(), 25u);
+    EXPECT_EQ(console.lines().back(), "Profile: 4980 more keys repaired");
+}
+
+TEST(SaturatingAdd, holdsCreditsToTheSixtyFourBitRange) {
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    const struct { std::int64_t a, b, sum; } cases[] = {
+        {300000, 3000, 303000}, {max - 10, 3000, max}, {max, max, max}, {max, 0, max},
+        {5, -7, -2},           {min + 1, -5, min},    {min, -1, min},   {max, min, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }

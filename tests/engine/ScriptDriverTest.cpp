@@ -123,7 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
              {R"({"console":"spin"})", R"({"sound":{"channel":2,"file":"assets/sound/spin.wav","loops":0}})",
               R"({"url":"https://example.invalid/page"})", R"({"error":"line 2: no object named Big Spin"})"},
              1},
-        Case{"quit\ntap Nope", {}, 0}));
+        Case{"quit\ntap Nope", {}, 0},
+        // Vertical tabs and form feeds are blanks like any other: a line of
+        // only those is blank, and they separate words.
+        Case{"\v\n\f\n \v\f\t\r\ndump\vscenes\ntap\fSpin\f",
+             {R"({"scenes":{"current":"Screen","overlays":[]}})", R"({"console":"spin"})",
+              R"({"sound":{"channel":2,"file":"assets/sound/spin.wav","loops":0}})",
+              R"({"url":"https://example.invalid/page"})"},
+             0},
+        // The clock stops at the ends of its range, however far it is moved.
+        Case{"clock +9223372036854775807\ndump clock\nclock +9223372036854775807\ndump clock\n"
+             "clock -9223372036854775808\ndump clock\nclock -9223372036854775808\ndump clock\nclock +60\ndump clock",
+             {R"({"clock":100000000000})", R"({"clock":100000000000})", R"({"clock":-100000000000})",
+              R"({"clock":-100000000000})", R"({"clock":-99999999940})"},
+             0}));
 
 TEST_F(Scripts, screenshotsGoThroughTheGamesHookAndLinesPrintedBeforeTheRunComeFirst) {
     h.engine().console.print("started");
