@@ -39,6 +39,7 @@ void GameContext::rebuildGlobals() {
 }
 
 bool GameContext::saveProfile() {
+    if (onSave) onSave(gameSettings);
     const bool saved = app::saveProfile(profileFolder, gameSettings, engine.console);
     if (!saved && !saveFailureShown_) {
         saveFailureShown_ = true;

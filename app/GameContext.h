@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     // progress cannot be kept.
     bool saveProfile();
     void loadProfile();
+    // Called with the record just before each save writes it, so a test that
+    // kills the game can tell which saves were under way.
+    std::function<void(const GameSettings&)> onSave;
 
     // Adds `amount` coins to the balance at once (held to the 64-bit range)
     // and saves, so a kill a moment later loses nothing; only the coin
