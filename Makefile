@@ -1,9 +1,11 @@
 # The two commands of the README. Everything else is a helper target.
 RELEASE := build/release
 SANITIZE := build/sanitize
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build build-sanitize unit sanitize e2e clean
+.PHONY: run test setup build build-sanitize unit sanitize e2e soak fuzz clean
 
 run: build
 	./$(RELEASE)/morvane $(ARGS)
@@ -32,6 +34,18 @@ sanitize: build-sanitize
 
 e2e: build
 	tests/e2e/run.sh $(RELEASE)/morvane
+
+# Long runs, outside `make test`.
+soak: build
+	MORVANE_KILLS=1000 $(RELEASE)/tests/reliability/reliability_tests --gtest_filter='KillTest.*' --gtest_brief=1
+
+# libFuzzer (clang) on the profile, settings and script readers, FUZZ_SECONDS each.
+fuzz:
+	@scripts/setup.sh fuzz
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMORVANE_FUZZ=ON -DMORVANE_TESTS=OFF -DMORVANE_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_profile fuzz_settings fuzz_script
+	tests/fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -119,9 +119,8 @@ GameSettings loadProfile(const fs::path& folder, std::int64_t nowSeconds, eng::C
     const ReadStatus status = readWhole(path, text);
     if (status == ReadStatus::absent) return createFirstRun(folder, nowSeconds, console);
 
-    json root = json::value_t::discarded;
-    if (status == ReadStatus::ok) root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_object()) return fromJson(root, nowSeconds, console);
+    if (status == ReadStatus::ok)
+        if (auto record = profileFromText(text, nowSeconds, console)) return std::move(*record);
 
     // Keep what we could not read: it may be the player's only copy.
     const fs::path aside = asidePath(folder, nowSeconds);
@@ -135,11 +134,22 @@ GameSettings loadProfile(const fs::path& folder, std::int64_t nowSeconds, eng::C
     return createFirstRun(folder, nowSeconds, console);
 }
 
-bool saveProfile(const fs::path& folder, const GameSettings& settings, eng::Console& console, SyncMode mode) {
+std::optional<GameSettings> profileFromText(std::string_view text, std::int64_t nowSeconds, eng::Console& console) {
+    const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!root.is_object()) return std::nullopt;
+    return fromJson(root, nowSeconds, console);
+}
+
+std::string profileText(const GameSettings& settings) {
     // Replacement rather than an exception for text that is not UTF-8:
     // a save must never throw out of a frame.
     std::string text = toJson(settings).dump(2, ' ', false, json::error_handler_t::replace);
     text += '\n';
+    return text;
+}
+
+bool saveProfile(const fs::path& folder, const GameSettings& settings, eng::Console& console, SyncMode mode) {
+    const std::string text = profileText(settings);
 
     const fs::path final = folder / profileFileName;
     std::string templ = (folder / (tempPrefix() + "XXXXXX")).string();

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/GameSettings.h"
@@ -33,6 +35,13 @@ inline constexpr std::size_t MaxProfileBytes = 1024 * 1024;
 //    first-run value with one console line (see `fromJson`).
 // Temporary files left by an interrupted save are removed first.
 GameSettings loadProfile(const std::filesystem::path& folder, std::int64_t nowSeconds, eng::Console& console);
+
+// The two halves of the file format, without the file: the record a file's
+// text gives (nothing when the text is not one JSON object, the loader then
+// moves the file aside), and the text `saveProfile` writes for a record. The
+// loader reads back whatever the writer writes, unchanged and without a line.
+std::optional<GameSettings> profileFromText(std::string_view text, std::int64_t nowSeconds, eng::Console& console);
+std::string profileText(const GameSettings& settings);
 
 // How `saveProfile` makes the file durable. Only the benchmark measuring the
 // cost of syncing uses `skipSync`; the game always saves durably.

@@ -65,13 +65,18 @@ Settings defaultSettings() {
 }
 
 Settings loadSettings(const std::filesystem::path& path, eng::Console& console) {
-    Settings settings = defaultSettings();
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
     if (in) buffer << in.rdbuf();
-    const json root = in ? json::parse(buffer.str(), nullptr, false) : json(json::value_t::discarded);
+    // An unreadable file reads as empty text, which is no JSON object.
+    return settingsFromText(in ? buffer.str() : std::string(), path.string(), console);
+}
+
+Settings settingsFromText(std::string_view text, std::string_view source, eng::Console& console) {
+    Settings settings = defaultSettings();
+    const json root = json::parse(text, nullptr, false);
     if (!root.is_object()) {
-        console.print("Settings file " + path.string() + " not readable, using built-in defaults");
+        console.print("Settings file " + std::string(source) + " not readable, using built-in defaults");
         return settings;
     }
 

@@ -43,6 +43,9 @@ Settings defaultSettings();
 // value takes its default with one line naming the key (never the value).
 Settings loadSettings(const std::filesystem::path& path, eng::Console& console);
 
+// The same from the file's text; `source` names it in the console line.
+Settings settingsFromText(std::string_view text, std::string_view source, eng::Console& console);
+
 // The product prefix of the store named "apple" or "google"; empty for any
 // other name.
 std::string productPrefix(const Settings& settings, std::string_view store);

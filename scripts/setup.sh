@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test.
-# Quiet when everything is already there.
+# Quiet when everything is already there. `setup.sh fuzz` adds clang and its
+# libFuzzer runtime, which only `make fuzz` needs.
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config make
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-lobster fonts-dejavu-core
 )
+if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
