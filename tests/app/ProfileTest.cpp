@@ -411,8 +411,10 @@ testing::AssertionResult loadsInAChild(const fs::path& folder) {
     if (child < 0) return testing::AssertionFailure() << "fork failed";
     if (child == 0) {
         ::alarm(10);
+#ifndef __SANITIZE_ADDRESS__  // the address sanitizer reserves far more than this, and has its own limit
         const rlimit memory{.rlim_cur = 1ull << 30, .rlim_max = 1ull << 30};
         ::setrlimit(RLIMIT_AS, &memory);
+#endif
         eng::Console quiet;
         quiet.setSink([](const std::string&) {});
         const GameSettings s = app::loadProfile(folder, now, quiet);
