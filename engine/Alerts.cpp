@@ -45,6 +45,8 @@ void disarm(DisplayObject& o) {
 } // namespace
 
 void Alerts::show(Alert alert) {
+    // Opened from the last work of a screen that is going: nobody could answer it.
+    if (alert.owner != NoOwner && !engine_.scheduler.ownerAlive(alert.owner)) return;
     if (alert.buttons.empty()) alert.buttons.push_back("OK");
     if (alert.buttons.size() > 3) alert.buttons.resize(3);
     history_.push_back(alert);
@@ -59,6 +61,13 @@ bool Alerts::press(int index) {
     layout();
     if (done.onComplete) done.onComplete(index);
     return true;
+}
+
+void Alerts::dismissOwnedBy(OwnerId owner) {
+    if (owner == NoOwner || queue_.empty()) return;
+    const bool topGoes = queue_.front().owner == owner;
+    std::erase_if(queue_, [owner](const Alert& a) { return a.owner == owner; });
+    if (topGoes) layout();
 }
 
 bool Alerts::pressLabel(const std::string& label) {

@@ -3,7 +3,11 @@
 // 1-based index of the button pressed. Drawn in-game above everything and
 // modal: while one is open no other object gets a touch. Alerts opened while
 // one is shown wait their turn.
+//
+// An alert may belong to an owner (a screen's): when the owner is destroyed
+// the alert closes, or never opens, and its callback never runs.
 #include "engine/Display.h"
+#include "engine/Scheduler.h"
 
 #include <deque>
 #include <functional>
@@ -45,6 +49,7 @@ struct Alert {
     std::string message;
     std::vector<std::string> buttons;
     std::function<void(int index)> onComplete;
+    OwnerId owner = NoOwner; // none: the alert lives until it is answered
 };
 
 class Alerts {
@@ -57,6 +62,9 @@ public:
     // Presses a button of the open alert; false when there is none.
     bool press(int index);
     bool pressLabel(const std::string& label);
+    // Closes every alert of `owner` without running its callback (the engine
+    // calls it when an owner is destroyed).
+    void dismissOwnedBy(OwnerId owner);
     // Every alert shown so far (tests and scripts read it).
     const std::vector<Alert>& history() const { return history_; }
 

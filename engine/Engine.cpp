@@ -28,6 +28,7 @@ Engine::Engine(Config config)
     stage_->insertObject(overlayLayer_);
     stage_->insertObject(alertLayer_);
     alerts.setLayer(alertLayer_);
+    scheduler.addOwnerDestroyedHook([this](OwnerId owner) { alerts.dismissOwnedBy(owner); });
     content_ = ContentArea::forWindow(config_.windowWidth, config_.windowHeight);
     windowW_ = content_.windowWidth;
     windowH_ = content_.windowHeight;
@@ -78,6 +79,8 @@ void Engine::advanceTo(Ticks target) {
 void Engine::runFrame() {
     ++frameCount_;
     scenes.applyPending();
+    // A held finger does not act on a screen that was covered or left meanwhile.
+    cancelCutTouches();
     tweens.frame();
     animateTree(*stage_);
     scenes.animate();
@@ -171,18 +174,20 @@ DisplayObject* hitIn(DisplayObject& obj, double x, double y) {
     return obj.contains(x, y) ? &obj : nullptr;
 }
 
-// Offers a began touch from the top down until an object takes it.
-DisplayObject* offerBegan(DisplayObject& obj, TouchEvent& e) {
+// Offers a began touch from the top down until an object takes it; objects
+// `accepts` refuses are passed over, as if they were not there.
+DisplayObject* offerBegan(DisplayObject& obj, TouchEvent& e, const std::function<bool(const DisplayObject&)>& accepts) {
     if (!obj.isVisible) return nullptr;
     if (obj.kind() == Kind::Group) {
         auto& g = static_cast<Group&>(obj);
         for (std::size_t i = g.numChildren(); i-- > 0;) {
             auto keep = g.children()[i]; // the handler may remove it
-            if (auto* taken = offerBegan(*keep, e)) return taken;
+            if (auto* taken = offerBegan(*keep, e, accepts)) return taken;
         }
         return nullptr;
     }
     if (!obj.onTouch || (obj.alpha <= 0 && !obj.isHitTestable) || !obj.contains(e.x, e.y)) return nullptr;
+    if (!accepts(obj)) return nullptr;
     e.target = &obj;
     auto handler = obj.onTouch;
     return handler(e) ? &obj : nullptr;
@@ -194,6 +199,16 @@ bool isInside(const DisplayObject& obj, const Group& root) {
 }
 } // namespace
 
+bool Engine::takesInput(const DisplayObject& obj) const {
+    if (alerts.isOpen()) return isInside(obj, *alertLayer_);
+    if (Scene* o = scenes.overlay(); o && isInside(obj, o->view())) return scenes.overlayTakesInput();
+    if (isInside(obj, *overlayLayer_)) return true;
+    if (!isInside(obj, *sceneLayer_)) return false; // off the stage: the view of a screen that has gone
+    if (scenes.modalOverlayOpenOrComing()) return false;
+    Scene* s = scenes.current();
+    return !s || !isInside(obj, s->view()) || scenes.sceneTakesInput();
+}
+
 DisplayObject* Engine::hitTest(double x, double y) {
     if (Group* root = inputRoot()) return hitIn(*root, x, y);
     if (auto* hit = hitIn(*overlayLayer_, x, y)) return hit;
@@ -204,12 +219,13 @@ void Engine::touch(TouchPhase phase, double x, double y, int touchId) {
     if (phase == TouchPhase::Began) {
         touches_[touchId] = TouchState{{}, x, y};
         TouchEvent e{phase, x, y, x, y, touchId, nullptr};
+        const auto accepts = [this](const DisplayObject& obj) { return takesInput(obj); };
         DisplayObject* taken = nullptr;
         if (Group* root = inputRoot()) {
-            taken = offerBegan(*root, e);
+            taken = offerBegan(*root, e, accepts);
         } else {
-            taken = offerBegan(*overlayLayer_, e);
-            if (!taken) taken = offerBegan(*sceneLayer_, e);
+            taken = offerBegan(*overlayLayer_, e, accepts);
+            if (!taken) taken = offerBegan(*sceneLayer_, e, accepts);
         }
         if (taken) touches_[touchId].focus = taken->weak_from_this();
         return;
@@ -218,16 +234,41 @@ void Engine::touch(TouchPhase phase, double x, double y, int touchId) {
     if (it == touches_.end()) return;
     TouchEvent e{phase, x, y, it->second.xStart, it->second.yStart, touchId, nullptr};
     auto focus = it->second.focus.lock();
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touches_.erase(it);
+    // A touch whose screen stopped taking input (an alert or a modal overlay
+    // opened above it, or the screen is leaving) ends there as cancelled.
+    const bool cut = focus && !takesInput(*focus);
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled || cut) touches_.erase(it);
     if (!focus || !focus->onTouch) return;
-    // An alert that opened mid-touch keeps the touch away from the screen below.
-    if (alerts.isOpen() && !isInside(*focus, *alertLayer_)) {
-        if (phase == TouchPhase::Moved) return;
-        e.phase = TouchPhase::Cancelled;
-    }
+    if (cut) e.phase = TouchPhase::Cancelled;
     e.target = focus.get();
     auto handler = focus->onTouch;
     handler(e);
+}
+
+void Engine::cancelCutTouches() {
+    struct Cut {
+        int id;
+        TouchState state;
+        std::shared_ptr<DisplayObject> focus;
+    };
+    std::vector<Cut> cut;
+    for (auto it = touches_.begin(); it != touches_.end();) {
+        auto focus = it->second.focus.lock();
+        if (focus && !takesInput(*focus)) {
+            cut.push_back({it->first, it->second, std::move(focus)});
+            it = touches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Handlers run after the sweep: they may start or end touches themselves.
+    for (Cut& c : cut) {
+        if (!c.focus->onTouch) continue;
+        TouchEvent e{TouchPhase::Cancelled, c.state.xStart, c.state.yStart, c.state.xStart, c.state.yStart, c.id,
+                     c.focus.get()};
+        auto handler = c.focus->onTouch;
+        handler(e);
+    }
 }
 
 void Engine::handOverTouch(int touchId, DisplayObject* to) {
@@ -261,20 +302,23 @@ void Engine::wheel(double dx, double dy, double x, double y) {
         return obj.kind() == Kind::DragSurface && obj.contains(x, y) ? static_cast<DragSurface*>(&obj) : nullptr;
     };
     Group* root = scenes.overlay() && scenes.overlayIsModal() ? overlayLayer_.get() : sceneLayer_.get();
-    if (auto* s = find(*root)) s->nudge(dx != 0 ? dx : dy);
+    if (auto* s = find(*root); s && takesInput(*s)) s->nudge(dx != 0 ? dx : dy);
 }
 
 void Engine::key(const std::string& keyName) {
     if (alerts.isOpen()) return;
     if (keyInterceptor && keyInterceptor(keyName)) return;
     if (auto* o = scenes.overlay()) {
-        if (o->onKey(keyName)) return;
-        if (keyName == "escape" && o->closableByEscape()) {
-            scenes.hideOverlay();
-            return;
+        if (scenes.overlayTakesInput()) {
+            if (o->onKey(keyName)) return;
+            if (keyName == "escape" && o->closableByEscape()) {
+                scenes.hideOverlay();
+                return;
+            }
         }
         if (scenes.overlayIsModal()) return;
     }
+    if (scenes.modalOverlayOpenOrComing() || !scenes.sceneTakesInput()) return;
     if (auto* s = scenes.current()) s->onKey(keyName);
 }
 

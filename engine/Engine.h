@@ -118,6 +118,10 @@ public:
     DisplayObject* hitTest(double x, double y);
     // The root the next touch goes to: alert, modal overlay or scene.
     Group* inputRoot();
+    // Whether `obj` may get a touch now: it is in the open alert, or (with
+    // none) in an overlay or scene that takes input (see Scene.h). A touch
+    // under way on an object that stops taking input is cancelled at once.
+    bool takesInput(const DisplayObject& obj) const;
 
     // ---- application events
     void onApplicationResume(std::function<void()> fn) { resumeHandlers_.push_back(std::move(fn)); }
@@ -126,6 +130,7 @@ public:
 private:
     void runFrame();
     void animateTree(DisplayObject& obj);
+    void cancelCutTouches();
 
     Config config_;
     OwnerId gameOwner_;

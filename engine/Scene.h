@@ -13,7 +13,14 @@
 //   scene "has appeared"), exactly that long after the change was applied;
 //   with time 0 it runs at once.
 // - One overlay at a time: showing an overlay while one is shown hides (and
-//   destroys) the first. A modal overlay takes every touch.
+//   destroys) the first, unless the first carries a prize: then the new one
+//   waits, in order, and is shown when the first has closed. Nothing but its
+//   own hideOverlay (or shutdown) takes a prize overlay away. A modal overlay
+//   takes every touch.
+// - Input: a screen takes touches and keys only once it has appeared, and no
+//   longer once a queued change is about to take it away (a scene change for
+//   the scene; a hide, a replacing overlay or a purge for the overlay). A
+//   modal overlay that is queued already keeps touches from the scene.
 #include "engine/Display.h"
 #include "engine/Scheduler.h"
 
@@ -74,6 +81,8 @@ struct OverlayOptions {
     Ticks time = 150 * TicksPerMs;
     bool isModal = true;
     Params params = Params::object();
+    // A bonus game: paid as it is played, so it must never be cut short.
+    bool carriesPrize = false;
 };
 
 class SceneManager {
@@ -103,6 +112,14 @@ public:
     // Names of the scenes that exist (created, not discarded).
     std::vector<std::string> liveScenes() const;
     bool hasPending() const { return !pending_.empty(); }
+    // Whether the current scene, and the open overlay, take input now (see
+    // the contract above); false when there is none.
+    bool sceneTakesInput() const;
+    bool overlayTakesInput() const;
+    // A modal overlay is shown or queued to show.
+    bool modalOverlayOpenOrComing() const;
+    // Overlays waiting for a prize overlay to close.
+    std::size_t waitingOverlays() const { return waiting_.size(); }
 
     // Applies queued changes (the engine calls it at the start of a frame).
     void applyPending();
@@ -125,7 +142,9 @@ private:
     Scene* obtain(const std::string& name, const Params& params);
     void destroyScene(std::unique_ptr<Scene> scene);
     void doHideOverlay();
+    void doShowOverlay(Change& c);
     TimerId enterLater(Scene* scene, Ticks delay, const Params& params);
+    void markAppeared(Scene* scene);
 
     Engine& engine_;
     std::map<std::string, Factory> factories_;
@@ -133,7 +152,10 @@ private:
     Scene* current_ = nullptr;
     std::unique_ptr<Scene> overlay_;
     bool overlayModal_ = true;
+    bool overlayCarriesPrize_ = false;
+    bool sceneAppeared_ = false, overlayAppeared_ = false;
     std::vector<Change> pending_;
+    std::vector<Change> waiting_;
     // Effects.
     Ticks fadeStart_ = 0, fadeTime_ = 0;
     Ticks zoomStart_ = 0, zoomTime_ = 0;

@@ -71,6 +71,8 @@ void SceneManager::destroyScene(std::unique_ptr<Scene> scene) {
 
 void SceneManager::doHideOverlay() {
     if (!overlay_) return;
+    overlayCarriesPrize_ = false;
+    overlayAppeared_ = false;
     overlay_->exit();
     std::unique_ptr<Scene> old = std::move(overlay_);
     destroyScene(std::move(old));
@@ -78,11 +80,67 @@ void SceneManager::doHideOverlay() {
 
 TimerId SceneManager::enterLater(Scene* scene, Ticks delay, const Params& params) {
     if (delay <= 0) {
+        markAppeared(scene);
         scene->enter(params);
         return {};
     }
     // Owned by the scene: discarding it before it appeared cancels the enter.
-    return engine_.scheduler.after(scene->owner_, delay, [scene, params] { scene->enter(params); });
+    return engine_.scheduler.after(scene->owner_, delay, [this, scene, params] {
+        markAppeared(scene);
+        scene->enter(params);
+    });
+}
+
+void SceneManager::markAppeared(Scene* scene) {
+    if (scene == current_) sceneAppeared_ = true;
+    if (scene == overlay_.get()) overlayAppeared_ = true;
+}
+
+bool SceneManager::sceneTakesInput() const {
+    if (!current_ || !sceneAppeared_) return false;
+    return std::none_of(pending_.begin(), pending_.end(), [](const Change& c) { return c.kind == Change::Goto; });
+}
+
+bool SceneManager::overlayTakesInput() const {
+    if (!overlay_ || !overlayAppeared_) return false;
+    return std::none_of(pending_.begin(), pending_.end(), [this](const Change& c) {
+        switch (c.kind) {
+        case Change::Hide: return true;
+        case Change::Show: return !overlayCarriesPrize_;
+        case Change::Purge: return !c.keepOverlay && !overlayCarriesPrize_;
+        default: return false;
+        }
+    });
+}
+
+bool SceneManager::modalOverlayOpenOrComing() const {
+    if (overlay_ && overlayModal_) return true;
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [](const Change& c) { return c.kind == Change::Show && c.overlay.isModal; });
+}
+
+void SceneManager::doShowOverlay(Change& c) {
+    doHideOverlay();
+    std::unique_ptr<Scene> scene = factories_.at(c.name)();
+    scene->name_ = c.name;
+    scene->engine_ = &engine_;
+    scene->view_ = std::make_shared<Group>();
+    scene->owner_ = engine_.scheduler.createOwner(c.name);
+    scene->parent_ = current_;
+    overlay_ = std::move(scene);
+    overlayModal_ = c.overlay.isModal;
+    overlayCarriesPrize_ = c.overlay.carriesPrize;
+    engine_.overlayLayer().insertObject(overlay_->view_);
+    overlay_->create(c.overlay.params);
+    if (c.overlay.time > 0) { // every effect is drawn as the zoom
+        zoomStart_ = engine_.now();
+        zoomTime_ = c.overlay.time;
+        overlay_->view_->setScale(0.01, 0.01);
+        animate();
+    } else {
+        zoomTime_ = 0;
+    }
+    overlayEnter_ = enterLater(overlay_.get(), zoomTime_, c.overlay.params);
 }
 
 void SceneManager::applyPending() {
@@ -105,6 +163,7 @@ void SceneManager::applyPending() {
                 next = obtain(c.name, c.scene.params);
             }
             current_ = next;
+            sceneAppeared_ = false;
             engine_.sceneLayer().insertObject(current_->view_);
             if (c.scene.time > 0) { // every effect is drawn as a fade
                 fadeStart_ = engine_.now();
@@ -118,32 +177,21 @@ void SceneManager::applyPending() {
             sceneEnter_ = enterLater(current_, fadeTime_, c.scene.params);
             break;
         }
-        case Change::Show: {
-            doHideOverlay();
-            std::unique_ptr<Scene> scene = factories_.at(c.name)();
-            scene->name_ = c.name;
-            scene->engine_ = &engine_;
-            scene->view_ = std::make_shared<Group>();
-            scene->owner_ = engine_.scheduler.createOwner(c.name);
-            scene->parent_ = current_;
-            overlay_ = std::move(scene);
-            overlayModal_ = c.overlay.isModal;
-            engine_.overlayLayer().insertObject(overlay_->view_);
-            overlay_->create(c.overlay.params);
-            if (c.overlay.time > 0) { // every effect is drawn as the zoom
-                zoomStart_ = engine_.now();
-                zoomTime_ = c.overlay.time;
-                overlay_->view_->setScale(0.01, 0.01);
-                animate();
-            } else {
-                zoomTime_ = 0;
-            }
-            overlayEnter_ = enterLater(overlay_.get(), zoomTime_, c.overlay.params);
+        case Change::Show:
+            // A bonus game is paid as it is played: whatever comes meanwhile waits its turn.
+            if (overlay_ && overlayCarriesPrize_) waiting_.push_back(std::move(c));
+            else doShowOverlay(c);
             break;
-        }
-        case Change::Hide: doHideOverlay(); break;
+        case Change::Hide:
+            doHideOverlay();
+            if (!waiting_.empty()) {
+                Change next = std::move(waiting_.front());
+                waiting_.erase(waiting_.begin());
+                doShowOverlay(next);
+            }
+            break;
         case Change::Purge: {
-            if (!c.keepOverlay) doHideOverlay();
+            if (!c.keepOverlay && !overlayCarriesPrize_) doHideOverlay();
             for (auto it = live_.begin(); it != live_.end();) {
                 if (it->second.get() == current_) {
                     ++it;
@@ -184,6 +232,7 @@ void SceneManager::animate() {
 
 void SceneManager::shutdown() {
     pending_.clear();
+    waiting_.clear();
     doHideOverlay();
     if (current_) {
         current_->exit();

@@ -395,7 +395,8 @@ void SceneMenu::openMachine(const std::string& scene) {
                                       gs.totalGem -= price;
                                       gs.unlockStage[target] = true;
                                       game.saveProfile();
-                                  }});
+                                  },
+                                  .owner = owner()});
         return;
     case Rules::UnlockRule::OfferShop:
         game_.engine.alerts.show({.title = "Unlock New World",
@@ -403,7 +404,8 @@ void SceneMenu::openMachine(const std::string& scene) {
                                   .buttons = {"GET MORE NOW", "UNLOCK LATER"},
                                   .onComplete = [&game = game_](int index) {
                                       if (index == 1) openOverlay(game, GemShop);
-                                  }});
+                                  },
+                                  .owner = owner()});
         return;
     }
 }
@@ -446,7 +448,8 @@ void SceneMenu::collectFreeCoins() {
                                   .buttons = {"Get Gems", "Next Time"},
                                   .onComplete = [&game = game_](int index) {
                                       if (index == 1) openOverlay(game, GemShop);
-                                  }});
+                                  },
+                                  .owner = owner()});
     } else {
         game_.engine.alerts.show({.title = "Speed Up!",
                                   .message = "Use " + std::to_string(price) + " gems to win more free coins right now!",
@@ -456,7 +459,8 @@ void SceneMenu::collectFreeCoins() {
                                       game_.gameSettings.totalGem -= price;
                                       game_.saveProfile();
                                       grantLobbyBonus(false);
-                                  }});
+                                  },
+                                  .owner = owner()});
     }
 }
 
@@ -472,7 +476,8 @@ void SceneMenu::grantLobbyBonus(bool withAlert) {
     game_.engine.alerts.show({.title = "Free Coins Awarded!",
                               .message = Rules::awardMessage(amount),
                               .buttons = {"Play Now!"},
-                              .onComplete = [&game = game_](int) { Adverts::showCachedInterstitial(game); }});
+                              .onComplete = [&game = game_](int) { Adverts::showCachedInterstitial(game); },
+                              .owner = owner()});
 }
 
 } // namespace lobby

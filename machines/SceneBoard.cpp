@@ -337,7 +337,8 @@ void SceneBoard::collectFreeCoins() {
                                   .buttons = {"Next Time", "Get Gems"},
                                   .onComplete = [this](int index) {
                                       if (index == 2) game_.engine.scenes.showOverlay(GemShop, overlayOptions_);
-                                  }});
+                                  },
+                                  .owner = owner()});
         return;
     }
     game_.engine.alerts.show({.title = "Speed Up!",
@@ -348,7 +349,8 @@ void SceneBoard::collectFreeCoins() {
                                   game_.gameSettings.totalGem -= FreeCoinsGemPrice;
                                   game_.saveProfile();
                                   awardFreeCoins(false);
-                              }});
+                              },
+                              .owner = owner()});
 }
 
 void SceneBoard::awardFreeCoins(bool withAlert) {
@@ -367,7 +369,8 @@ void SceneBoard::awardFreeCoins(bool withAlert) {
          .onComplete = [&game](int) {
              auto* ads = game.engine.interstitials;
              if (ads && ads->hasCachedInterstitial(CachedInterstitial)) ads->show(CachedInterstitial);
-         }});
+         },
+         .owner = owner()});
 }
 
 void SceneBoard::playVideoReward() {
@@ -411,7 +414,8 @@ void SceneBoard::refuseSpin(bool coinsShort) {
          .buttons = {"Next Time", "Get More Now"},
          .onComplete = [&scenes, shop, options](int index) {
              if (index == 2) scenes.showOverlay(shop, options);
-         }});
+         },
+         .owner = owner()});
     if (isAutospin_) stopAutoSpin();
     enableButtons();
     phase_ = BoardPhase::Ready;
@@ -593,7 +597,8 @@ void SceneBoard::showRatingPrompt() {
                                   game.saveProfile();
                                   if (index == 1 && game.engine.device)
                                       game.engine.device->openURL(game.settings.rateURL);
-                              }});
+                              },
+                              .owner = owner()});
 }
 
 // ---- free spins and auto-spin --------------------------------------------------

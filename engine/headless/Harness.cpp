@@ -123,16 +123,16 @@ eng::Point Harness::centreOf(eng::DisplayObject& obj) const {
     return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
 }
 
-bool Harness::press(const std::string& name) {
+bool Harness::press(const std::string& name, int finger) {
     auto* obj = find(name);
     if (!obj) return false;
     const eng::Point p = centreOf(*obj);
     pressedAt_[name] = p;
-    engine_->touch(eng::TouchPhase::Began, p.x, p.y);
+    engine_->touch(eng::TouchPhase::Began, p.x, p.y, finger);
     return true;
 }
 
-bool Harness::release(const std::string& name) {
+bool Harness::release(const std::string& name, int finger) {
     eng::Point p;
     if (auto it = pressedAt_.find(name); it != pressedAt_.end()) {
         p = it->second;
@@ -142,7 +142,7 @@ bool Harness::release(const std::string& name) {
     } else {
         return false;
     }
-    engine_->touch(eng::TouchPhase::Ended, p.x, p.y);
+    engine_->touch(eng::TouchPhase::Ended, p.x, p.y, finger);
     return true;
 }
 

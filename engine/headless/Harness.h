@@ -71,8 +71,9 @@ public:
     // (see find); a found object gets the touch wherever hit testing sends
     // it, so a covered or disabled button simply does not act.
     bool tap(const std::string& name);     // press, one frame, release
-    bool press(const std::string& name);
-    bool release(const std::string& name); // where it was pressed, else its centre
+    // `finger` tells touches apart: two fingers can be down at once.
+    bool press(const std::string& name, int finger = 0);
+    bool release(const std::string& name, int finger = 0); // where it was pressed, else its centre
     // Presses at the centre, moves by (dx, dy) design units in a few steps
     // one frame apart, then releases.
     bool drag(const std::string& name, double dx, double dy);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using eng::ms;
 using eng::TouchPhase;
 
 class Touches : public ::testing::Test {
@@ -302,6 +304,129 @@ TEST(Alerts, aStyledAlertGrowsInAndFadesOutWithItsButtonsAndAnswersUnchanged) {
     ASSERT_TRUE(e.alerts.press(1));
     EXPECT_EQ(layer.numChildren(), 1u);
     EXPECT_EQ(static_cast<eng::Text*>(layer.findByName("alertTitle"))->text(), "B");
+}
+
+// ---- screens that come and go --------------------------------------------------
+
+// A scene that fills the screen with one button logging what it gets.
+struct Pad : eng::Scene {
+    std::vector<std::string>* log;
+    explicit Pad(std::vector<std::string>* l) : log(l) {}
+    void create(const eng::Params&) override {
+        auto* b = view().insert(eng::make<eng::Rect>(480, 320));
+        b->name = name() + "Pad";
+        b->setPosition(240, 160);
+        b->onTouch = [this](const eng::TouchEvent& e) {
+            log->push_back(name() + " " + eng::phaseName(e.phase));
+            return true;
+        };
+    }
+};
+
+class Screens : public ::testing::Test {
+protected:
+    Screens() {
+        for (const char* name : {"A", "B", "Popup"})
+            h.engine().scenes.registerScene(name, [this] { return std::make_unique<Pad>(&log); });
+    }
+    headless::Harness h{headless::failingTests()};
+    eng::Engine& e = h.engine();
+    std::vector<std::string> log;
+};
+
+TEST_F(Screens, aSceneTakesNoTouchWhileItFadesInAndAnOverlayNoneWhileItZooms) {
+    e.scenes.gotoScene("A", {.time = ms(100)});
+    h.advanceMs(50);
+    h.tap("APad");
+    EXPECT_TRUE(log.empty());
+    h.advanceMs(100);
+    h.tap("APad");
+    EXPECT_EQ(log, (std::vector<std::string>{"A began", "A ended"}));
+
+    log.clear();
+    e.scenes.showOverlay("Popup", {.time = ms(150)});
+    h.advanceMs(100);
+    h.tap("PopupPad");
+    EXPECT_TRUE(log.empty()); // and, the overlay being modal, the scene got none either
+    h.advanceMs(100);
+    h.tap("PopupPad");
+    EXPECT_EQ(log, (std::vector<std::string>{"Popup began", "Popup ended"}));
+}
+
+TEST_F(Screens, aHeldTouchIsCancelledWhenItsSceneIsLeftOrCoveredAndItsReleaseDoesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"scene change asked for", [&] { e.scenes.gotoScene("B"); }},
+        {"modal overlay asked for", [&] { e.scenes.showOverlay("Popup", {.time = 0}); }},
+        {"alert opened", [&] { e.alerts.show({.title = "Hi", .message = "", .buttons = {"OK"}, .onComplete = {}}); }},
+    };
+    for (const Case& c : cases) {
+        e.scenes.gotoScene("A");
+        h.advanceMs(100);
+        if (e.alerts.isOpen()) h.pressAlert("OK");
+        e.scenes.hideOverlay();
+        h.advanceMs(100);
+        log.clear();
+        ASSERT_TRUE(h.press("APad", 1));
+        c.change();
+        // A second finger in the same instant gets nothing from the scene.
+        h.press("APad", 2);
+        h.advanceMs(100);
+        EXPECT_EQ(log, (std::vector<std::string>{"A began", "A cancelled"})) << c.what;
+        h.release("APad", 1);
+        h.release("APad", 2);
+        EXPECT_EQ(log.size(), 2u) << c.what;
+    }
+}
+
+TEST_F(Screens, keysWaitUntilTheSceneHasAppeared) {
+    struct Keys : eng::Scene {
+        std::vector<std::string>* log;
+        explicit Keys(std::vector<std::string>* l) : log(l) {}
+        bool onKey(const std::string& key) override {
+            log->push_back(key);
+            return true;
+        }
+    };
+    e.scenes.registerScene("K", [this] { return std::make_unique<Keys>(&log); });
+    e.scenes.gotoScene("K", {.time = ms(100)});
+    h.advanceMs(50);
+    e.key("escape");
+    EXPECT_TRUE(log.empty());
+    h.advanceMs(100);
+    e.key("escape");
+    EXPECT_EQ(log, (std::vector<std::string>{"escape"}));
+}
+
+TEST(OwnedAlerts, closeWithTheirOwnerAndTheirCallbackNeverRuns) {
+    headless::Harness h(headless::failingTests());
+    eng::Engine& e = h.engine();
+    const eng::OwnerId screen = e.scheduler.createOwner("screen");
+    std::vector<std::string> answers;
+    auto answer = [&](const char* who) { return [&answers, who](int) { answers.push_back(who); }; };
+    e.alerts.show({.title = "Unowned", .message = "", .buttons = {"OK"}, .onComplete = answer("unowned")});
+    e.alerts.show({.title = "Mine", .message = "", .buttons = {"OK"}, .onComplete = answer("mine"), .owner = screen});
+    e.alerts.show({.title = "Mine too", .message = "", .buttons = {"OK"}, .onComplete = answer("mine too"),
+                   .owner = screen});
+    e.alerts.show({.title = "Last", .message = "", .buttons = {"OK"}, .onComplete = answer("last")});
+
+    // Destroyed while its alert is the one on screen, and while one waits.
+    ASSERT_TRUE(h.pressAlert("OK"));
+    ASSERT_EQ(e.alerts.top()->title, "Mine");
+    e.scheduler.destroyOwner(screen);
+    ASSERT_NE(e.alerts.top(), nullptr);
+    EXPECT_EQ(e.alerts.top()->title, "Last");
+    EXPECT_NE(e.alerts.layer().findByName("OK"), nullptr); // the dialog shows the next one
+    ASSERT_TRUE(h.tap("OK"));
+    EXPECT_FALSE(h.alertOpen());
+
+    // An alert of an owner already gone never opens.
+    e.alerts.show({.title = "Late", .message = "", .buttons = {"OK"}, .onComplete = answer("late"), .owner = screen});
+    EXPECT_FALSE(h.alertOpen());
+    EXPECT_EQ(answers, (std::vector<std::string>{"unowned", "last"}));
 }
 
 } // namespace

@@ -146,4 +146,61 @@ TEST_F(Scenes, aSceneDiscardedBeforeItsEffectEndsIsNeverEntered) {
     for (const auto& line : log) EXPECT_EQ(line.rfind("A enter", 0), std::string::npos) << line;
 }
 
+TEST_F(Scenes, anOverlayShownOverAPrizeOverlayWaitsUntilThePrizeOverlayHasClosed) {
+    add("A");
+    add("Bonus");
+    add("MegaWin");
+    add("Shop");
+    scenes.gotoScene("A");
+    scenes.showOverlay("Bonus", {.time = 0, .carriesPrize = true});
+    frame();
+    scenes.showOverlay("MegaWin", {.time = 0});
+    scenes.showOverlay("Shop", {.time = 0});
+    scenes.removeAllExceptCurrent();
+    frame();
+    EXPECT_EQ(scenes.overlayName(), "Bonus");
+    EXPECT_EQ(scenes.waitingOverlays(), 2u);
+    EXPECT_FALSE(logged("Bonus destroy"));
+    EXPECT_FALSE(logged("MegaWin create"));
+
+    // They follow in the order they were asked for; neither carries a prize,
+    // so the second replaces the first as usual.
+    scenes.hideOverlay();
+    frame();
+    EXPECT_TRUE(logged("Bonus destroy"));
+    EXPECT_EQ(scenes.overlayName(), "MegaWin");
+    EXPECT_EQ(scenes.waitingOverlays(), 1u);
+    scenes.hideOverlay();
+    frame();
+    EXPECT_EQ(scenes.overlayName(), "Shop");
+    scenes.showOverlay("MegaWin", {.time = 0});
+    frame();
+    EXPECT_EQ(scenes.overlayName(), "MegaWin");
+    EXPECT_TRUE(logged("Shop destroy"));
+}
+
+TEST_F(Scenes, aSceneTakesInputOnlyFromItsEnterUntilAChangeIsQueued) {
+    add("A");
+    add("B");
+    add("Popup");
+    scenes.gotoScene("A", {.time = ms(100)});
+    frame();
+    EXPECT_FALSE(scenes.sceneTakesInput()); // fading in
+    engine.advance(ms(100));
+    EXPECT_TRUE(scenes.sceneTakesInput());
+    scenes.showOverlay("Popup", {.time = ms(150)});
+    EXPECT_TRUE(scenes.modalOverlayOpenOrComing()); // asked for: the scene below is already covered
+    frame();
+    EXPECT_FALSE(scenes.overlayTakesInput()); // zooming in
+    engine.advance(ms(150));
+    EXPECT_TRUE(scenes.overlayTakesInput());
+    scenes.hideOverlay();
+    EXPECT_FALSE(scenes.overlayTakesInput());
+    frame();
+    scenes.gotoScene("B");
+    EXPECT_FALSE(scenes.sceneTakesInput()); // leaving
+    frame();
+    EXPECT_TRUE(scenes.sceneTakesInput()); // no effect: appeared at once
+}
+
 } // namespace

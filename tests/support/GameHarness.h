@@ -31,8 +31,8 @@ public:
 
     void advanceMs(double ms) { harness_.advanceMs(ms); }
     bool tap(const std::string& name) { return harness_.tap(name); }
-    bool press(const std::string& name) { return harness_.press(name); }
-    bool release(const std::string& name) { return harness_.release(name); }
+    bool press(const std::string& name, int finger = 0) { return harness_.press(name, finger); }
+    bool release(const std::string& name, int finger = 0) { return harness_.release(name, finger); }
     bool drag(const std::string& name, double dx, double dy) { return harness_.drag(name, dx, dy); }
     bool pressAlert(const std::string& label) { return harness_.pressAlert(label); }
     const eng::Alert* alert() { return engine().alerts.top(); }
