@@ -67,6 +67,7 @@ public:
     void dismissOwnedBy(OwnerId owner);
     // Every alert shown so far (tests and scripts read it).
     const std::vector<Alert>& history() const { return history_; }
+    void clearHistory() { history_.clear(); }
 
     // The layer the engine draws and hit-tests above everything.
     Group& layer() { return *layer_; }

@@ -167,6 +167,14 @@ bool Harness::drag(const std::string& name, double dx, double dy) {
     return true;
 }
 
+void Harness::clearRecords() {
+    events_.clear();
+    sound_->clearEvents();
+    device_->clearUrls();
+    engine_->console.clear();
+    engine_->alerts.clearHistory();
+}
+
 bool Harness::pressAlert(const std::string& label) { return engine_->alerts.pressLabel(label); }
 
 std::vector<VisibleText> Harness::visibleTexts() {

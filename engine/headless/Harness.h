@@ -95,6 +95,9 @@ public:
     // Texts of the overlay (or, without one, the current scene), visible
     // ones only, in draw order.
     std::vector<VisibleText> visibleTexts();
+    // Forgets everything recorded so far (console lines, sounds, URLs, the
+    // alerts shown), so a long run keeps no growing record.
+    void clearRecords();
 
 private:
     eng::Point centreOf(eng::DisplayObject& obj) const;

@@ -46,6 +46,7 @@ public:
     void stopAll() override;
 
     const std::vector<SoundEvent>& events() const { return events_; }
+    void clearEvents() { events_.clear(); }
     // Called after each event is recorded.
     std::function<void(const SoundEvent&)> onEvent;
 
@@ -81,6 +82,7 @@ public:
     static constexpr std::int64_t MaxWallClockSeconds = 100'000'000'000;  // about 3,000 years either side of 1970
     void moveClock(std::int64_t seconds);
     const std::vector<std::string>& urls() const { return urls_; }
+    void clearUrls() { urls_.clear(); }
     std::function<void(const std::string&)> onOpenURL;
 
     std::string country = "US";
