@@ -226,7 +226,10 @@ void SceneBoard::enter(const eng::Params&) {
     // Every other screen is built afresh when next shown.
     game_.engine.scenes.removeAllExceptCurrent();
     hudTask_ = game_.engine.scheduler.onFrame(roundOwner_, [this] { updateTotalAmount(); });
-    autoBetTask_ = game_.engine.scheduler.onFrame(roundOwner_, [this] { updateAutoBet(); });
+    autoBetTask_ = game_.engine.scheduler.onFrame(roundOwner_, [this] {
+        followOverlay();
+        updateAutoBet();
+    });
     game_.playSound(SoundChannel, OpenSound);
 }
 
@@ -237,6 +240,8 @@ void SceneBoard::exit() {
     roundOwner_ = game_.engine.scheduler.createOwner(std::string(def_.data->sceneName) + " left");
     isAutospin_ = false;
     roundRunning_ = false;
+    buttonsAwaitOverlay_ = false;
+    spinAwaitsOverlay_ = false;
     phase_ = BoardPhase::Ready;
     if (game_.engine.sound) game_.engine.sound->stopAll();
 }
@@ -436,6 +441,13 @@ RoundState& SceneBoard::roundState() {
 void SceneBoard::startSpin() {
     // A round already under way is never joined by a second one.
     if (roundRunning_) return;
+    // Nothing spins under a pop-up or a bonus game: an automatic spin due
+    // meanwhile starts once the overlay has gone.
+    if (game_.engine.scenes.modalOverlayOpenOrComing()) {
+        spinAwaitsOverlay_ = true;
+        return;
+    }
+    spinAwaitsOverlay_ = false;
     app::GameSettings& gs = game_.gameSettings;
     RoundState& state = roundState();
 
@@ -509,6 +521,9 @@ void SceneBoard::evaluateRound() {
         phase_ = BoardPhase::Waiting;
         return;
     }
+    // The round's overlay is shown at the next frame: until it is up, a Spin
+    // pressed would take a stake behind it.
+    const bool overlayFollows = result.dispatch.kind != ResultCase::None;
     // 2, 3.
     if (result.freeSpinsAwarded) startFreeSpins(result.freeSpinSeriesStarted);
     // 4, 5.
@@ -530,6 +545,7 @@ void SceneBoard::evaluateRound() {
         if (game_.engine.sound && game_.engine.sound->isChannelPlaying(BackgroundChannel))
             game_.engine.sound->stop(BackgroundChannel);
         if (isAutospin_) game_.timers.autospinTimerId = after(result.waitMs, [this] { startSpin(); });
+        else if (overlayFollows) buttonsAwaitOverlay_ = true;
         else enableButtons();
     }
     // 10.
@@ -583,7 +599,10 @@ void SceneBoard::dispatch(const ResultDispatch& result) {
     default: break;
     }
     if (result.playMegaWinSound) game_.playSound(PopupChannel, MegaWinSound);
-    game_.engine.scenes.showOverlay(std::string(result.overlay), overlayOptions_);
+    eng::OverlayOptions options = overlayOptions_;
+    // A bonus game pays as it is played: nothing may replace it before its result.
+    options.carriesPrize = result.kind == ResultCase::PickBonus;
+    game_.engine.scenes.showOverlay(std::string(result.overlay), options);
 }
 
 void SceneBoard::showRatingPrompt() {
@@ -613,8 +632,8 @@ void SceneBoard::startFreeSpins(bool seriesStarted) {
 void SceneBoard::endFreeSpins() {
     round_.freeSpins.isFreespin = false;
     round_.freeSpins.freespinLeft = 0;
-    // An auto-spin series goes on after the free spins: its buttons stay off.
-    if (!isAutospin_) enableButtons();
+    // The evaluation that ends the series gives the buttons back (an auto-spin
+    // series goes on with its buttons off).
     freeSpinMarker_->isVisible = false;
     freeSpinsLeftText_->isVisible = false;
     if (game_.engine.sound) game_.engine.sound->stopAll();
@@ -630,8 +649,24 @@ void SceneBoard::stopAutoSpin() {
     game_.engine.console.print("auto spin is off");
 }
 
+void SceneBoard::followOverlay() {
+    const eng::SceneManager& scenes = game_.engine.scenes;
+    // Frame listeners run after the frame's scene changes: an overlay asked
+    // for is up by now, and the buttons beneath it are safe to enable.
+    if (buttonsAwaitOverlay_ && (scenes.overlay() || !scenes.modalOverlayOpenOrComing())) {
+        buttonsAwaitOverlay_ = false;
+        enableButtons();
+    }
+    if (spinAwaitsOverlay_ && !scenes.modalOverlayOpenOrComing()) startSpin();
+}
+
 void SceneBoard::updateAutoBet() {
     if (!isSpinPressed_ || isAutospin_ || round_.freeSpins.isFreespin) return;
+    // A finger held on Spin as an overlay or an alert opens starts nothing beneath it.
+    if (game_.engine.scenes.modalOverlayOpenOrComing() || game_.engine.alerts.isOpen()) {
+        isSpinPressed_ = false;
+        return;
+    }
     const std::int64_t now =
         game_.engine.device ? game_.engine.device->milliseconds() : game_.engine.now() / eng::TicksPerMs;
     if (now - pressStartTime_ <= AutospinTimeMs) return;

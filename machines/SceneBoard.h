@@ -14,6 +14,12 @@
 //   credit, which is the game's, completes.
 // - All buttons are disabled from the start of a round until a round ends in
 //   Ready, and through free-spin and auto-spin series.
+//   A round that opens an overlay (pop-up or bonus game) enables them only
+//   once the overlay is up, beneath it.
+// - No spin starts while a modal overlay is shown or asked for: an
+//   automatic spin that falls due then starts once it has gone, and a
+//   finger held on Spin starts no auto-spin beneath it. A bonus game is
+//   opened as an overlay that carries a prize (engine/Scene.h).
 // - Display texts are refreshed from the profile on every frame, and only
 //   touched when their value changed.
 #include "app/GameContext.h"
@@ -181,6 +187,7 @@ private:
     eng::TimerId afterTicks(eng::Ticks delay, std::function<void()> fn);
 
     // Per-frame tasks.
+    void followOverlay();
     void updateTotalAmount();
     void updateAutoBet();
     void updateCountdown();
@@ -230,6 +237,8 @@ private:
     bool isSpinPressed_ = false;
     std::int64_t pressStartTime_ = 0;
     bool roundRunning_ = false;  // from startSpin to the end of evaluateRound
+    bool buttonsAwaitOverlay_ = false;  // the round ended; its overlay is on its way
+    bool spinAwaitsOverlay_ = false;    // an automatic spin fell due under an overlay
     BoardPhase phase_ = BoardPhase::Ready;
     int level_ = 1;
     eng::ListenerId hudTask_, autoBetTask_, countdownTask_;

@@ -4,6 +4,8 @@
 #include "tests/support/GameHarness.h"
 
 #include "app/GameSettings.h"
+#include "bonus/SceneMiniTavik.h"
+#include "machines/RoundRules.h"
 #include "machines/SceneBoard.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +145,118 @@ TEST(Transitions, anOverlayAskedForWhileTheLobbyFadesInNeverClosesByItself) {
     // Once the lobby has appeared the same tap opens the shop for good.
     h.tap("Buy");
     EXPECT_EQ(overlaysFor(h, 1000).back(), "SceneBuyCoins");
+}
+
+// ---- spins and bonus games in the same frame --------------------------------------
+
+// The ninth paid spin on Tavik opens the pick game.
+GameHarnessOptions beforeThePickGame() {
+    app::GameSettings s = playerWithGems();
+    s.totalSpinTimes[Tavik] = 8;
+    return {.profile = s, .seed = 7, .wallClock = Now, .startScene = Tavik};
+}
+
+class BonusGames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.advanceMs(500);
+        coinsBefore = gs().totalAmount;
+        ASSERT_TRUE(h.tap("Spin"));
+        // Up to the very instant of the evaluation, no frame after it: the
+        // pick game is asked for and not yet shown.
+        while (board(h)->phase() == machines::BoardPhase::Spinning) h.engine().advance(eng::msExact(1));
+        ASSERT_EQ(h.overlay(), "");
+        ASSERT_TRUE(h.engine().scenes.modalOverlayOpenOrComing());
+        win = board(h)->lastWin();
+    }
+    app::GameSettings& gs() { return h.game().gameSettings; }
+    std::int64_t paidSpins() { return gs().totalSpinTimes[Tavik]; }
+    // Start balance − the one stake + the round's win, once its steps have arrived.
+    std::int64_t coinsAfterTheRound() {
+        return coinsBefore - machines::totalBet(*board(h)->definition().data, gs().lineMultiplier) + win;
+    }
+    // Picks until the game shows its result; returns what it paid.
+    std::int64_t playThePickGame() {
+        h.advanceMs(1200); // the title
+        for (int item = 1; item <= bonus::SceneMiniTavik::ItemCount && !resultShown(); ++item) {
+            h.tap("Item" + std::to_string(item));
+            h.advanceMs(100);
+        }
+        for (int frame = 0; frame < 30 * 5 && !resultShown(); ++frame) h.harness().advanceFrames(1);
+        EXPECT_TRUE(resultShown());
+        auto* game = dynamic_cast<bonus::SceneMiniTavik*>(h.engine().scenes.overlay());
+        return game ? game->state().totalBonusAmount : 0;
+    }
+    bool resultShown() {
+        eng::Scene* o = h.engine().scenes.overlay();
+        eng::DisplayObject* result = o ? o->view().findByName("Result") : nullptr;
+        return result && result->isVisible;
+    }
+
+    GameHarness h{beforeThePickGame()};
+    std::int64_t coinsBefore = 0, win = 0;
+};
+
+TEST_F(BonusGames, aSpinTappedInTheFrameBeforeThePickGameShowsTakesNoStake) {
+    EXPECT_FALSE(board(h)->button("Spin")->isEnabled());
+    h.tap("Spin"); // pressed before the frame that shows the game, released after it
+    h.advanceMs(1000);
+    EXPECT_EQ(h.overlay(), "SceneMiniTavik");
+    EXPECT_EQ(paidSpins(), 9);
+    EXPECT_EQ(gs().totalAmount, coinsAfterTheRound());
+    // Beneath the game the buttons are back, for when it closes.
+    EXPECT_TRUE(board(h)->button("Spin")->isEnabled());
+}
+
+TEST_F(BonusGames, spinHeldAsThePickGameOpensStartsNoAutoSpinBehindIt) {
+    h.press("Spin");
+    h.advanceMs(61'000);
+    h.release("Spin");
+    EXPECT_EQ(h.overlay(), "SceneMiniTavik");
+    EXPECT_FALSE(board(h)->isAutospin());
+    EXPECT_EQ(paidSpins(), 9);
+    EXPECT_EQ(gs().totalAmount, coinsAfterTheRound());
+}
+
+TEST_F(BonusGames, anOverlayAskedForOverThePickGameWaitsUntilItHasPaid) {
+    h.advanceMs(200);
+    ASSERT_EQ(h.overlay(), "SceneMiniTavik");
+    // What a round that ran behind the game used to do: a mega win over it.
+    h.engine().scenes.showOverlay("SceneBonusMegaWin", {.time = 0});
+    h.advanceMs(500);
+    ASSERT_EQ(h.overlay(), "SceneMiniTavik");
+    const std::int64_t prize = playThePickGame();
+    EXPECT_GT(prize, 0);
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 30 * 10; ++frame) {
+        h.harness().advanceFrames(1);
+        if (seen.empty() || seen.back() != h.overlay()) seen.push_back(h.overlay());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"SceneMiniTavik", "SceneBonusMegaWin", ""}));
+    EXPECT_EQ(gs().totalAmount, coinsAfterTheRound() + prize);
+    EXPECT_EQ(h.profileOnDisk().totalAmount, gs().totalAmount);
+}
+
+TEST(AutoSpin, aSeriesWaitsUntouchedBehindThePickGameAndGoesOnAfterIt) {
+    GameHarness h(beforeThePickGame());
+    h.advanceMs(500);
+    app::GameSettings& gs = h.game().gameSettings;
+    h.press("Spin");
+    h.advanceMs(1100); // auto-spin: the first spin of the series is the ninth
+    h.release("Spin");
+    ASSERT_TRUE(board(h)->isAutospin());
+    for (int i = 0; i < 30 * 20 && h.overlay() != "SceneMiniTavik"; ++i) h.harness().advanceFrames(1);
+    ASSERT_EQ(h.overlay(), "SceneMiniTavik");
+    h.advanceMs(61'000); // nobody picks
+    EXPECT_EQ(gs.totalSpinTimes[Tavik], 9);
+    h.advanceMs(1200);
+    for (int item = 1; item <= bonus::SceneMiniTavik::ItemCount; ++item) {
+        h.tap("Item" + std::to_string(item));
+        h.advanceMs(100);
+    }
+    for (int i = 0; i < 30 * 30 && gs.totalSpinTimes[Tavik] == 9; ++i) h.harness().advanceFrames(1);
+    EXPECT_EQ(gs.totalSpinTimes[Tavik], 10);
+    EXPECT_EQ(h.overlay(), "");
 }
 
 } // namespace
