@@ -32,6 +32,15 @@ sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 
+# The soak's long run (part of `make soak`): SOAK_ROUNDS on each of the four
+# machines, all four at once, then their figures.
+SOAK_ROUNDS ?= 25000
+.PHONY: soak-rounds
+soak: soak-rounds
+soak-rounds: build
+	MORVANE_SOAK_ROUNDS=$(SOAK_ROUNDS) ctest --test-dir $(RELEASE) -R '^AllMachines/Soak' -j 4 --timeout 14400 --output-on-failure
+	@grep -h '^soak ' $(RELEASE)/Testing/Temporary/LastTest.log
+
 e2e: build
 	tests/e2e/run.sh $(RELEASE)/morvane
 
