@@ -169,6 +169,17 @@ private:
         report_.coinsCredited += coins;
     }
 
+    // Runs `act` and tells whether it awarded the free coins of the board or
+    // the lobby bonus (each restarts its own clock). A tap can come to
+    // nothing (an alert that opens in that very frame cancels it), so what
+    // counts is what happened, not what was asked.
+    bool whenAwarded(bool lobbyBonus, const std::function<void()>& act) {
+        const std::int64_t& clock = lobbyBonus ? gs().menuBonusStartTime : gs().startTime;
+        const std::int64_t before = clock;
+        act();
+        return clock != before;
+    }
+
     void later(double ms, std::function<void()> fn) { steps_.push_back({nowMs() + ms, std::move(fn)}); }
     void tap(const std::string& name) {
         lastActivity_ = nowMs();
@@ -267,11 +278,16 @@ private:
             wantPurchase_ = true;
         } else if (a.title == "Speed Up!") {
             if (has("Use Gems") && chance(70)) {
-                answer = "Use Gems";
                 const bool lobby = engine().scenes.currentName() == Lobby;
-                gemsExpected_ -= lobby ? lobby::LobbyRules::useBoostNumber : SceneBoard::FreeCoinsGemPrice;
-                credit(lobby ? lobby::LobbyRules::lobbyBonusAmount(level()) : freeCoinAmount(level()));
-                ++report_.speedUps;
+                const std::int64_t price = lobby ? lobby::LobbyRules::useBoostNumber : SceneBoard::FreeCoinsGemPrice;
+                const std::int64_t amount = lobby ? lobby::LobbyRules::lobbyBonusAmount(level()) : freeCoinAmount(level());
+                lastActivity_ = nowMs();
+                if (whenAwarded(lobby, [this] { h_.pressAlert("Use Gems"); })) {
+                    gemsExpected_ -= price;
+                    credit(amount);
+                    ++report_.speedUps;
+                }
+                return;
             } else if (has("Get Gems") && chance(50)) {
                 answer = "Get Gems";
                 wantPurchase_ = true;
@@ -356,9 +372,11 @@ private:
             // The lobby bonus, made due by the phone's clock now and then.
             if (chance(50)) {
                 h_.harness().clockSeconds(GlobalVariable::menuBonusInterval);
-                ++report_.timedBonuses;
-                credit(lobby::LobbyRules::lobbyBonusAmount(level()));
-                tap("CollectFreeCoins");
+                const std::int64_t amount = lobby::LobbyRules::lobbyBonusAmount(level());
+                if (whenAwarded(true, [this] { tap("CollectFreeCoins"); })) {
+                    ++report_.timedBonuses;
+                    credit(amount);
+                }
             }
             return;
         }
@@ -367,11 +385,15 @@ private:
 
     void playBoard() {
         SceneBoard& b = *board();
-        if (stopAutoSpinSoon_ && b.isAutospin()) {
-            stopAutoSpinSoon_ = false;
-            h_.press("autoSpinMarker");
-            h_.release("autoSpinMarker");
-            return;
+        if (stopAutoSpinSoon_) {
+            // A touch that came to nothing (the board was covered that frame) is tried again.
+            if (!b.isAutospin()) {
+                stopAutoSpinSoon_ = false;
+            } else if (report_.frames % 15 == 0) {
+                h_.press("autoSpinMarker");
+                h_.release("autoSpinMarker");
+                return;
+            }
         }
         if (b.phase() != machines::BoardPhase::Ready) return;
         if (!b.button("Spin")->isEnabled()) {
@@ -402,15 +424,18 @@ private:
             later(600, [this] { tap("Boost"); });
         } else if (r <= 76) {
             if (chance(50)) h_.harness().clockSeconds(GlobalVariable::bonusInterval);
-            if (b.freeCoinsSecondsLeft() <= 0) {
+            const std::int64_t amount = freeCoinAmount(level());
+            if (whenAwarded(false, [this] { tap("FreeCoins"); })) {
                 ++report_.timedBonuses;
-                credit(freeCoinAmount(level()));
+                credit(amount);
             }
-            tap("FreeCoins");
         } else if (r <= 78) {
-            ++report_.videoRewards;
-            credit(GlobalVariable::vungleBonusAmount);
+            const std::size_t shown = h_.harness().videoAds().shown.size();
             tap("Vungle");
+            if (h_.harness().videoAds().shown.size() > shown) {
+                ++report_.videoRewards;
+                credit(GlobalVariable::vungleBonusAmount);
+            }
         } else if (r <= 83) {
             wantPurchase_ = chance(70);
             tap(chance(60) ? "Buy" : "Buy2");
