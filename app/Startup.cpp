@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/UtilityBasic.h"
+#include "ui/Relayout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,7 +48,15 @@ void runStartup(GameContext& game, const std::string& firstScene) {
     eng::Engine& engine = game.engine;
     if (engine.device) engine.device->hideStatusBar();
     game.rebuildGlobals();
-    engine.onResize([&game] { game.rebuildGlobals(); });
+    engine.onResize([&game] {
+        // Every screen that exists is laid out again at once, state and all.
+        const GlobalVariable before = game.globals;
+        game.rebuildGlobals();
+        for (eng::Scene* scene : game.engine.scenes.allScenes()) {
+            ui::Relayout::apply(scene->view(), before, game.globals);
+            scene->relayout();
+        }
+    });
     setUpAdverts(game);
     game.loadProfile();
     filterCountryAdverts(game);

@@ -10,6 +10,7 @@
 #include "shop/SandboxStore.h"
 
 #ifdef MORVANE_HAS_WINDOW
+#include "engine/sdl/Fonts.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
 #endif
@@ -58,6 +59,11 @@ int runHeadless(const app::Options& o) {
     ho.windowHeight = o.height;
     ho.failOnMissingAsset = false; // a script reports them as console lines
     headless::Harness harness(ho);
+#ifdef MORVANE_HAS_WINDOW
+    // Texts are laid out with the real font's metrics, so what a screenshot
+    // shows is what the window shows.
+    sdl::installTextMeasure(harness.engine(), std::make_shared<sdl::Fonts>(harness.engine().assetPath(sdl::GameFontAsset)));
+#endif
     app::GameSession session(harness, {.settingsFile = settingsFile(),
                                        .startScene = o.scene.empty() ? "SceneMenu" : o.scene});
     headless::ScriptHooks hooks{.dumps = session.dumps(), .screenshot = {}};

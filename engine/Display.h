@@ -74,6 +74,17 @@ public:
     std::string name;
     std::string id;
 
+    // How the display factory placed the object, so that a new layout (a
+    // window resize) can place it again: its location was relative to its
+    // group, and whether its scale keeps its shape or stretches with the
+    // design board. Objects made by hand have no placement.
+    struct Placement {
+        bool placed = false;
+        bool relative = false;
+        bool keepAspect = false;
+    };
+    Placement placement;
+
     // Size before scale, in content units.
     virtual double width() const { return 0; }
     virtual double height() const { return 0; }
@@ -326,6 +337,8 @@ public:
 
     double scrollX() const { return scrollX_; }
     void scrollTo(double offset);
+    // A new window size: the view the offset is bounded by.
+    void setViewSize(double w, double h) { viewW_ = w; viewH_ = h; }
     double minScroll() const;
     bool isMoving() const { return velocity_ != 0 || dragging_; }
 

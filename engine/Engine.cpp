@@ -39,8 +39,7 @@ Engine::~Engine() { scenes.shutdown(); }
 void Engine::setWindowSize(int widthPx, int heightPx) {
     windowW_ = std::max(1, widthPx);
     windowH_ = std::max(1, heightPx);
-    // Nothing is on screen yet: lay out on the new size at once.
-    if (!scenes.current()) commitLayout();
+    commitLayout();
 }
 
 void Engine::commitLayout() {

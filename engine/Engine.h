@@ -76,10 +76,8 @@ public:
     Group& stage() { return *stage_; }
     Group& sceneLayer() { return *sceneLayer_; }
     Group& overlayLayer() { return *overlayLayer_; }
-    // The content area the screens are laid out on. After a window resize it
-    // changes at the next scene change (screens are built afresh there);
-    // until then the backend stretches it over the new window, which is what
-    // the design board does anyway (its two factors may differ).
+    // The content area the screens are laid out on. A window resize changes
+    // it at once and runs the resize handlers, which lay the screens out again.
     const ContentArea& content() const { return content_; }
     int windowWidth() const { return windowW_; }
     int windowHeight() const { return windowH_; }

@@ -56,6 +56,11 @@ public:
     virtual void exit() {}
     virtual void destroy() {}
 
+    // After a window resize, once the objects of the view have been placed
+    // again for the new layout: the scene re-derives here what it computed
+    // from the layout itself. Its state, timers and animations are its own.
+    virtual void relayout() {}
+
     // Keys (desktop habits such as Escape). Return true when handled.
     virtual bool onKey(const std::string& key) { return false; }
     // An overlay that may be closed by Escape answers true.
@@ -111,6 +116,8 @@ public:
     std::string overlayName() const { return overlay_ ? overlay_->name() : std::string(); }
     // Names of the scenes that exist (created, not discarded).
     std::vector<std::string> liveScenes() const;
+    // Every scene that exists, the open overlay last.
+    std::vector<Scene*> allScenes() const;
     bool hasPending() const { return !pending_.empty(); }
     // Whether the current scene, and the open overlay, take input now (see
     // the contract above); false when there is none.

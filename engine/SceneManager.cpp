@@ -25,6 +25,13 @@ std::vector<std::string> SceneManager::liveScenes() const {
     return names;
 }
 
+std::vector<Scene*> SceneManager::allScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& [name, s] : live_) out.push_back(s.get());
+    if (overlay_) out.push_back(overlay_.get());
+    return out;
+}
+
 void SceneManager::gotoScene(const std::string& name, SceneOptions options) {
     if (!isRegistered(name)) {
         engine_.console.print("Unknown scene: " + name);

@@ -4,6 +4,7 @@
 #include "lobby/AdvertEntry.h"
 #include "lobby/Adverts.h"
 #include "machines/BoardLayout.h"
+#include "ui/TextFit.h"
 #include "ui/UtilitySpecialEffect.h"
 
 #include <algorithm>
@@ -89,6 +90,7 @@ void SceneMenu::create(const eng::Params&) {
 
     createStatusDisplay();
     createButtons();
+    fitStatusTexts();
 
     remaining_ = Rules::bonusRemaining(game_.nowSeconds(), game_.gameSettings.menuBonusStartTime);
     countdown_ = image_.createText(root, {.location = ui::Location{0, CountdownY},
@@ -122,37 +124,31 @@ void SceneMenu::createStatusDisplay() {
     const std::string font(GlobalVariable::font);
     const app::GameSettings& gs = game_.gameSettings;
 
-    image_.createImage(root, {.file = std::string("assets/graphics/coinsBorder.png"),
-                              .location = Bar::CoinFrameAt,
-                              .scale = ui::Scale{g.mScale, g.mScale}});
-    image_.createImage(root, {.file = std::string("assets/graphics/coin.png"),
-                              .location = Bar::CoinIconAt,
-                              .scale = ui::Scale{g.mScale / 2, g.mScale / 2}});
-    coinText_ = image_.createText(root, {.location = Bar::CoinTextAt,
-                                         .align = "left",
-                                         .color = GlobalVariable::RouletteGold,
-                                         .string = app::UtilityBasic::comma(game_.displayedCoins()),
-                                         .font = font,
-                                         .fontSize = Bar::StatusFontSize});
-    coinText_->name = "coins";
+    // Frames and icons keep their shape; the icon and the number sit inside the frame.
+    auto keepShape = [&](const char* file, ui::Location at, double scale) {
+        return image_.createImage(root, {.file = std::string(file), .location = at,
+                                         .scale = ui::Scale{scale, scale}, .keepAspect = true});
+    };
+    auto number = [&](const char* name, ui::Location at) {
+        eng::Text* t = image_.createText(root, {.location = at,
+                                                .align = "left",
+                                                .color = GlobalVariable::RouletteGold,
+                                                .string = std::string(),
+                                                .font = font,
+                                                .fontSize = Bar::StatusFontSize});
+        t->name = name;
+        return t;
+    };
+    coinFrame_ = keepShape("assets/graphics/coinsBorder.png", Bar::CoinFrameAt, g.mScale);
+    coinIcon_ = keepShape("assets/graphics/coin.png", Bar::inFrame(Bar::CoinFrameAt, Bar::CoinIconOffset, g), g.mScale / 2);
+    coinText_ = number("coins", Bar::inFrame(Bar::CoinFrameAt, Bar::CoinTextOffset, g));
+    gemFrame_ = keepShape("assets/graphics/gemsBorder.png", Bar::GemFrameAt, g.mScale);
+    gemIcon_ = keepShape("assets/graphics/gem.png", Bar::inFrame(Bar::GemFrameAt, Bar::GemIconOffset, g), g.mScale / 2);
+    gemText_ = number("gems", Bar::inFrame(Bar::GemFrameAt, Bar::GemTextOffset, g));
+    coinFit_ = ui::TextFit::FittedNumber(coinText_, game_.engine.measureText);
+    gemFit_ = ui::TextFit::FittedNumber(gemText_, game_.engine.measureText);
 
-    image_.createImage(root, {.file = std::string("assets/graphics/gemsBorder.png"),
-                              .location = Bar::GemFrameAt,
-                              .scale = ui::Scale{g.mScale, g.mScale}});
-    image_.createImage(root, {.file = std::string("assets/graphics/gem.png"),
-                              .location = Bar::GemIconAt,
-                              .scale = ui::Scale{g.mScale / 2, g.mScale / 2}});
-    gemText_ = image_.createText(root, {.location = Bar::GemTextAt,
-                                        .align = "left",
-                                        .color = GlobalVariable::RouletteGold,
-                                        .string = app::UtilityBasic::comma(gs.totalGem),
-                                        .font = font,
-                                        .fontSize = Bar::StatusFontSize});
-    gemText_->name = "gems";
-
-    image_.createImage(root, {.file = std::string("assets/graphics/star.png"),
-                              .location = Bar::LevelStarAt,
-                              .scale = ui::Scale{g.mScale / 2, g.mScale / 2}});
+    keepShape("assets/graphics/star.png", Bar::LevelStarAt, g.mScale / 2);
     // The bar's three layers share one place; the fill is stretched by the
     // share of the level already scored.
     const ui::Scale barScale{g.xScale * Bar::LevelBarWidth / LevelBarPixels,
@@ -163,22 +159,64 @@ void SceneMenu::createStatusDisplay() {
         ui::Props layer = bar;
         layer.file = std::string(file);
         eng::Picture* picture = image_.createImage(root, layer);
-        if (std::string(file) == "assets/graphics/levelBar.png")
+        if (std::string(file) == "assets/graphics/levelBar.png") {
+            levelFill_ = picture;
             picture->xScale *= app::UtilityBasic::setFillRatio(gs.totalScore, level_);
+        }
+        levelFrame_ = picture;
     }
     levelText_ = image_.createText(root, {.location = Bar::LevelTextAt,
                                           .color = GlobalVariable::RouletteWhite,
-                                          .string = std::to_string(level_),
+                                          .string = std::string(),
                                           .font = font,
                                           .fontSize = Bar::LevelFontSize});
     levelText_->name = "level";
+    levelFit_ = ui::TextFit::FittedNumber(levelText_, game_.engine.measureText);
+}
+
+void SceneMenu::fitStatusTexts() {
+    namespace F = ui::TextFit;
+    const double pad = Bar::TextPadding * game_.globals.mScale;
+    coinFit_.setMaxWidth(F::roomRightOf(coinText_->x, {coinFrame_, buttons_.at("Buy")}, pad));
+    gemFit_.setMaxWidth(F::roomRightOf(gemText_->x, {gemFrame_, buttons_.at("Buy2")}, pad));
+    levelFit_.setMaxWidth(F::roomInside(*levelFrame_, pad));
+    updateTotalAmount();
+    levelFit_.show(level_);
+}
+
+void SceneMenu::relayout() {
+    const GlobalVariable& g = game_.globals;
+    const eng::ContentArea& area = game_.engine.content();
+    auto put = [&](eng::DisplayObject* obj, ui::Location at) {
+        const eng::Point p = image_.place(at);
+        obj->setPosition(p.x, p.y);
+    };
+    put(coinIcon_, Bar::inFrame(Bar::CoinFrameAt, Bar::CoinIconOffset, g));
+    put(coinText_, Bar::inFrame(Bar::CoinFrameAt, Bar::CoinTextOffset, g));
+    put(gemIcon_, Bar::inFrame(Bar::GemFrameAt, Bar::GemIconOffset, g));
+    put(gemText_, Bar::inFrame(Bar::GemFrameAt, Bar::GemTextOffset, g));
+    levelFill_->xScale = g.xScale * Bar::LevelBarWidth / LevelBarPixels *
+                         app::UtilityBasic::setFillRatio(game_.gameSettings.totalScore, level_);
+    // The carousel keeps its place: tiles' home places and the offset follow the board.
+    const double rx = surface_->width() > 0 ? area.visibleWidth / surface_->width() : 1;
+    const double offset = (surface_->scrollX() - startLocationX_) * rx;
+    surface_->setViewSize(area.visibleWidth, area.visibleHeight);
+    surface_->contentWidth = area.visibleWidth;
+    for (std::size_t i = 0; i < tiles_.size(); ++i)
+        tiles_[i].initialXLocation = image_.place({(static_cast<double>(i) - 1) * TileSpacing, TileTop}).x;
+    startLocationX_ = area.centerX() - tiles_[1].initialXLocation;
+    surface_->scrollTo(startLocationX_ + offset);
+    syncCarousel();
+    fitStatusTexts();
 }
 
 void SceneMenu::createButtons() {
     const GlobalVariable& g = game_.globals;
     auto handler = [this](const eng::ButtonEvent& e) { onButton(e); };
     auto row = [&](std::vector<std::pair<std::string, std::string>> named, ui::LocationList locations) {
-        ui::Props props{.location = std::move(locations), .scale = ui::Scale{g.xScale / 2, g.yScale / 2}};
+        // Buttons keep their shape (round ones stay round) at every aspect ratio.
+        ui::Props props{.location = std::move(locations), .scale = ui::Scale{g.mScale / 2, g.mScale / 2},
+                        .keepAspect = true};
         ui::ButtonFileList files;
         for (auto& [name, file] : named) {
             files.push_back({file, clickPicture(file)});
@@ -213,6 +251,7 @@ void SceneMenu::createTiles() {
         const double k = static_cast<double>(i) + 1;
         ui::Props props{.location = ui::Location{(k - 2) * TileSpacing, TileTop},
                         .scale = ui::Scale{g.mScale / 2, g.mScale / 2},
+                        .keepAspect = true,
                         .align = "centertop"};
         props.file = tile.data.file;
         tile.normal = image_.createImage(view(), props);
@@ -294,8 +333,8 @@ void SceneMenu::controlSound() {
 }
 
 void SceneMenu::updateTotalAmount() {
-    coinText_->setText(app::UtilityBasic::comma(game_.displayedCoins()));
-    gemText_->setText(app::UtilityBasic::comma(game_.gameSettings.totalGem));
+    coinFit_.show(game_.displayedCoins());
+    gemFit_.show(game_.gameSettings.totalGem);
 }
 
 void SceneMenu::refreshBonusCountdown() {

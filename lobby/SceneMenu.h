@@ -10,6 +10,7 @@
 #include "app/GameContext.h"
 #include "engine/Scene.h"
 #include "lobby/LobbyRules.h"
+#include "ui/TextFit.h"
 #include "ui/UtilityImage.h"
 
 #include <cstdint>
@@ -42,6 +43,7 @@ public:
     void create(const eng::Params& params) override;
     void enter(const eng::Params& params) override;
     void exit() override;
+    void relayout() override;
 
     // The coin shop in its special-offer mode (the `Star` button; the advert
     // step on entering the lobby).
@@ -58,6 +60,7 @@ private:
     };
 
     void createStatusDisplay();
+    void fitStatusTexts();
     void createButtons();
     void createTiles();
     void attachTileTouches();
@@ -86,6 +89,13 @@ private:
 
     eng::Picture* background_ = nullptr;
     eng::DragSurface* surface_ = nullptr;
+    eng::Picture* coinFrame_ = nullptr;
+    eng::Picture* coinIcon_ = nullptr;
+    eng::Picture* gemFrame_ = nullptr;
+    eng::Picture* gemIcon_ = nullptr;
+    eng::Picture* levelFill_ = nullptr;
+    eng::Picture* levelFrame_ = nullptr;
+    ui::TextFit::FittedNumber coinFit_, gemFit_, levelFit_;
     eng::Text* coinText_ = nullptr;
     eng::Text* gemText_ = nullptr;
     eng::Text* levelText_ = nullptr;

@@ -3,6 +3,7 @@
 // screen centre, y down). The reel window spans x −224.8 … 226.4 and
 // y −153 … 132.75; the head-up display uses the strips above and below it,
 // the buttons the two side columns, so nothing covers a visible symbol.
+#include "app/GlobalVariable.h"
 #include "machines/MachineData.h"
 #include "ui/Props.h"
 
@@ -33,12 +34,8 @@ inline constexpr ui::Location ReelWindowCentre{0.8, -10.125};
 inline constexpr double TopBarY = -164;
 inline constexpr ui::Location MenuAt{-296, -160};
 inline constexpr ui::Location CoinFrameAt{-168, TopBarY};
-inline constexpr ui::Location CoinIconAt{-232, TopBarY};
-inline constexpr ui::Location CoinTextAt{-212, TopBarY};
 inline constexpr ui::Location BuyAt{-76, TopBarY};
 inline constexpr ui::Location GemFrameAt{4, TopBarY};
-inline constexpr ui::Location GemIconAt{-34, TopBarY};
-inline constexpr ui::Location GemTextAt{-16, TopBarY};
 inline constexpr ui::Location Buy2At{70, TopBarY};
 inline constexpr ui::Location LevelStarAt{104, TopBarY};
 inline constexpr ui::Location LevelBarAt{120, TopBarY};
@@ -46,9 +43,21 @@ inline constexpr ui::Location LevelTextAt{188, TopBarY};
 inline constexpr double LevelBarWidth = 640.0 / 8 * 1.7;  // 136 design units
 inline constexpr ui::Location OptionAt{296, -160};
 
+// The coin and gem icons and texts sit inside their frames. The frames scale
+// by mScale, the board's places by xScale, so these offsets are in the
+// frame's own units and turned into design units by inFrame: at any aspect
+// ratio the icon stays inside its frame.
+inline constexpr double CoinIconOffset = -64, CoinTextOffset = -44;
+inline constexpr double GemIconOffset = -38, GemTextOffset = -20;
+// Space kept free between a number and its frame's edge or a neighbour, in frame units.
+inline constexpr double TextPadding = 4;
+inline ui::Location inFrame(ui::Location frame, double offset, const app::GlobalVariable& g) {
+    return {frame.x + offset * g.mScale / g.xScale, frame.y};
+}
+
 // ---- right column -----------------------------------------------------------
 inline constexpr ui::Location FreeCoinsAt{274, -92};
-inline constexpr ui::Location CountdownAt{274, -61};
+inline constexpr ui::Location CountdownAt{274, -57};
 inline constexpr ui::Location VungleAt{274, -6};
 inline constexpr ui::Location SpinAt{274, 128};
 inline constexpr ui::Location FreeSpinsLeftAt{274, 136};  // in the marker's window
@@ -69,5 +78,10 @@ inline constexpr double StatusFontSize = 14;
 inline constexpr double LevelFontSize = 12;
 inline constexpr double FreeSpinsLeftFontSize = 23;
 inline constexpr double CountdownFontSize = 12;
+// The countdown's plate: pale, with a thin purple edge, padded in frame units.
+inline constexpr app::Color CountdownPlate{1.0, 0.96, 0.86, 0.88};
+inline constexpr app::Color CountdownPlateEdge{80.0 / 255.0, 0.0, 80.0 / 255.0, 1.0};
+inline constexpr double CountdownPlatePadding = 5, CountdownPlateEdgeWidth = 1;
+inline constexpr double CountdownPlateHeightShare = 0.8;  // of the text's line height
 
 } // namespace machines::BoardLayout

@@ -36,12 +36,24 @@ void Reels::create(eng::Group& group) {
             sprites_[reel][row]->setFrame(static_cast<int>(random_.uniform(RandomSymbolMin, data_.symbolCount)));
     }
     for (int row = 0; row < RowCount; ++row) restY_[row] = sprites_[0][row]->y;
+    measureTravel();
+    resetCounters();
+}
+
+void Reels::measureTravel() {
     // A sprite re-enters at the top of the hidden row and leaves one row pitch
     // below the top of the bottom row: four rows of travel per turn.
     yMinLocation_ = layout_.yCenter + L::cellTopLeft(0, HiddenRow).y * layout_.yScale;
     yMaxLocation_ = layout_.yCenter + (L::cellTopLeft(0, LastVisibleRow).y + L::RowPitch) * layout_.yScale;
     distancePerFrame_ = (yMaxLocation_ - yMinLocation_) / timing_.oneCircleTravelFrame;
-    resetCounters();
+}
+
+void Reels::relayout() {
+    // The sprites have been moved with the board; rest places and travel
+    // follow, and a spinning reel goes on from where it is, frame count intact.
+    for (int reel = 0; reel < ReelCount; ++reel) restX_[reel] = layout_.xCenter + L::cellTopLeft(reel, 0).x * layout_.xScale;
+    for (int row = 0; row < RowCount; ++row) restY_[row] = layout_.yCenter + L::cellTopLeft(0, row).y * layout_.yScale;
+    measureTravel();
 }
 
 void Reels::resetCounters() {

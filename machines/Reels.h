@@ -44,6 +44,10 @@ public:
     void moveReels();
     void stop();
 
+    // After a resize (the sprites already moved with the board): takes the
+    // rest places and the travel per frame from the new layout.
+    void relayout();
+
     // Shows a symbol on a resting sprite (the expanding wild uses it).
     void setSymbol(int reel, int row, int symbol);
     // Puts every sprite at rest showing `grid`.
@@ -68,6 +72,7 @@ private:
         int currentCircle = 0;
     };
     void resetCounters();
+    void measureTravel();
 
     eng::Engine& engine_;
     ui::UtilityImage& image_;

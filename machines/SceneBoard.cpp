@@ -2,6 +2,7 @@
 
 #include "app/UtilityBasic.h"
 #include "machines/BoardLayout.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 #include <string_view>
@@ -100,17 +101,26 @@ void SceneBoard::create(const eng::Params&) {
     win_->createStars(root);
     // 9. buttons and the markers over Spin, 10. free spins left.
     createButtons(root);
+    fitStatusTexts();
+    refreshLevel();
+    updateTotalAmount();
     // 11. winning lines above the buttons.
     lineLayer_ = root.insert(eng::make<eng::Group>());
     lineLayer_->name = "winLineLayer";
     win_->setLineLayer(*lineLayer_);
-    // 12. free-coin countdown.
+    // 12. free-coin countdown, on a pale plate: its purple reads on every theme.
+    countdownPlate_ = image_.createRect(root, {.location = L::CountdownAt, .width = 1.0, .height = 1.0,
+                                               .color = L::CountdownPlate});
+    countdownPlate_->name = "countdownPlate";
+    countdownPlate_->stroke = {L::CountdownPlateEdge.r, L::CountdownPlateEdge.g, L::CountdownPlateEdge.b,
+                               L::CountdownPlateEdge.a};
     countdownText_ = image_.createText(root, {.location = L::CountdownAt,
                                               .color = GlobalVariable::RoulettePurple,
                                               .string = std::string("now!"),
                                               .font = std::string(GlobalVariable::font),
                                               .fontSize = L::CountdownFontSize});
     countdownText_->name = "countdown";
+    sizeCountdownPlate();
     updateCountdown();
     countdownTask_ = game_.engine.scheduler.onFrame(roundOwner_, [this] { updateCountdown(); });
 
@@ -120,8 +130,10 @@ void SceneBoard::create(const eng::Params&) {
 void SceneBoard::createStatusDisplay(eng::Group& root) {
     const GlobalVariable& g = game_.globals;
     const std::string font(GlobalVariable::font);
-    auto picture = [&](const char* file, ui::Location at, ui::Scale scale) {
-        return image_.createImage(root, {.file = std::string(file), .location = at, .scale = scale});
+    // Frames, icons and the star keep their shape; the labels stretch with the board.
+    auto picture = [&](const char* file, ui::Location at, ui::Scale scale, bool keepAspect = true) {
+        return image_.createImage(root, {.file = std::string(file), .location = at, .scale = scale,
+                                         .keepAspect = keepAspect});
     };
     auto text = [&](const char* name, ui::Location at, const char* align, app::Color color, double size) {
         ui::Props props{.location = at, .color = color, .string = std::string(), .font = font, .fontSize = size};
@@ -131,19 +143,25 @@ void SceneBoard::createStatusDisplay(eng::Group& root) {
         return t;
     };
     const ui::Scale half{g.xScale / 2, g.yScale / 2};
+    const ui::Scale frameScale{g.mScale, g.mScale}, iconScale{g.mScale / 2, g.mScale / 2};
 
-    picture("assets/graphics/coinsBorder.png", L::CoinFrameAt, {g.mScale, g.mScale});
-    picture("assets/graphics/coin.png", L::CoinIconAt, {g.mScale / 2, g.mScale / 2});
-    coinText_ = text("coins", L::CoinTextAt, "left", GlobalVariable::RouletteGold, L::StatusFontSize);
+    coinFrame_ = picture("assets/graphics/coinsBorder.png", L::CoinFrameAt, frameScale);
+    coinIcon_ = picture("assets/graphics/coin.png", L::inFrame(L::CoinFrameAt, L::CoinIconOffset, g), iconScale);
+    coinText_ = text("coins", L::inFrame(L::CoinFrameAt, L::CoinTextOffset, g), "left", GlobalVariable::RouletteGold,
+                     L::StatusFontSize);
 
-    picture("assets/graphics/gemsBorder.png", L::GemFrameAt, {g.mScale, g.mScale});
-    picture("assets/graphics/gem.png", L::GemIconAt, {g.mScale / 2, g.mScale / 2});
-    gemText_ = text("gems", L::GemTextAt, "left", GlobalVariable::RouletteGold, L::StatusFontSize);
+    gemFrame_ = picture("assets/graphics/gemsBorder.png", L::GemFrameAt, frameScale);
+    gemIcon_ = picture("assets/graphics/gem.png", L::inFrame(L::GemFrameAt, L::GemIconOffset, g), iconScale);
+    gemText_ = text("gems", L::inFrame(L::GemFrameAt, L::GemTextOffset, g), "left", GlobalVariable::RouletteGold,
+                    L::StatusFontSize);
 
-    picture("assets/graphics/totalBet.png", L::TotalBetLabelAt, half);
+    picture("assets/graphics/totalBet.png", L::TotalBetLabelAt, half, false);
     totalBetText_ = text("totalBet", L::TotalBetTextAt, nullptr, GlobalVariable::RouletteWhite, L::StatusFontSize);
-    picture("assets/graphics/lastWin.png", L::LastWinLabelAt, half);
+    picture("assets/graphics/lastWin.png", L::LastWinLabelAt, half, false);
     lastWinText_ = text("lastWin", L::LastWinTextAt, nullptr, GlobalVariable::RouletteGold, L::StatusFontSize);
+    for (auto [fit, t] : {std::pair{&coinFit_, coinText_}, {&gemFit_, gemText_}, {&totalBetFit_, totalBetText_},
+                          {&lastWinFit_, lastWinText_}})
+        *fit = ui::TextFit::FittedNumber(t, game_.engine.measureText);
 
     levelStar_ = picture("assets/graphics/star.png", L::LevelStarAt, {g.mScale / 2, g.mScale / 2});
     levelStar_->name = "levelStar";
@@ -156,10 +174,47 @@ void SceneBoard::createStatusDisplay(eng::Group& root) {
                                                         .scale = ui::Scale{levelFillScale_, g.yScale},
                                                         .align = "left"});
         if (std::string_view(file) == LevelFillPicture) levelFill_ = layer;
+        levelFrame_ = layer;
     }
     levelText_ = text("level", L::LevelTextAt, nullptr, GlobalVariable::RouletteWhite, L::LevelFontSize);
+    levelFit_ = ui::TextFit::FittedNumber(levelText_, game_.engine.measureText);
+}
+
+void SceneBoard::fitStatusTexts() {
+    // Each number keeps clear of its frame's edges and of the buttons beside it.
+    namespace F = ui::TextFit;
+    const double pad = L::TextPadding * game_.globals.mScale;
+    coinFit_.setMaxWidth(F::roomRightOf(coinText_->x, {coinFrame_, button("Buy")}, pad));
+    gemFit_.setMaxWidth(F::roomRightOf(gemText_->x, {gemFrame_, button("Buy2")}, pad));
+    levelFit_.setMaxWidth(F::roomInside(*levelFrame_, pad));
+    totalBetFit_.setMaxWidth(F::roomBetween(totalBetText_->x, *button("MinusBet"), *button("PlusBet"), pad));
+    lastWinFit_.setMaxWidth(F::roomBetween(lastWinText_->x, *button("PlusBet"), *button("Spin"), pad));
+}
+
+void SceneBoard::sizeCountdownPlate() {
+    // The plate hugs the countdown's text, a little taller than its digits.
+    const double pad = L::CountdownPlatePadding * game_.globals.mScale;
+    countdownPlate_->setScale(1, 1);
+    countdownPlate_->setSize(countdownText_->width() + 2 * pad, countdownText_->height() * L::CountdownPlateHeightShare);
+    countdownPlate_->strokeWidth = L::CountdownPlateEdgeWidth * game_.globals.mScale;
+}
+
+void SceneBoard::relayout() {
+    const GlobalVariable& g = game_.globals;
+    // Icons and balances sit inside frames that keep their shape.
+    auto put = [&](eng::DisplayObject* obj, ui::Location at) {
+        const eng::Point p = image_.place(at);
+        obj->setPosition(p.x, p.y);
+    };
+    put(coinIcon_, L::inFrame(L::CoinFrameAt, L::CoinIconOffset, g));
+    put(coinText_, L::inFrame(L::CoinFrameAt, L::CoinTextOffset, g));
+    put(gemIcon_, L::inFrame(L::GemFrameAt, L::GemIconOffset, g));
+    put(gemText_, L::inFrame(L::GemFrameAt, L::GemTextOffset, g));
+    levelFillScale_ = g.xScale * L::LevelBarWidth / LevelBarPixels;
+    reels_->relayout();
+    sizeCountdownPlate();
+    fitStatusTexts();
     refreshLevel();
-    updateTotalAmount();
 }
 
 void SceneBoard::createButtons(eng::Group& root) {
@@ -182,7 +237,8 @@ void SceneBoard::createButtons(eng::Group& root) {
         {"Menu", "assets/graphics/menu.png", L::MenuAt},
         {"Vungle", "assets/graphics/vungle.png", L::VungleAt},
     };
-    ui::Props props{.scale = ui::Scale{g.xScale / 2, g.yScale / 2}};
+    // Buttons keep their shape (round ones stay round) at every aspect ratio.
+    ui::Props props{.scale = ui::Scale{g.mScale / 2, g.mScale / 2}, .keepAspect = true};
     ui::ButtonFileList files;
     ui::LocationList locations;
     for (const Entry& e : entries) {
@@ -199,9 +255,10 @@ void SceneBoard::createButtons(eng::Group& root) {
     props.location = std::move(locations);
     buttons_ = image_.newGeneralButtonArray(root, props);
 
-    const ui::Scale half{g.xScale / 2, g.yScale / 2};
+    const ui::Scale half{g.mScale / 2, g.mScale / 2};
     autoSpinMarker_ = image_.createImage(root, {.file = std::string("assets/graphics/spinAuto.png"),
-                                                .location = L::SpinAt, .scale = half, .isVisible = false});
+                                                .location = L::SpinAt, .scale = half, .keepAspect = true,
+                                                .isVisible = false});
     autoSpinMarker_->name = "autoSpinMarker";
     // The marker stops auto-spin on touch-down.
     autoSpinMarker_->onTouch = [this](const eng::TouchEvent& e) {
@@ -209,7 +266,8 @@ void SceneBoard::createButtons(eng::Group& root) {
         return true;
     };
     freeSpinMarker_ = image_.createImage(root, {.file = std::string("assets/graphics/spinFree.png"),
-                                                .location = L::SpinAt, .scale = half, .isVisible = false});
+                                                .location = L::SpinAt, .scale = half, .keepAspect = true,
+                                                .isVisible = false});
     freeSpinMarker_->name = "freeSpinMarker";
     freeSpinsLeftText_ = image_.createText(root, {.location = L::FreeSpinsLeftAt,
                                                   .isVisible = false,
@@ -294,6 +352,14 @@ void SceneBoard::release(const std::string& name) {
 }
 
 bool SceneBoard::onKey(const std::string& key) {
+    if (key == "space" || key == "return") {
+        eng::Button* spin = button("Spin");
+        if (!spin || !spin->isEnabled() || !spin->effectivelyVisible()) return false;
+        // A key press is a short tap: touch-down, then release.
+        onSpinEvent({.phase = "began", .target = spin});
+        onSpinEvent({.phase = "ended", .target = spin});
+        return true;
+    }
     if (key != "escape") return false;
     eng::Button* menu = button("Menu");
     if (!menu || !menu->isEnabled() || !menu->effectivelyVisible()) return false;
@@ -691,10 +757,11 @@ void SceneBoard::updateTotalAmount() {
         shown = value;
         image_.updateText(*text, {.align = std::string(align), .string = U::comma(value)});
     };
-    refresh(coinText_, game_.displayedCoins(), shown_.coins, "left");
-    refresh(gemText_, gs.totalGem, shown_.gems, "left");
-    refresh(totalBetText_, totalBet(*def_.data, gs.lineMultiplier), shown_.totalBet);
-    refresh(lastWinText_, lastWin_, shown_.lastWin);
+    // The framed numbers shrink or group to stay inside their boxes.
+    coinFit_.show(game_.displayedCoins());
+    gemFit_.show(gs.totalGem);
+    totalBetFit_.show(totalBet(*def_.data, gs.lineMultiplier));
+    lastWinFit_.show(lastWin_);
     if (freeSpinsLeftText_) refresh(freeSpinsLeftText_, round_.freeSpins.freespinLeft + 1, shown_.freeSpinsLeft);
 }
 
@@ -703,11 +770,12 @@ void SceneBoard::updateCountdown() {
     if (left == shown_.countdown) return;
     shown_.countdown = left;
     image_.updateText(*countdownText_, {.string = left <= 0 ? std::string("now!") : U::printTime(left)});
+    if (countdownPlate_) sizeCountdownPlate();
 }
 
 void SceneBoard::refreshLevel() {
     level_ = levelFromScore(game_.gameSettings.totalScore);
-    image_.updateText(*levelText_, {.string = std::to_string(level_)});
+    levelFit_.show(level_);
     levelFill_->xScale = levelFillScale_ * U::setFillRatio(game_.gameSettings.totalScore, level_);
 }
 

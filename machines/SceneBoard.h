@@ -30,6 +30,7 @@
 #include "machines/RoundRules.h"
 #include "machines/TavikRules.h"
 #include "machines/WinPresentation.h"
+#include "ui/TextFit.h"
 #include "ui/UtilityImage.h"
 #include "ui/UtilitySpecialEffect.h"
 
@@ -113,8 +114,10 @@ public:
     void create(const eng::Params& params) override;
     void enter(const eng::Params& params) override;
     void exit() override;
-    // Escape leaves for the lobby exactly when the Menu button could.
+    // Escape leaves for the lobby exactly when the Menu button could; Space
+    // and Enter spin exactly when the Spin button could be tapped.
     bool onKey(const std::string& key) override;
+    void relayout() override;
 
     // ---- the round
     void startSpin();
@@ -181,6 +184,8 @@ private:
     void playVideoReward();
     void changeBet(bool up);
     void refreshLevel();
+    void fitStatusTexts();
+    void sizeCountdownPlate();
     std::int64_t& bigWinFrequency();
     std::int64_t& spinCount();
     eng::TimerId after(std::int64_t ms, std::function<void()> fn);
@@ -217,6 +222,13 @@ private:
     eng::Text* freeSpinsLeftText_ = nullptr;
     eng::Text* levelText_ = nullptr;
     eng::Text* countdownText_ = nullptr;
+    eng::Rect* countdownPlate_ = nullptr;
+    eng::Picture* coinFrame_ = nullptr;
+    eng::Picture* coinIcon_ = nullptr;
+    eng::Picture* gemFrame_ = nullptr;
+    eng::Picture* gemIcon_ = nullptr;
+    eng::Picture* levelFrame_ = nullptr;
+    ui::TextFit::FittedNumber coinFit_, gemFit_, totalBetFit_, lastWinFit_, levelFit_;
     eng::Picture* levelStar_ = nullptr;
     eng::Picture* levelFill_ = nullptr;
     double levelFillScale_ = 1;

@@ -70,6 +70,10 @@ struct Props {
     std::vector<std::string> name;
     std::variant<std::monostate, Location, LocationList, LocationMatrix> location;
     std::optional<Scale> scale;
+    // The scale keeps the picture's shape (it was made from mScale): a new
+    // layout after a resize scales it evenly. Anything else stretches with
+    // the design board, as it was made.
+    bool keepAspect = false;
     std::optional<std::string> align;
     bool useRelativeLocation = false;
     std::optional<bool> isVisible;

@@ -91,8 +91,12 @@ void UtilityImage::finish(eng::Group& group, std::shared_ptr<eng::DisplayObject>
     group.insertObject(std::move(object));
     const eng::Point anchor = anchorFor(props.align ? std::string_view(*props.align) : std::string_view());
     obj.setAnchor(anchor.x, anchor.y);
-    const eng::Point pos = place(at, honour.relative && props.useRelativeLocation);
+    const bool relative = honour.relative && props.useRelativeLocation;
+    const eng::Point pos = place(at, relative);
     obj.setPosition(pos.x, pos.y);
+    // An even scale on a board whose two factors differ can only be mScale.
+    const bool even = props.scale && props.scale->x == props.scale->y && layout_.xScale != layout_.yScale;
+    obj.placement = {.placed = true, .relative = relative, .keepAspect = props.keepAspect || even};
     if (honour.visible && props.isVisible) obj.isVisible = *props.isVisible;
     if (honour.alpha && props.alpha) obj.alpha = *props.alpha;
 }
@@ -252,6 +256,7 @@ std::map<std::string, eng::Button*> UtilityImage::newGeneralButtonArray(eng::Gro
         // Buttons are always centred on their location, whatever `align` says.
         Props centred;
         centred.scale = props.scale;
+        centred.keepAspect = props.keepAspect;
         centred.isVisible = props.isVisible;
         finish(group, std::move(button), at[i], centred, {.visible = true});
         out.insert_or_assign(raw->name, raw);

@@ -15,6 +15,8 @@ constexpr SDL_Color PlaceholderMagenta{255, 0, 255, 255}, PlaceholderGrey{128, 1
 constexpr int SpinnerDots = 12;
 constexpr double SpinnerRing = 0.36, SpinnerDot = 0.075; // fractions of the spinner's size
 constexpr int DiscSegments = 10;
+// Disabled buttons: colour and opacity factors.
+constexpr double DisabledShade = 0.55, DisabledOpacity = 0.8;
 // Pre-scaled pictures: at most this many pixels each and in all, and gone
 // after this many frames unused.
 constexpr std::int64_t MaxPrescaledPixels = 4'000'000, MaxPrescaledTotal = 24'000'000;
@@ -98,9 +100,17 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
 
 void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double alpha) {
     const std::string* file = &pic.file();
+    eng::Color tint = pic.tint;
     if (pic.kind() == eng::Kind::Button) {
         const auto& button = static_cast<const eng::Button&>(pic);
         if (button.isPressed() && !button.pressedFile().empty()) file = &button.pressedFile();
+        // A button that cannot be pressed says so: darker and a little see-through.
+        if (!button.isEnabled()) {
+            tint.r *= DisabledShade;
+            tint.g *= DisabledShade;
+            tint.b *= DisabledShade;
+            tint.a *= DisabledOpacity;
+        }
     }
     const Texture& tex = picture(*file);
     float uv[8];
@@ -127,7 +137,7 @@ void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double
         const eng::Point p = m.apply(local[i]);
         corners[i] = {p.x, p.y};
     }
-    quad(tex.texture, corners, uv, toSdlColor(pic.tint, alpha));
+    quad(tex.texture, corners, uv, toSdlColor(tint, alpha));
 }
 
 void Renderer::drawText(const eng::Text& text, const eng::Affine& m, double alpha) {
