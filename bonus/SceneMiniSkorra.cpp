@@ -25,10 +25,12 @@ constexpr double SparklePassMs = 1000;
 constexpr double SparkleWidth = StepX / 1.3;
 constexpr double SparkleHeight = StepY / 1.8;
 
-// Captions: those of every pick game, and the stop warning above the picks left.
+// Captions: those of every pick game, and the stop warning above the picks
+// left. The warning sits left of the second line of the instruction, which
+// would cover it at its own height, and just clear of the picks-left caption.
 constexpr int CaptionCount = 5;
 constexpr ui::Location CaptionAt[CaptionCount] = {PickCaptionAt[0], PickCaptionAt[1], PickCaptionAt[2],
-                                                  PickCaptionAt[3], {-128, -117}};
+                                                  PickCaptionAt[3], {-206, -119}};
 
 constexpr int DefaultMaxMultiplier = 8;
 constexpr int DefaultClick = 3;

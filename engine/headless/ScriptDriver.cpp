@@ -50,6 +50,8 @@ std::optional<std::int64_t> wholeNumber(std::string w) {
 
 // Milliseconds a single "advance" may move: a day is far beyond any scenario.
 constexpr double MaxAdvanceMs = 24.0 * 3600 * 1000;
+// Window sides a resize may ask for, in pixels.
+constexpr std::int64_t MaxWindowSide = 16384;
 } // namespace
 
 ScriptDriver::ScriptDriver(Harness& harness, ScriptHooks hooks) : harness_(harness), hooks_(std::move(hooks)) {}
@@ -192,6 +194,21 @@ bool ScriptDriver::execute(const std::string& line, int lineNo, std::ostream& ou
         if (!hooks_.screenshot) return fail("screenshots are not available");
         if (!hooks_.screenshot(rest)) return fail("could not write screenshot " + rest);
         write(out, {{"screenshot", rest}});
+        return true;
+    }
+    if (cmd == "resize") {
+        if (!arity(1, "resize WxH")) return false;
+        const std::size_t x = w[1].find('x');
+        auto width = x == std::string::npos ? std::nullopt : wholeNumber(w[1].substr(0, x));
+        auto height = x == std::string::npos ? std::nullopt : wholeNumber(w[1].substr(x + 1));
+        if (!width || !height || *width < 1 || *height < 1 || *width > MaxWindowSide || *height > MaxWindowSide)
+            return fail("bad size: " + w[1]);
+        harness_.engine().setWindowSize(static_cast<int>(*width), static_cast<int>(*height));
+        return true;
+    }
+    if (cmd == "key") {
+        if (!arity(1, "key NAME")) return false;
+        harness_.engine().key(w[1]);
         return true;
     }
     if (cmd == "quit") {
