@@ -103,7 +103,17 @@ TEST_F(StopGame, buildsThreeItemsInARowWithStopsAndSparklesAtThePrizeTexts) {
         EXPECT_EQ(sparkle.alpha, 0);
         EXPECT_EQ(static_cast<eng::Sprite&>(sparkle).numFrames(), 30);
     }
-    at(object("Caption5"), -128, -117, "caption 5");
+    // The stop warning keeps clear of every other caption (at the rules' own
+    // spot it sat on the instruction's second line).
+    for (int i = 1; i <= 5; ++i) object("Caption" + std::to_string(i)).isVisible = true;
+    const auto warning = object("Caption5").contentBounds();
+    for (int i = 1; i <= 4; ++i) {
+        const auto other = object("Caption" + std::to_string(i)).contentBounds();
+        const bool apart = warning.xMax <= other.xMin || other.xMax <= warning.xMin || warning.yMax <= other.yMin ||
+                           other.yMax <= warning.yMin;
+        EXPECT_TRUE(apart) << "caption 5 overlaps caption " << i;
+    }
+    EXPECT_GE(warning.xMin, g.xCenter - 320 * g.xScale) << "on screen";
     // The sparkles burst beneath everything but the dim layer.
     EXPECT_TRUE(dimsTheScreen(h, 0.9, 25));
     eng::Group& view = h.engine().scenes.overlay()->view();
