@@ -145,10 +145,14 @@ void SceneMenu::createStatusDisplay() {
     gemFrame_ = keepShape("assets/graphics/gemsBorder.png", Bar::GemFrameAt, g.mScale);
     gemIcon_ = keepShape("assets/graphics/gem.png", Bar::inFrame(Bar::GemFrameAt, Bar::GemIconOffset, g), g.mScale / 2);
     gemText_ = number("gems", Bar::inFrame(Bar::GemFrameAt, Bar::GemTextOffset, g));
+    coinFrame_->name = "coinFrame";
+    coinIcon_->name = "coinIcon";
+    gemFrame_->name = "gemFrame";
+    gemIcon_->name = "gemIcon";
     coinFit_ = ui::TextFit::FittedNumber(coinText_, game_.engine.measureText);
     gemFit_ = ui::TextFit::FittedNumber(gemText_, game_.engine.measureText);
 
-    keepShape("assets/graphics/star.png", Bar::LevelStarAt, g.mScale / 2);
+    keepShape("assets/graphics/star.png", Bar::LevelStarAt, g.mScale / 2)->name = "levelStar";
     // The bar's three layers share one place; the fill is stretched by the
     // share of the level already scored.
     const ui::Scale barScale{g.xScale * Bar::LevelBarWidth / LevelBarPixels,
@@ -165,6 +169,7 @@ void SceneMenu::createStatusDisplay() {
         }
         levelFrame_ = picture;
     }
+    levelFrame_->name = "levelBar";
     levelText_ = image_.createText(root, {.location = Bar::LevelTextAt,
                                           .color = GlobalVariable::RouletteWhite,
                                           .string = std::string(),

@@ -67,10 +67,10 @@ inline constexpr double BottomLabelY = 144;
 inline constexpr double BottomTextY = 163;
 inline constexpr ui::Location BoostAt{-272, 146};
 inline constexpr ui::Location PayTableAt{-192, 156};
-inline constexpr ui::Location MinusBetAt{-62, 156};
+inline constexpr ui::Location MinusBetAt{-72, 156};
 inline constexpr ui::Location TotalBetLabelAt{0, BottomLabelY};
 inline constexpr ui::Location TotalBetTextAt{0, BottomTextY};
-inline constexpr ui::Location PlusBetAt{62, 156};
+inline constexpr ui::Location PlusBetAt{72, 156};
 inline constexpr ui::Location LastWinLabelAt{150, BottomLabelY};
 inline constexpr ui::Location LastWinTextAt{150, BottomTextY};
 

@@ -146,12 +146,16 @@ void SceneBoard::createStatusDisplay(eng::Group& root) {
     const ui::Scale frameScale{g.mScale, g.mScale}, iconScale{g.mScale / 2, g.mScale / 2};
 
     coinFrame_ = picture("assets/graphics/coinsBorder.png", L::CoinFrameAt, frameScale);
+    coinFrame_->name = "coinFrame";
     coinIcon_ = picture("assets/graphics/coin.png", L::inFrame(L::CoinFrameAt, L::CoinIconOffset, g), iconScale);
+    coinIcon_->name = "coinIcon";
     coinText_ = text("coins", L::inFrame(L::CoinFrameAt, L::CoinTextOffset, g), "left", GlobalVariable::RouletteGold,
                      L::StatusFontSize);
 
     gemFrame_ = picture("assets/graphics/gemsBorder.png", L::GemFrameAt, frameScale);
+    gemFrame_->name = "gemFrame";
     gemIcon_ = picture("assets/graphics/gem.png", L::inFrame(L::GemFrameAt, L::GemIconOffset, g), iconScale);
+    gemIcon_->name = "gemIcon";
     gemText_ = text("gems", L::inFrame(L::GemFrameAt, L::GemTextOffset, g), "left", GlobalVariable::RouletteGold,
                     L::StatusFontSize);
 
@@ -176,8 +180,15 @@ void SceneBoard::createStatusDisplay(eng::Group& root) {
         if (std::string_view(file) == LevelFillPicture) levelFill_ = layer;
         levelFrame_ = layer;
     }
+    levelFrame_->name = "levelBar";
     levelText_ = text("level", L::LevelTextAt, nullptr, GlobalVariable::RouletteWhite, L::LevelFontSize);
     levelFit_ = ui::TextFit::FittedNumber(levelText_, game_.engine.measureText);
+}
+
+ui::TextFit::FittedNumber* SceneBoard::framedNumber(const std::string& textName) {
+    for (ui::TextFit::FittedNumber* fit : {&coinFit_, &gemFit_, &levelFit_, &totalBetFit_, &lastWinFit_})
+        if (fit->text() && fit->text()->name == textName) return fit;
+    return nullptr;
 }
 
 void SceneBoard::fitStatusTexts() {

@@ -159,6 +159,10 @@ public:
     RoundState& roundState();
     const RoundState& round() const { return round_; }
     std::int64_t lastWin() const { return lastWin_; }
+    // The framed numbers of the head-up display by their texts' names
+    // ("coins", "gems", "level", "totalBet", "lastWin"); null for others.
+    // Layout tests show extreme values in them.
+    ui::TextFit::FittedNumber* framedNumber(const std::string& textName);
     int freespinLeft() const { return round_.freeSpins.freespinLeft; }
     bool isFreespin() const { return round_.freeSpins.isFreespin; }
     std::int64_t freeSpinTotalWin() const { return round_.freeSpins.freeSpinTotalWin; }

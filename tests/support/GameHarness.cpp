@@ -17,6 +17,7 @@ headless::HarnessOptions GameHarness::harnessOptions(const GameHarnessOptions& o
 
 GameHarness::GameHarness(GameHarnessOptions options) : harness_(harnessOptions(options)) {
     harness_.device().country = options.country;
+    if (options.measureText) harness_.engine().measureText = options.measureText;
     session_ = std::make_unique<app::GameSession>(
         harness_, app::SessionOptions{.settingsFile = MORVANE_SETTINGS_FILE,
                                       .startScene = options.startScene,

@@ -18,6 +18,8 @@ struct GameHarnessOptions {
     int width = 1280, height = 720;
     std::string startScene = "SceneMenu";
     std::string country = "US";
+    // Text metrics in place of the headless stand-in (the real font's, say).
+    eng::Text::Measure measureText;
 };
 
 class GameHarness {
