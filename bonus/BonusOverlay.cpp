@@ -1,6 +1,7 @@
 #include "bonus/BonusOverlay.h"
 
 #include "app/UtilityBasic.h"
+#include "ui/TextFit.h"
 
 #include <cmath>
 
@@ -42,6 +43,14 @@ void ShadowedText::setText(const std::string& value) {
     text->setText(value);
 }
 
+void ShadowedText::showNumber(std::int64_t value, double maxWidth) {
+    const ui::TextFit::Fitted f = ui::TextFit::fitNumber(text->measure(), text->font(), baseSize, maxWidth, value);
+    for (eng::Text* t : {shadow, text}) {
+        t->setFont(t->font(), f.size);
+        t->setText(f.text);
+    }
+}
+
 void ShadowedText::setVisible(bool visible) {
     shadow->isVisible = visible;
     text->isVisible = visible;
@@ -56,6 +65,7 @@ ShadowedText createShadowedText(ui::UtilityImage& image, eng::Group& group, cons
     ShadowedText out;
     out.shadow = image.createText(group, shadow);
     out.text = image.createText(group, props);
+    out.baseSize = out.text->fontSize();
     return out;
 }
 
@@ -102,7 +112,7 @@ eng::Picture* createCaption(ui::UtilityImage& image, eng::Group& group, const Gl
 
 void ResultPanel::show(std::int64_t total) {
     picture->isVisible = true;
-    amount.setText(app::UtilityBasic::comma(total));
+    amount.showNumber(total, AmountSlotShare * (picture->contentBounds().xMax - picture->contentBounds().xMin));
     amount.setVisible(true);
 }
 

@@ -20,11 +20,18 @@ std::int64_t wholeParam(const eng::Params& params, const char* key, std::int64_t
 
 // A text and its black copy beneath it, offset by `shadowOffset` design units
 // (right, down). Both change together.
+// The share of the "YOU WON" picture's width its amount slot spans.
+inline constexpr double AmountSlotShare = 0.75;
+
 struct ShadowedText {
     eng::Text* shadow = nullptr;
     eng::Text* text = nullptr;
+    double baseSize = 0; // the size it was made at
 
     void setText(const std::string& value);
+    // Shows a count that must stay within `maxWidth` (content units): the
+    // same font shrunk, and past that grouped (ui/TextFit.h).
+    void showNumber(std::int64_t value, double maxWidth);
     void setVisible(bool visible);
 };
 
@@ -67,7 +74,8 @@ struct ResultPanel {
     eng::Picture* picture = nullptr;
     ShadowedText amount;
 
-    // Shows the picture with `total` (with thousands separators) over it.
+    // Shows the picture with `total` (with thousands separators) over it,
+    // within the picture's slot.
     void show(std::int64_t total);
 };
 ResultPanel createResultPanel(ui::UtilityImage& image, eng::Group& group, const app::GlobalVariable& g);

@@ -3,10 +3,14 @@
 #include "app/UtilityBasic.h"
 #include "bonus/BonusOverlay.h"
 
+#include <algorithm>
+
 namespace bonus {
 
 namespace {
 constexpr double CounterSize = 20;
+constexpr std::size_t TotalCaption = 2;  // the captions' "total" one, between the counters
+constexpr double TotalPadding = 4;       // design units kept free beside the total
 
 constexpr std::int64_t SparkleMs = 1000;
 constexpr std::int64_t PrizeHoldMs = 1000;
@@ -19,7 +23,7 @@ constexpr const char* PickSound = "assets/sound/winLineSound.wav";
 
 void PickCounters::refresh(int picksLeftNow, std::int64_t totalNow) {
     picksLeft->setText(std::to_string(picksLeftNow));
-    total->setText(app::UtilityBasic::comma(totalNow));
+    totalFit.show(totalNow);
 }
 
 void PickCounters::setVisible(bool visible) {
@@ -39,6 +43,13 @@ PickCounters createPickCounters(ui::UtilityImage& image, eng::Group& group, int 
     counter.location = ui::Location{counterRow::TotalX, counterRow::Y};
     out.total = image.createText(group, counter);
     out.total->name = "BonusTotal";
+    // Room up to the "total" caption on the left and the screen's edge on the right.
+    const double x = out.total->x, pad = image.place({TotalPadding, 0}).x - image.place({0, 0}).x;
+    double room = image.place({app::GlobalVariable::boardBackgroundWidth / 2, 0}).x - pad - x;
+    if (out.captions.size() > TotalCaption) room = std::min(room, x - out.captions[TotalCaption]->contentBounds().xMax - pad);
+    out.totalFit = ui::TextFit::FittedNumber(out.total, out.total->measure());
+    out.totalFit.setMaxWidth(2 * std::max(0.0, room));
+    out.totalFit.show(0);
     return out;
 }
 

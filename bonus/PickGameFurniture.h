@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Tween.h"
+#include "ui/TextFit.h"
 #include "ui/UtilityImage.h"
 
 #include <cstdint>
@@ -45,6 +46,8 @@ struct PickCounters {
     eng::Text* picksLeft = nullptr;
     eng::Text* total = nullptr;
     std::vector<eng::Picture*> captions;
+    // The total stays between its caption and the screen's right edge.
+    ui::TextFit::FittedNumber totalFit;
 
     void refresh(int picksLeftNow, std::int64_t totalNow);
     // The counters and the captions together.

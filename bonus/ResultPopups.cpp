@@ -22,6 +22,7 @@ constexpr ui::Location UnlockPictureAt{0, -13.5};
 constexpr double LevelNumberSize = 45;
 constexpr ui::Location LevelBonusAt{0, 63};
 constexpr double LevelBonusSize = 16;
+constexpr double StarShare = 0.3;  // of the level-up picture's width
 constexpr ui::Location MegaWinPictureAt{0, -27};
 
 ui::Props textProps(const std::string& value, ui::Location at, double size, app::Color color) {
@@ -48,6 +49,10 @@ void ResultPopup::addDimLayer() {
                                .width = GlobalVariable::boardBackgroundWidth,
                                .height = GlobalVariable::boardBackgroundHeight,
                                .color = eng::Color{0, 0, 0, PopupDimOpacity}});
+}
+
+double ResultPopup::pictureWidth(const char* file) {
+    return game_.engine.imageSize(file).width * game_.globals.xScale;
 }
 
 void ResultPopup::addPicture(const char* file, ui::Location at) {
@@ -80,7 +85,8 @@ void SceneBonusFreeSpinTotalWin::create(const eng::Params& params) {
     const std::int64_t total = wholeParam(params, "freeSpinTotalWin", 0);
     createShadowedText(image_, view(),
                        textProps(UtilityBasic::comma(total), TotalWinAt, TotalWinSize, GlobalVariable::RouletteGold),
-                       FreeSpinShadow);
+                       FreeSpinShadow)
+        .showNumber(total, AmountSlotShare * pictureWidth("assets/graphics/freeSpinsWon.png"));
 }
 
 // ---- level reached -----------------------------------------------------------
@@ -93,9 +99,11 @@ void SceneBonusLevelClear::create(const eng::Params& params) {
     addPicture("assets/graphics/unlock.png", UnlockPictureAt);
     // The machine has already raised the score; this is the level it reached.
     const std::int64_t level = UtilityBasic::levelFromScore(game_.gameSettings.totalScore);
+    // The level stands inside the star.
     createShadowedText(image_, view(),
                        textProps(UtilityBasic::comma(level), UnlockPictureAt, LevelNumberSize, GlobalVariable::RouletteRed),
-                       LevelShadow);
+                       LevelShadow)
+        .showNumber(level, StarShare * pictureWidth("assets/graphics/unlock.png"));
     const std::int64_t bonus = wholeParam(params, "levelUpBonus", 0);
     createShadowedText(image_, view(),
                        textProps("Bonus: " + UtilityBasic::comma(bonus), LevelBonusAt, LevelBonusSize,

@@ -37,6 +37,8 @@ protected:
     virtual void onShown() {}
     void addDimLayer();
     void addPicture(const char* file, ui::Location at);
+    // A picture's width on screen as addPicture scales it.
+    double pictureWidth(const char* file);
 
     app::GameContext& game_;
     ui::UtilityImage image_;

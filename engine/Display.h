@@ -255,6 +255,7 @@ public:
     const std::string& text() const { return text_; }
     const std::string& font() const { return font_; }
     double fontSize() const { return size_; }
+    const Measure& measure() const { return measure_; }
     Color color{1, 1, 1, 1};
 
     // Changing to the same content does nothing at all (no measuring).

@@ -29,7 +29,8 @@ std::vector<std::int64_t> ladder() {
 }
 
 app::GameSettings returningPlayer() {
-    app::GameSettings s = app::firstRunSettings(Now - 100'000);
+    // Within the advert grace period, so no advert covers the screen.
+    app::GameSettings s = app::firstRunSettings(Now - 100);
     s.showReview = false;
     s.startTime = Now;
     s.menuBonusStartTime = Now;

@@ -16,7 +16,8 @@ constexpr std::int64_t Now = 1'800'000'000;
 const char* const Tavik = "SceneBoardTavik";
 
 app::GameSettings returningPlayer() {
-    app::GameSettings s = app::firstRunSettings(Now - 100'000);
+    // Within the advert grace period, so no advert covers the screen.
+    app::GameSettings s = app::firstRunSettings(Now - 100);
     s.showReview = false;
     s.startTime = Now;
     s.menuBonusStartTime = Now;
