@@ -67,15 +67,18 @@ void BoostPanel::create(eng::Group& layer) {
 
 void BoostPanel::toggle(eng::Button* boost) {
     if (!group_) return;
+    // Placed outright rather than moved by a distance, so a resize in
+    // between (which re-places the group) cannot leave it astray.
+    moveDistance_ = game_.engine.content().visibleHeight;
     if (!open_) {
-        group_->y -= moveDistance_;
+        group_->y = 0;
         group_->isVisible = true;
         refreshBoostPanel();
         open_ = true;
         board_.disableButtons();
         if (boost) boost->setEnabled(true);
     } else {
-        group_->y += moveDistance_;
+        group_->y = moveDistance_;
         group_->isVisible = false;
         open_ = false;
         board_.enableButtons();

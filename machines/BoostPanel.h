@@ -71,7 +71,7 @@ public:
     void refreshBoostPanel();
 
     // How far the group moves between its design place and out of sight:
-    // the visible content height, taken at creation.
+    // the visible content height, taken at creation and at each toggle.
     double moveDistance() const { return moveDistance_; }
 
     eng::Group* group() const { return group_; }

@@ -127,6 +127,31 @@ TEST_P(FramedNumbers, boardNumbersHoldEveryRungAndAnyBalanceOrWin) {
     }
 }
 
+TEST_P(FramedNumbers, popUpAmountsStayInTheirPictures) {
+    for (std::int64_t amount : Balances) {
+        SCOPED_TRACE("amount " + std::to_string(amount));
+        app::GameSettings p = returningPlayer();
+        p.totalScore = amount == Largest ? 1e30 : static_cast<double>(amount);
+        auto h = start("SceneBoardTavik", p);
+        h->engine().scenes.showOverlay("SceneBonusFreeSpinTotalWin", {.params = {{"freeSpinTotalWin", amount}}});
+        h->advanceMs(300);
+        eng::Group& won = h->engine().scenes.overlay()->view();
+        // Dim layer, picture, shadow, amount.
+        ASSERT_EQ(won.numChildren(), 4u);
+        won.child(1)->name = "picture";
+        won.child(3)->name = "amount";
+        EXPECT_TRUE(inside(*won.child(3), *won.child(1), true));
+        EXPECT_TRUE(readable(*won.child(3), 46));
+        h->engine().scenes.showOverlay("SceneBonusLevelClear");
+        h->advanceMs(300);
+        eng::Group& level = h->engine().scenes.overlay()->view();
+        ASSERT_GE(level.numChildren(), 4u);
+        level.child(1)->name = "picture";
+        level.child(3)->name = "level";
+        EXPECT_TRUE(inside(*level.child(3), *level.child(1), true));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySize, FramedNumbers,
                          ::testing::Combine(::testing::ValuesIn(Sizes),
                                             ::testing::Range(0, static_cast<int>(metrics().size()))),

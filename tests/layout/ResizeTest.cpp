@@ -94,6 +94,22 @@ TEST(Resize, aSpinningBoardIsLaidOutAgainAndPlaysItsRoundOutUnchanged) {
         }
 }
 
+TEST(Resize, theBoostPanelOpensWhereAFreshBoardOpensIt) {
+    auto resized = start(Tavik, 800, 600);
+    resized->engine().setWindowSize(2340, 1080);
+    resized->advanceMs(40);
+    auto fresh = start(Tavik, 2340, 1080);
+    for (auto* h : {resized.get(), fresh.get()}) {
+        ASSERT_TRUE(h->tap("Boost"));
+        h->advanceMs(500);
+    }
+    expectPlacedAsFresh(*resized, *fresh, {"Use2", "Use5"});
+    const auto a = board(*resized).boostLayer().contentBounds(), b = board(*fresh).boostLayer().contentBounds();
+    EXPECT_NEAR(a.yMin, b.yMin, 1e-6);
+    EXPECT_NEAR(a.yMax, b.yMax, 1e-6);
+    EXPECT_NEAR(a.xMin, b.xMin, 1e-6);
+}
+
 TEST(Resize, theLobbyAndItsOpenShopAreLaidOutAgainAndStayOpen) {
     auto h = start("SceneMenu", 2340, 1080);
     ASSERT_TRUE(h->tap("Buy"));
