@@ -176,7 +176,8 @@ void SceneMenu::createStatusDisplay() {
                                           .font = font,
                                           .fontSize = Bar::LevelFontSize});
     levelText_->name = "level";
-    levelFit_ = ui::TextFit::FittedNumber(levelText_, game_.engine.measureText);
+    // Levels are written plainly, without thousands separators.
+    levelFit_ = ui::TextFit::FittedNumber(levelText_, game_.engine.measureText, false);
 }
 
 void SceneMenu::fitStatusTexts() {

@@ -182,7 +182,8 @@ void SceneBoard::createStatusDisplay(eng::Group& root) {
     }
     levelFrame_->name = "levelBar";
     levelText_ = text("level", L::LevelTextAt, nullptr, GlobalVariable::RouletteWhite, L::LevelFontSize);
-    levelFit_ = ui::TextFit::FittedNumber(levelText_, game_.engine.measureText);
+    // Levels are written plainly, without thousands separators.
+    levelFit_ = ui::TextFit::FittedNumber(levelText_, game_.engine.measureText, false);
 }
 
 ui::TextFit::FittedNumber* SceneBoard::framedNumber(const std::string& textName) {

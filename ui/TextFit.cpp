@@ -54,8 +54,8 @@ Fitted fitForms(const eng::Text::Measure& measure, const std::string& font, doub
 
 } // namespace
 
-std::vector<std::string> numberForms(std::int64_t value) {
-    std::vector<std::string> forms{app::UtilityBasic::comma(value)};
+std::vector<std::string> numberForms(std::int64_t value, bool commas) {
+    std::vector<std::string> forms{commas ? app::UtilityBasic::comma(value) : std::to_string(value)};
     if (value < 0) return forms;
     for (const Unit& unit : Units) {
         if (value < unit.size) break;
@@ -73,8 +73,8 @@ std::vector<std::string> numberForms(std::int64_t value) {
 }
 
 Fitted fitNumber(const eng::Text::Measure& measure, const std::string& font, double size, double maxWidth,
-                 std::int64_t value) {
-    return fitForms(measure, font, size, maxWidth, numberForms(value));
+                 std::int64_t value, bool commas) {
+    return fitForms(measure, font, size, maxWidth, numberForms(value, commas));
 }
 
 Fitted fitString(const eng::Text::Measure& measure, const std::string& font, double size, double maxWidth,
@@ -104,8 +104,8 @@ double roomInside(const eng::DisplayObject& frame, double pad) {
     return std::max(0.0, b.xMax - b.xMin - 2 * pad);
 }
 
-FittedNumber::FittedNumber(eng::Text* text, const eng::Text::Measure& measure)
-    : text_(text), measure_(measure), baseSize_(text ? text->fontSize() : 0) {}
+FittedNumber::FittedNumber(eng::Text* text, const eng::Text::Measure& measure, bool commas)
+    : text_(text), measure_(measure), baseSize_(text ? text->fontSize() : 0), commas_(commas) {}
 
 void FittedNumber::show(std::int64_t value) {
     if (!text_ || (shown_ && value == value_)) return;
@@ -121,7 +121,7 @@ void FittedNumber::setMaxWidth(double width) {
 }
 
 void FittedNumber::apply() {
-    const Fitted f = fitNumber(measure_, text_->font(), baseSize_, maxWidth_, value_);
+    const Fitted f = fitNumber(measure_, text_->font(), baseSize_, maxWidth_, value_, commas_);
     if (f.size != text_->fontSize()) text_->setFont(text_->font(), f.size);
     text_->setText(f.text);
 }

@@ -24,7 +24,9 @@ inline constexpr double SizeStep = 0.5;
 // holds at least one of it; a group of three digits or more keeps commas,
 // a shorter one shows three significant digits; the last form of a count
 // grouped in thousands of T drops the commas ("9223372T").
-std::vector<std::string> numberForms(std::int64_t value);
+// With `commas` false the full count is written plainly ("1000000000"), as
+// a level is; the grouped forms are the same.
+std::vector<std::string> numberForms(std::int64_t value, bool commas = true);
 
 struct Fitted {
     std::string text;
@@ -36,7 +38,7 @@ struct Fitted {
 // size. When even the shortest form does not fit at the smallest size, the
 // shortest form at the smallest size.
 Fitted fitNumber(const eng::Text::Measure& measure, const std::string& font, double size, double maxWidth,
-                 std::int64_t value);
+                 std::int64_t value, bool commas = true);
 // The same for a text that has one form only (a label, a time).
 Fitted fitString(const eng::Text::Measure& measure, const std::string& font, double size, double maxWidth,
                  const std::string& text);
@@ -56,7 +58,8 @@ double roomInside(const eng::DisplayObject& frame, double pad);
 class FittedNumber {
 public:
     FittedNumber() = default;
-    FittedNumber(eng::Text* text, const eng::Text::Measure& measure);
+    // `commas` as for numberForms.
+    FittedNumber(eng::Text* text, const eng::Text::Measure& measure, bool commas = true);
 
     void show(std::int64_t value);
     void setMaxWidth(double width);
@@ -72,6 +75,7 @@ private:
     double maxWidth_ = 0;
     std::int64_t value_ = 0;
     bool shown_ = false;
+    bool commas_ = true;
 };
 
 } // namespace ui::TextFit
