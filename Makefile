@@ -5,12 +5,20 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build build-sanitize unit sanitize e2e soak fuzz clean
+# The browser build: its libraries' cache, its CMake tree and the page.
+WEB_DEPS := build/web-deps
+WEB_CMAKE := build/web-cmake
+WEB := build/web
+WEB_ENV := EM_CACHE=$(abspath $(WEB_DEPS))/em-cache EM_FROZEN_CACHE= NODE_PATH=/usr/share/nodejs
+HOST ?= 127.0.0.1
+PORT ?= 8080
+
+.PHONY: run test setup build build-sanitize unit sanitize e2e soak fuzz clean web serve web-test
 
 run: build
 	./$(RELEASE)/morvane $(ARGS)
 
-test: build unit sanitize e2e
+test: build unit sanitize e2e web-test
 	@echo "All tests passed."
 
 setup:
@@ -55,6 +63,23 @@ fuzz:
 	  -DMORVANE_FUZZ=ON -DMORVANE_TESTS=OFF -DMORVANE_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_profile fuzz_settings fuzz_script
 	tests/fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
+
+# The game as a static page in $(WEB): the desktop build draws the assets.
+web: build
+	@JOBS=$(JOBS) scripts/web-deps.sh $(WEB_DEPS)
+	@env $(WEB_ENV) emcmake cmake -S . -B $(WEB_CMAKE) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DMORVANE_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix -DMORVANE_WEB_OUT=$(abspath $(WEB)) \
+	  -DMORVANE_WEB_ASSETS=$(abspath $(RELEASE)) -DMORVANE_ASSETGEN=$(abspath $(RELEASE))/tools/assetgen/assetgen \
+	  >$(WEB_CMAKE).log 2>&1 || { cat $(WEB_CMAKE).log; exit 1; }
+	@env $(WEB_ENV) cmake --build $(WEB_CMAKE) -j $(JOBS) --target morvane_page
+
+# Serves the page; HOST=0.0.0.0 lets a phone on the same network play it.
+serve: web
+	@scripts/serve.py --host $(HOST) --port $(PORT) $(WEB)
+
+# The page in a real headless browser at a phone's size.
+web-test: web
+	@tests/web/run.sh $(WEB)
 
 clean:
 	rm -rf build

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "app/GlobalVariable.h"
@@ -30,6 +32,37 @@ std::string groupThousands(std::string_view plain) {
     return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build's C++ library has no floating-point to_chars: the same
+// text from the shortest %e that reads back as the value, laid out fixed.
+// Whole values print exactly, as to_chars does.
+std::string shortestFixed(double value) {
+    char buf[400];
+    for (int precision = 0; precision <= 16; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*e", precision, value);
+        if (std::strtod(buf, nullptr) == value) break;
+    }
+    std::string s(buf);
+    const bool negative = s[0] == '-';
+    if (negative) s.erase(0, 1);
+    const std::size_t e = s.find('e');
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    std::string digits = s.substr(0, 1) + (e > 1 ? s.substr(2, e - 2) : std::string());
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int before = exponent + 1;
+    std::string out;
+    if (before <= 0) {
+        out = "0." + std::string(static_cast<std::size_t>(-before), '0') + digits;
+    } else if (static_cast<std::size_t>(before) >= digits.size()) {
+        std::snprintf(buf, sizeof buf, "%.0f", negative ? -value : value);
+        out = buf;
+    } else {
+        out = digits.substr(0, static_cast<std::size_t>(before)) + "." + digits.substr(static_cast<std::size_t>(before));
+    }
+    return negative ? "-" + out : out;
+}
+#endif
+
 } // namespace
 
 std::string comma(std::int64_t value) {
@@ -44,9 +77,13 @@ std::string comma(double value) {
     if (value == 0.0) return "0";  // also -0.0
     // Shortest fixed-point text that reads back as the same double; whole
     // values come out without a decimal point. 1e308 needs 309 digits.
+#ifdef __EMSCRIPTEN__
+    return groupThousands(shortestFixed(value));
+#else
     std::array<char, 400> buf{};
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
     return groupThousands(std::string_view(buf.data(), r.ptr - buf.data()));
+#endif
 }
 
 std::string printTime(std::int64_t seconds) {

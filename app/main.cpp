@@ -14,6 +14,10 @@
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "app/WebInspect.h"
+#include "engine/sdl/WebPlatform.h"
+#endif
 
 
 #include <cstdio>
@@ -97,7 +101,12 @@ int runWindowed(const app::Options& o) {
     engine.store = &store;
     app::registerGameScenes(game);
     app::runStartup(game, o.scene.empty() ? "SceneMenu" : o.scene);
+#ifdef __EMSCRIPTEN__
+    app::web::inspectFrom(engine);
+    sdl::web::runFrameLoop(backend); // the browser runs the frames; this never returns
+#else
     backend.run();
+#endif
     engine.scenes.shutdown();
     return 0;
 }

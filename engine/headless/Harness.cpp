@@ -105,18 +105,20 @@ void Harness::advanceMs(double milliseconds) { engine_->advance(eng::ms(millisec
 
 void Harness::advanceFrames(int n) { engine_->advance(eng::frames(n)); }
 
-eng::DisplayObject* Harness::find(const std::string& name) {
+eng::DisplayObject* findObject(eng::Engine& engine, const std::string& name) {
     std::vector<eng::DisplayObject*> layers;
-    if (engine_->alerts.isOpen()) layers.push_back(&engine_->alerts.layer());
-    if (auto* o = engine_->scenes.overlay()) layers.push_back(&o->view());
-    if (auto* s = engine_->scenes.current()) layers.push_back(&s->view());
-    else layers.push_back(&engine_->sceneLayer());
+    if (engine.alerts.isOpen()) layers.push_back(&engine.alerts.layer());
+    if (auto* o = engine.scenes.overlay()) layers.push_back(&o->view());
+    if (auto* s = engine.scenes.current()) layers.push_back(&s->view());
+    else layers.push_back(&engine.sceneLayer());
     for (bool needTouchable : {true, false}) {
         for (auto* layer : layers)
             if (auto* hit = search(*layer, name, needTouchable)) return hit;
     }
     return nullptr;
 }
+
+eng::DisplayObject* Harness::find(const std::string& name) { return findObject(*engine_, name); }
 
 eng::Point Harness::centreOf(eng::DisplayObject& obj) const {
     const auto b = obj.contentBounds();

@@ -44,6 +44,12 @@ struct VisibleText {
     std::string name; // the object's name, or its id when it has no name
 };
 
+// The object scripts and tests mean by `name` (a button's or tile's
+// name, or a picture's id): the first visible, touchable one in the
+// topmost layer (alert, overlay, scene) that has one; failing that, any
+// object of that name, top layer first. Null when there is none.
+eng::DisplayObject* findObject(eng::Engine& engine, const std::string& name);
+
 class Harness {
 public:
     explicit Harness(HarnessOptions options = {});
@@ -80,10 +86,7 @@ public:
     bool pressAlert(const std::string& label);
     bool alertOpen() const { return engine_->alerts.isOpen(); }
 
-    // The object scripts and tests mean by `name` (a button's or tile's
-    // name, or a picture's id): the first visible, touchable one in the
-    // topmost layer (alert, overlay, scene) that has one; failing that, any
-    // object of that name, top layer first. Null when there is none.
+    // The object scripts and tests mean by `name` (see findObject).
     eng::DisplayObject* find(const std::string& name);
 
     // ---- what happened

@@ -1,6 +1,9 @@
 #include "engine/headless/ScriptDriver.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -34,8 +37,19 @@ std::optional<double> number(std::string w) {
     if (!w.empty() && w.front() == '+') w.erase(0, 1);
     double v = 0;
     const char* end = w.data() + w.size();
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating-point from_chars.
+    // strtod also takes leading spaces and hexadecimal, which from_chars refuses.
+    if (w.empty() || std::isspace(static_cast<unsigned char>(w.front())) || w.find_first_of("xX") != w.npos)
+        return std::nullopt;
+    char* p = nullptr;
+    errno = 0;
+    v = std::strtod(w.c_str(), &p);
+    if (errno == ERANGE || p != end || !std::isfinite(v)) return std::nullopt;
+#else
     auto [p, ec] = std::from_chars(w.data(), end, v);
     if (w.empty() || ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
+#endif
     return v;
 }
 

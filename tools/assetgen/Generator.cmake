@@ -18,6 +18,7 @@ add_library(morvane_assetgen STATIC
   Machines.cpp
   PayTables.cpp
   Sound.cpp
+  WebIcons.cpp
 )
 target_include_directories(morvane_assetgen PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvane_assetgen PUBLIC

@@ -8,6 +8,7 @@
 #include "tools/assetgen/AssetManifest.h"
 #include "tools/assetgen/Generate.h"
 #include "tools/assetgen/Paint.h"
+#include "tools/assetgen/WebIcons.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -34,6 +35,7 @@ struct Options {
     std::string font;
     std::vector<std::string> only;
     std::string contactSheet;
+    fs::path webIcons;
     int jobs = 0;
 };
 
@@ -132,7 +134,8 @@ int contactSheets(const Options& options, const std::vector<const assets::AssetE
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: assetgen --out DIR --font FILE [--only PATH]... [--jobs N] [--contact-sheet FILE]\n");
+    std::fprintf(stderr, "usage: assetgen --out DIR --font FILE [--only PATH]... [--jobs N] [--contact-sheet FILE]\n"
+                         "       assetgen --web-icons DIR --font FILE\n");
     return 2;
 }
 
@@ -148,7 +151,15 @@ int main(int argc, char** argv) {
         else if (arg == "--only") options.only.push_back(value());
         else if (arg == "--contact-sheet") options.contactSheet = value();
         else if (arg == "--jobs") options.jobs = std::atoi(value().c_str());
+        else if (arg == "--web-icons") options.webIcons = value();
         else return usage();
+    }
+    // The browser page's icons only: nothing of assets/ is drawn.
+    if (!options.webIcons.empty() && !options.font.empty()) {
+        paint::setFontFile(options.font);
+        const std::string error = assetgen::drawWebIcons(options.webIcons);
+        if (!error.empty()) std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+        return error.empty() ? 0 : 1;
     }
     if (options.out.empty() || options.font.empty()) return usage();
     paint::setFontFile(options.font);

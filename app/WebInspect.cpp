@@ -1,0 +1,48 @@
+#include "app/WebInspect.h"
+
+#include "engine/headless/Harness.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+eng::Engine* inspected = nullptr;
+std::string answer; // lives until the next call, as ccall reads it
+
+} // namespace
+
+namespace app::web {
+
+void inspectFrom(eng::Engine& engine) { inspected = &engine; }
+
+} // namespace app::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* morvane_scene() {
+    answer.clear();
+    if (!inspected) return answer.c_str();
+    answer = inspected->scenes.currentName();
+    if (const std::string overlay = inspected->scenes.overlayName(); !overlay.empty()) answer += "/" + overlay;
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* morvane_locate(const char* name) {
+    answer.clear();
+    eng::DisplayObject* obj = inspected && name ? headless::findObject(*inspected, name) : nullptr;
+    if (!obj) return answer.c_str();
+    const auto b = obj->contentBounds();
+    const auto& c = inspected->content();
+    // Content units to a fraction of the window, as a finger's position is given.
+    const double x = ((b.xMin + b.xMax) / 2 - c.visibleX) / c.visibleWidth;
+    const double y = ((b.yMin + b.yMax) / 2 - c.visibleY) / c.visibleHeight;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.5f %.5f", x, y);
+    answer = text;
+    return answer.c_str();
+}
+
+} // extern "C"

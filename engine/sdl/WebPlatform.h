@@ -1,0 +1,12 @@
+#pragma once
+// The browser's side of the SDL backend (built only by emscripten).
+#include "engine/sdl/SdlBackend.h"
+
+namespace sdl::web {
+
+// Hands the frame loop to the browser: one step() per animation frame, the
+// virtual time still counted in whole frames of ticks. Never returns, and
+// what the caller holds on its stack stays alive for the page's life.
+[[noreturn]] void runFrameLoop(SdlBackend& backend);
+
+} // namespace sdl::web

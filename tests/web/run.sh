@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The page's browser test: installs puppeteer-core (pinned by the lock file,
+# no browser download) when needed, then drives the page in Debian's
+# chromium-headless-shell.
+set -euo pipefail
+page=${1:?usage: run.sh path/to/page}
+here=$(cd "$(dirname "$0")" && pwd)
+if [ ! -f "$here/node_modules/.package-lock.json" ] || [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
+  (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+node "$here/page.test.mjs" "$page"
