@@ -9,8 +9,14 @@ packages=(
   nlohmann-json3-dev libcairo2-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-lobster fonts-dejavu-core
+  # The browser build and its test: the compiler, Debian's source packages
+  # of the libraries, a headless browser and a server for the page.
+  emscripten dpkg-dev chromium-headless-shell python3
 )
 if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
+# Node and npm run the browser test; a machine that has them from elsewhere
+# keeps its own (Debian's npm package conflicts with other installs).
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sdl {
 
@@ -60,6 +61,7 @@ void SdlBackend::windowChanged() {
     if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0) SDL_GetWindowSizeInPixels(window_, &dw, &dh);
     router_.setSizes(ww, wh, dw, dh);
     engine_.setWindowSize(std::max(1, dw), std::max(1, dh));
+    windowDirty_ = true;
 }
 
 void SdlBackend::renderFrame() {
@@ -88,11 +90,15 @@ bool SdlBackend::step() {
     // After a stall (a dragged window, a debugger, a hidden tab) the game
     // skips ahead rather than racing through every missed frame.
     if (due - framesRun_ > MaxCatchUpFrames) framesRun_ = due - MaxCatchUpFrames;
+    bool changed = std::exchange(windowDirty_, false);
     while (framesRun_ < due && running_) {
         engine_.advance(eng::TicksPerFrame);
         ++framesRun_;
+        changed = true;
     }
-    renderFrame();
+    // A browser calls this at the display's rate, often twice a game frame:
+    // the picture on screen stays until something new is drawn.
+    if (changed) renderFrame();
     return running_;
 }
 

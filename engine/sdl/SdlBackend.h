@@ -74,6 +74,7 @@ private:
     double frequency_ = 1;
     Uint64 start_ = 0;
     std::int64_t framesRun_ = 0;
+    bool windowDirty_ = true; // resized or exposed: draw even without a new frame
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<Fonts> fonts_;
