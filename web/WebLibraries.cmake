@@ -17,15 +17,26 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_LINK_LIBRARIES
     "${web_lib}/libSDL2_ttf.a;${web_lib}/libfreetype.a;${web_lib}/libSDL2_image.a;${web_lib}/libSDL2_mixer.a;${web_lib}/libSDL2.a")
 
-# Only nlohmann/ of the system's headers: the rest of /usr/include is the
-# host's and must not be seen by the wasm compiler.
-set(web_json_include ${CMAKE_BINARY_DIR}/web-include)
-file(MAKE_DIRECTORY ${web_json_include})
-if(NOT EXISTS ${web_json_include}/nlohmann)
-  file(CREATE_LINK /usr/include/nlohmann ${web_json_include}/nlohmann SYMBOLIC)
-endif()
+# The header-only libraries, nlohmann-json and CLI11, from the system: only
+# their folders, as the rest of /usr/include is the host's and must not be
+# seen by the wasm compiler.
+set(web_include ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${web_include})
+foreach(folder nlohmann CLI)
+  if(NOT EXISTS ${web_include}/${folder})
+    file(CREATE_LINK /usr/include/${folder} ${web_include}/${folder} SYMBOLIC)
+  endif()
+endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${web_json_include})
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${web_include})
+# find_package(CLI11) in app/ finds this stand-in for the system's package file.
+set(web_packages ${CMAKE_BINARY_DIR}/web-packages)
+file(WRITE ${web_packages}/CLI11Config.cmake
+  "if(NOT TARGET CLI11::CLI11)\n"
+  "  add_library(CLI11::CLI11 INTERFACE IMPORTED)\n"
+  "  set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${web_include})\n"
+  "endif()\n")
+set(CLI11_DIR ${web_packages} CACHE PATH "" FORCE)
 
 # The JSON reader reports bad input by throwing; em++ would otherwise abort.
 add_compile_options(-fexceptions)
