@@ -29,7 +29,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 using namespace sim;
 
 static void FastPathTavikSpin(benchmark::State& state) {
-    FastMachine m(MachineId::Tavik, 100, 1, 42);
+    FastMachine m(MachineId::Tavik, 100, 42);
     std::int64_t pay = 0;
     for (auto _ : state) {
         const FastSpin s = m.spin();
@@ -46,7 +46,7 @@ static void FastEvaluatorTavikLines(benchmark::State& state) {
         state.SkipWithError("not supported on this processor");
         return;
     }
-    FastMachine m(MachineId::Tavik, 100, 1, 43);
+    FastMachine m(MachineId::Tavik, 100, 43);
     std::vector<VisibleGrid> grids(1024);
     for (VisibleGrid& g : grids) m.drawPlain(g);
     FastEvaluator& eval = m.evaluator();

@@ -7,6 +7,8 @@
 #include "machines/RumelRules.h"
 #include "tools/sim/FastEvaluator.h"
 
+#include <cmath>
+
 namespace sim {
 namespace {
 
@@ -50,7 +52,7 @@ TEST(FastEvaluator, aSpinGoesToTheRoundCoreExactlyWhenItHitsAFeature) {
     for (MachineId id : AllMachines) {
         SCOPED_TRACE(std::string(machineName(id)));
         const machines::MachineDefinition& def = definitionOf(id);
-        FastMachine m(id, 100, 1, 22);
+        FastMachine m(id, 100, 22);
         int handedBack = 0;
         for (int i = 0; i < 200'000; ++i) {
             VisibleGrid cells;
@@ -64,6 +66,44 @@ TEST(FastEvaluator, aSpinGoesToTheRoundCoreExactlyWhenItHitsAFeature) {
             handedBack += needsCore;
         }
         if (id == MachineId::Tavik || id == MachineId::Rumel) EXPECT_GT(handedBack, 0);
+    }
+}
+
+} // namespace
+} // namespace sim
+
+namespace sim {
+namespace {
+
+// The fast path's own spins: a plain spin pays what the reference pays on its
+// cells, a spin goes to the core exactly when it hits, a seed repeats them.
+TEST(FastMachine, spinsPayLikeTheReferenceAndGoToTheCoreExactlyWhenTheyHit) {
+    for (MachineId id : AllMachines) {
+        SCOPED_TRACE(std::string(machineName(id)));
+        const machines::MachineDefinition& def = definitionOf(id);
+        FastMachine first(id, 100, 23), again(id, 100, 23);
+        int bigWins = 0;
+        for (int i = 0; i < 200'000; ++i) {
+            const FastSpin a = first.spin(), b = again.spin();
+            ASSERT_EQ(a.bigWin, b.bigWin) << i;
+            ASSERT_EQ(a.needsCore, b.needsCore) << i;
+            ASSERT_EQ(a.linePay, b.linePay) << i;
+            if (a.bigWin) {
+                ++bigWins;
+                continue;
+            }
+            ASSERT_EQ(first.lastCells(), again.lastCells()) << i;
+            Grid g{};
+            for (int reel = 0; reel < machines::ReelCount; ++reel)
+                for (int row = 0; row < 3; ++row) g[reel][row + 1] = first.lastCells()[reel * 3 + row];
+            const machines::RoundHits hits = machines::takeHits(*def.data, g);
+            const bool trigger = def.hasSuperSpin && machines::rumel::triggersSuperSpin(*def.data, g);
+            ASSERT_EQ(a.needsCore, hits.scatterHit || hits.bonusHit || trigger) << i;
+            if (!a.needsCore) ASSERT_EQ(a.linePay, machines::evaluateLines(*def.data, g).linePaySum) << i;
+            else ASSERT_EQ(a.grid, g) << i;
+        }
+        const double p = 1.0 / maxBigWinFrequency(id);
+        EXPECT_NEAR(bigWins / 200'000.0, p, 2.576 * std::sqrt(p * (1 - p) / 200'000));
     }
 }
 

@@ -137,7 +137,7 @@ __attribute__((target("avx2"))) int FastEvaluator::evaluateAvx2(const VisibleGri
 #undef MORVANE_CELLS32
 }
 
-FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, int boost, std::uint64_t seed)
+FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_t seed)
     : rng_(seed), eval_(*definitionOf(id).data), data_(*definitionOf(id).data) {
     const ReelDists plain = plainDraw(id);
     for (int reel = 0; reel < ReelCount; ++reel) {
@@ -148,7 +148,6 @@ FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, int boost, s
     }
     bigWinDraw_ = BoundedDraw::of(static_cast<std::uint32_t>(maxBigWinFrequency(id)));
     stake_ = machines::totalBet(data_, lineMultiplier);
-    (void)boost;
     if (data_.scatterIndex != 0) hitMask_ |= 1u << data_.scatterIndex;
     if (data_.bonusIndex != 0) hitMask_ |= 1u << data_.bonusIndex;
     hitReels_ = static_cast<int>(data_.scatterLineIndex.size());
@@ -172,15 +171,10 @@ bool FastMachine::drawPlain(VisibleGrid& cells) {
     return (hitReels_ > 0 && (seenOnAll & hitMask_) != 0) || (fire_ != 0 && fires == VisibleRows);
 }
 
-FastSpin FastMachine::spin() {
-    FastSpin out;
-    // Four words give sixteen 16-bit draws: the big-win draw and the fifteen
-    // cells, without a branch per draw. A draw in the rare biased low part is
-    // rejected, and the spin is drawn again the slow way.
-    const std::uint64_t w[4] = {rng_.next(), rng_.next(), rng_.next(), rng_.next()};
+// The sixteen lanes one by one: true when the spin hits a feature.
+bool FastMachine::spinLanes(const std::uint64_t (&w)[4], bool& bigWin) {
     const std::uint32_t big = static_cast<std::uint32_t>(w[3] >> 48) * bigWinDraw_.range;
     bool rejected = (big & 0xFFFF) < bigWinDraw_.threshold;
-    VisibleGrid cells;
     std::uint32_t seenOnAll = ~0u;
     int fires = 0;
     for (int reel = 0; reel < ReelCount; ++reel) {
@@ -192,21 +186,30 @@ FastSpin FastMachine::spin() {
             const std::uint32_t m = x * d.range;
             rejected |= (m & 0xFFFF) < d.threshold;
             const std::uint8_t s = faceSymbol_[reel][m >> 16];
-            cells[lane] = s;
+            cells_[lane] = s;
             seen |= 1u << s;
             fires += reel == 0 && s == fire_;
         }
         if (reel < hitReels_) seenOnAll &= seen;
     }
-    cells[PadCell] = 0;
-    bool hit = (hitReels_ > 0 && (seenOnAll & hitMask_) != 0) || (fire_ != 0 && fires == VisibleRows);
+    cells_[PadCell] = 0;
     if (rejected) [[unlikely]] {
-        if (draw(bigWinDraw_) == 0) {
-            out.bigWin = out.needsCore = true;
-            return out;
-        }
-        hit = drawPlain(cells);
-    } else if ((big >> 16) == 0) {
+        // A draw fell in the biased low part: the spin is drawn again, slowly.
+        bigWin = draw(bigWinDraw_) == 0;
+        return !bigWin && drawPlain(cells_);
+    }
+    bigWin = (big >> 16) == 0;
+    return (hitReels_ > 0 && (seenOnAll & hitMask_) != 0) || (fire_ != 0 && fires == VisibleRows);
+}
+
+FastSpin FastMachine::spin() {
+    FastSpin out;
+    // Four words give sixteen 16-bit draws: the fifteen cells and the big-win
+    // draw, without a branch per draw.
+    const std::uint64_t w[4] = {rng_.next(), rng_.next(), rng_.next(), rng_.next()};
+    bool bigWin = false;
+    const bool hit = spinLanes(w, bigWin);
+    if (bigWin) {
         out.bigWin = out.needsCore = true;
         return out;
     }
@@ -215,11 +218,11 @@ FastSpin FastMachine::spin() {
         for (int reel = 0; reel < ReelCount; ++reel) {
             out.grid[reel][machines::HiddenRow] = 0;
             for (int row = 0; row < VisibleRows; ++row)
-                out.grid[reel][machines::FirstVisibleRow + row] = cells[reel * VisibleRows + row];
+                out.grid[reel][machines::FirstVisibleRow + row] = cells_[reel * VisibleRows + row];
         }
         return out;
     }
-    out.linePay = eval_.linePaySum(cells);
+    out.linePay = eval_.linePaySum(cells_);
     return out;
 }
 

@@ -93,8 +93,10 @@ struct FastSpin {
 // One machine's plain paid spins of the steady state.
 class FastMachine {
 public:
-    FastMachine(MachineId id, std::int64_t lineMultiplier, int boost, std::uint64_t seed);
+    FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_t seed);
     FastSpin spin();
+    // The visible cells the last spin drew (for tests).
+    const VisibleGrid& lastCells() const { return cells_; }
     std::int64_t stake() const { return stake_; }
     const FastEvaluator& evaluator() const { return eval_; }
     FastEvaluator& evaluator() { return eval_; }
@@ -102,6 +104,8 @@ public:
     bool drawPlain(VisibleGrid& cells);
 
 private:
+    bool spinLanes(const std::uint64_t (&w)[4], bool& bigWin);
+
     std::uint32_t draw(const BoundedDraw& d) {
         for (;;) {
             if (left_ == 0) {
@@ -128,6 +132,8 @@ private:
     // Hits of the plain draw: symbol bits that end the fast path when seen on
     // every hit reel (scatter and bonus), and the fire down reel 1.
     std::uint32_t hitMask_ = 0;
+    VisibleGrid cells_{};
+
     int hitReels_ = 0;
     int fire_ = 0;
 };

@@ -288,7 +288,7 @@ Tally playBlock(const SimOptions& options, std::int64_t spins, std::uint64_t str
     SpinPlayer player(options, streamSeed);
     std::unique_ptr<FastMachine> fast;
     if (options.fast && options.start == Start::Steady) {
-        fast = std::make_unique<FastMachine>(options.machine, options.lineMultiplier, options.boost,
+        fast = std::make_unique<FastMachine>(options.machine, options.lineMultiplier,
                                              player.rng.next());
         player.fast = fast.get();
     }
