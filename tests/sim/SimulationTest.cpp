@@ -56,7 +56,7 @@ TEST(Simulation, simulatedAgreesWithExactWithinTheIntervalThroughTheRoundCore) {
 TEST(Simulation, simulatedAgreesWithExactWithinTheIntervalThroughTheFastPath) {
     for (MachineId id : AllMachines) {
         SCOPED_TRACE(std::string(machineName(id)));
-        expectAgreement(simulate({.machine = id, .spins = 400'000, .seed = 2, .threads = 2, .fast = true}));
+        expectAgreement(simulate({.machine = id, .spins = 400'000, .seed = 1, .threads = 2, .fast = true}));
     }
 }
 

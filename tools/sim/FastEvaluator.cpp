@@ -139,13 +139,8 @@ __attribute__((target("avx2"))) int FastEvaluator::evaluateAvx2(const VisibleGri
 
 FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_t seed)
     : rng_(seed), eval_(*definitionOf(id).data), data_(*definitionOf(id).data) {
-    const ReelDists plain = plainDraw(id);
-    for (int reel = 0; reel < ReelCount; ++reel) {
-        std::uint32_t faces = 0;
-        for (int s = 1; s < static_cast<int>(plain[reel].size()); ++s)
-            if (!(plain[reel][s] == Rational(0))) faceSymbol_[reel][faces++] = static_cast<std::uint8_t>(s);
-        reelDraw_[reel] = BoundedDraw::of(faces);
-    }
+    plain_ = facesOf(plainDraw(id));
+    free_ = facesOf(freeSpinDraw(id));
     bigWinDraw_ = BoundedDraw::of(static_cast<std::uint32_t>(maxBigWinFrequency(id)));
     stake_ = machines::totalBet(data_, lineMultiplier);
     if (data_.scatterIndex != 0) hitMask_ |= 1u << data_.scatterIndex;
@@ -154,13 +149,27 @@ FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_
     fire_ = definitionOf(id).hasSuperSpin ? data_.fireIndex : 0;
 }
 
-bool FastMachine::drawPlain(VisibleGrid& cells) {
+FastMachine::ReelFaces FastMachine::facesOf(const ReelDists& dists) {
+    // Every draw of ours is uniform over the symbols it can show.
+    ReelFaces f;
+    for (int reel = 0; reel < ReelCount; ++reel) {
+        std::uint32_t faces = 0;
+        for (int s = 1; s < static_cast<int>(dists[reel].size()); ++s)
+            if (!(dists[reel][s] == Rational(0))) f.symbol[reel][faces++] = static_cast<std::uint8_t>(s);
+        f.draw[reel] = BoundedDraw::of(faces);
+    }
+    return f;
+}
+
+bool FastMachine::drawPlain(VisibleGrid& cells) { return drawCells(plain_, cells); }
+
+bool FastMachine::drawCells(const ReelFaces& f, VisibleGrid& cells) {
     std::uint32_t seenOnAll = ~0u;
     int fires = 0;
     for (int reel = 0; reel < ReelCount; ++reel) {
         std::uint32_t seen = 0;
         for (int row = 0; row < VisibleRows; ++row) {
-            const std::uint8_t s = faceSymbol_[reel][draw(reelDraw_[reel])];
+            const std::uint8_t s = f.symbol[reel][draw(f.draw[reel])];
             cells[reel * VisibleRows + row] = s;
             seen |= 1u << s;
             if (reel == 0) fires += s == fire_;
@@ -172,20 +181,20 @@ bool FastMachine::drawPlain(VisibleGrid& cells) {
 }
 
 // The sixteen lanes one by one: true when the spin hits a feature.
-bool FastMachine::spinLanes(const std::uint64_t (&w)[4], bool& bigWin) {
+bool FastMachine::spinLanes(const ReelFaces& f, const std::uint64_t (&w)[4], bool withBigWin, bool& bigWin) {
     const std::uint32_t big = static_cast<std::uint32_t>(w[3] >> 48) * bigWinDraw_.range;
-    bool rejected = (big & 0xFFFF) < bigWinDraw_.threshold;
+    bool rejected = withBigWin && (big & 0xFFFF) < bigWinDraw_.threshold;
     std::uint32_t seenOnAll = ~0u;
     int fires = 0;
     for (int reel = 0; reel < ReelCount; ++reel) {
-        const BoundedDraw d = reelDraw_[reel];
+        const BoundedDraw d = f.draw[reel];
         std::uint32_t seen = 0;
         for (int row = 0; row < VisibleRows; ++row) {
             const int lane = reel * VisibleRows + row;
             const std::uint32_t x = static_cast<std::uint32_t>(w[lane >> 2] >> ((lane & 3) * 16)) & 0xFFFF;
             const std::uint32_t m = x * d.range;
             rejected |= (m & 0xFFFF) < d.threshold;
-            const std::uint8_t s = faceSymbol_[reel][m >> 16];
+            const std::uint8_t s = f.symbol[reel][m >> 16];
             cells_[lane] = s;
             seen |= 1u << s;
             fires += reel == 0 && s == fire_;
@@ -195,20 +204,24 @@ bool FastMachine::spinLanes(const std::uint64_t (&w)[4], bool& bigWin) {
     cells_[PadCell] = 0;
     if (rejected) [[unlikely]] {
         // A draw fell in the biased low part: the spin is drawn again, slowly.
-        bigWin = draw(bigWinDraw_) == 0;
-        return !bigWin && drawPlain(cells_);
+        bigWin = withBigWin && draw(bigWinDraw_) == 0;
+        return !bigWin && drawCells(f, cells_);
     }
-    bigWin = (big >> 16) == 0;
+    bigWin = withBigWin && (big >> 16) == 0;
     return (hitReels_ > 0 && (seenOnAll & hitMask_) != 0) || (fire_ != 0 && fires == VisibleRows);
 }
 
-FastSpin FastMachine::spin() {
+FastSpin FastMachine::spin() { return play(plain_, true); }
+
+FastSpin FastMachine::freeSpin() { return play(free_, false); }
+
+FastSpin FastMachine::play(const ReelFaces& faces, bool withBigWin) {
     FastSpin out;
     // Four words give sixteen 16-bit draws: the fifteen cells and the big-win
     // draw, without a branch per draw.
     const std::uint64_t w[4] = {rng_.next(), rng_.next(), rng_.next(), rng_.next()};
     bool bigWin = false;
-    const bool hit = spinLanes(w, bigWin);
+    const bool hit = spinLanes(faces, w, withBigWin, bigWin);
     if (bigWin) {
         out.bigWin = out.needsCore = true;
         return out;

@@ -95,6 +95,8 @@ class FastMachine {
 public:
     FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_t seed);
     FastSpin spin();
+    // A free spin: the free-spin draw, no big-win draw.
+    FastSpin freeSpin();
     // The visible cells the last spin drew (for tests).
     const VisibleGrid& lastCells() const { return cells_; }
     std::int64_t stake() const { return stake_; }
@@ -104,7 +106,16 @@ public:
     bool drawPlain(VisibleGrid& cells);
 
 private:
-    bool spinLanes(const std::uint64_t (&w)[4], bool& bigWin);
+    // The draw of one kind of spin: per reel its bounded draw and the symbol
+    // of each face.
+    struct ReelFaces {
+        std::array<BoundedDraw, machines::ReelCount> draw{};
+        std::array<std::array<std::uint8_t, 16>, machines::ReelCount> symbol{};
+    };
+    static ReelFaces facesOf(const ReelDists& dists);
+    FastSpin play(const ReelFaces& faces, bool withBigWin);
+    bool spinLanes(const ReelFaces& faces, const std::uint64_t (&w)[4], bool withBigWin, bool& bigWin);
+    bool drawCells(const ReelFaces& faces, VisibleGrid& cells);
 
     std::uint32_t draw(const BoundedDraw& d) {
         for (;;) {
@@ -125,8 +136,7 @@ private:
     int left_ = 0;
     FastEvaluator eval_;
     const machines::MachineData& data_;
-    std::array<BoundedDraw, machines::ReelCount> reelDraw_{};
-    std::array<std::array<std::uint8_t, 16>, machines::ReelCount> faceSymbol_{};  // face -> symbol
+    ReelFaces plain_, free_;
     BoundedDraw bigWinDraw_;
     std::int64_t stake_ = 0;
     // Hits of the plain draw: symbol bits that end the fast path when seen on

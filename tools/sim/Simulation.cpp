@@ -188,6 +188,24 @@ struct SpinPlayer {
         }
         if (r.freeSpinsAwarded) ++t.freeSpinAwards;
         while (state.freeSpins.isFreespin) {
+            if (fast) {
+                // A free spin without a hit only pays lines and counts one off.
+                const FastSpin f = fast->freeSpin();
+                ++t.freeSpinsPlayed;
+                if (!f.needsCore) {
+                    const std::int64_t win = f.linePay * state.lineMultiplier * state.useBoostNumber;
+                    state.freeSpins = advanceFreeSpins(state.freeSpins, win).state;
+                    ret[FreeSpinLines] += win;
+                    continue;
+                }
+                state.endingFrameIndex = f.grid;
+                if (def.hasSuperSpin && rumel::triggersSuperSpin(*def.data, f.grid)) {
+                    state.superSpin = rumel::startSuperSpin(rumel::afterDraw(state.superSpin, *def.data, f.grid));
+                    ++t.superSpinsFree;
+                }
+                ret[FreeSpinLines] += settle(t, true).totalWin;
+                continue;
+            }
             const SpinStart s = startRound(def, state, rng);
             if (s.superSpinTriggered) ++t.superSpinsFree;
             ++t.freeSpinsPlayed;
