@@ -1,6 +1,7 @@
 #include "machines/RoundRules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -117,30 +118,39 @@ double evaluationDelayMs(const MachineDefinition& def, const Grid& grid) {
 
 namespace {
 
-// The pay table flattened to [symbol][run]: 0 for the specials and for runs
-// too short to pay, so a line's pay is one lookup.
-using FlatPays = std::array<std::array<int, ReelCount + 1>, 16>;
+// What the evaluation looks up, made once per machine: the pay table
+// flattened to [symbol][run] (0 for the specials and for runs too short to
+// pay), and for each pair of visible rows on reels 1 and 2 the set of lines
+// through it, so that only lines whose first two cells match are followed.
+struct LineTables {
+    std::array<std::array<int, ReelCount + 1>, 16> pays{};
+    std::array<std::uint64_t, 9> linesThrough{};  // [(row on reel 1 - 1) * 3 + row on reel 2 - 1]
+};
 
-FlatPays flatten(const MachineData& data) {
-    FlatPays pays{};
-    for (int s = 1; s <= data.symbolCount && s < static_cast<int>(pays.size()); ++s) {
+LineTables makeTables(const MachineData& data) {
+    LineTables t;
+    for (int s = 1; s <= data.symbolCount && s < static_cast<int>(t.pays.size()); ++s) {
         if (s == data.scatterIndex || s == data.bonusIndex || s == data.wildIndex) continue;
-        for (int run = 1; run <= ReelCount; ++run) pays[s][run] = linePay(data, s, run);
+        for (int run = 1; run <= ReelCount; ++run) t.pays[s][run] = linePay(data, s, run);
     }
-    return pays;
+    for (std::size_t i = 0; i < data.paylines.size() && i < 64; ++i) {
+        const auto& rows = data.paylines[i];
+        t.linesThrough[static_cast<std::size_t>((rows[0] - 1) * 3 + rows[1] - 1)] |= std::uint64_t{1} << i;
+    }
+    return t;
 }
 
 // The four machines' tables are made once; any other data (a test's) on the spot.
-const FlatPays& flatPays(const MachineData& data) {
-    static const std::array<FlatPays, 4> known = [] {
-        std::array<FlatPays, 4> t{};
-        for (std::size_t i = 0; i < t.size(); ++i) t[i] = flatten(*allMachineData()[i]);
+const LineTables& lineTables(const MachineData& data) {
+    static const std::array<LineTables, 4> known = [] {
+        std::array<LineTables, 4> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = makeTables(*allMachineData()[i]);
         return t;
     }();
     for (std::size_t i = 0; i < known.size(); ++i)
         if (allMachineData()[i] == &data) return known[i];
-    thread_local FlatPays other;
-    other = flatten(data);
+    thread_local LineTables other;
+    other = makeTables(data);
     return other;
 }
 
@@ -148,17 +158,30 @@ const FlatPays& flatPays(const MachineData& data) {
 
 LineEvaluation evaluateLines(const MachineData& data, const Grid& grid) {
     LineEvaluation eval;
-    const FlatPays& pays = flatPays(data);
-    // Locals: the result's writes could otherwise alias the machine's fields.
+    const LineTables& tables = lineTables(data);
+    const auto& pays = tables.pays;
     const int wild = data.wildIndex != 0 ? data.wildIndex : -1;
-    const std::size_t lines = data.paylines.size();
-    const std::array<int, 5>* paylines = data.paylines.data();
+    const auto payable = [&](int symbol) {
+        return symbol > 0 && symbol < static_cast<int>(pays.size()) && pays[symbol][ReelCount] != 0;
+    };
+    // Lines whose reel-1 symbol pays and whose reel-2 cell matches it.
+    std::uint64_t candidates = 0;
+    for (int r0 = FirstVisibleRow; r0 <= LastVisibleRow; ++r0) {
+        const int first = grid[0][r0];
+        if (!payable(first)) continue;
+        for (int r1 = FirstVisibleRow; r1 <= LastVisibleRow; ++r1) {
+            const int next = grid[1][r1];
+            if (next == first || next == wild) candidates |= tables.linesThrough[static_cast<std::size_t>((r0 - 1) * 3 + r1 - 1)];
+        }
+    }
     std::int64_t sum = 0;
-    for (std::size_t i = 0; i < lines; ++i) {
-        const std::array<int, 5>& rows = paylines[i];
+    // In ascending line order, as the lines are numbered.
+    while (candidates != 0) {
+        const int i = std::countr_zero(candidates);
+        candidates &= candidates - 1;
+        const std::array<int, 5>& rows = data.paylines[static_cast<std::size_t>(i)];
         const int first = grid[0][rows[0]];
-        if (first <= 0 || first >= static_cast<int>(pays.size()) || pays[first][ReelCount] == 0) continue;
-        int run = 1;
+        int run = 2;
         while (run < ReelCount) {
             const int next = grid[run][rows[run]];
             if (next != first && next != wild) break;
@@ -166,7 +189,7 @@ LineEvaluation evaluateLines(const MachineData& data, const Grid& grid) {
         }
         const int pay = pays[first][run];
         if (pay == 0) continue;
-        eval.wins.push_back({.line = static_cast<int>(i) + 1, .symbol = first, .run = run, .pay = pay});
+        eval.wins.push_back({.line = i + 1, .symbol = first, .run = run, .pay = pay});
         sum += pay;
     }
     eval.linePaySum = sum;
