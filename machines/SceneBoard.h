@@ -6,7 +6,8 @@
 //
 // Contracts:
 // - Every profile change is saved at once; the board never computes a pay,
-//   a draw or a level itself (machines/RoundRules.h does).
+//   a draw or a level itself: the round core (machines/RoundCore.h) decides
+//   every round at its spin start and evaluation, and the board presents it.
 // - A round is a chain of one-shot timers owned by the board's round owner:
 //   reel stop and evaluation at totalSpinTime (plus the expanding wild when
 //   the wild shows on wildLineIndex), the next automatic spin, the rating
