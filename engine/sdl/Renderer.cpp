@@ -19,9 +19,19 @@ constexpr int DiscSegments = 10;
 constexpr double DisabledShade = 0.55, DisabledOpacity = 0.8;
 // Pre-scaled pictures: at most this many pixels each and in all, and gone
 // after this many frames unused.
-constexpr std::int64_t MaxPrescaledPixels = 4'000'000, MaxPrescaledTotal = 24'000'000;
+constexpr std::int64_t MaxPrescaledPixels = 4'000'000, MaxPrescaledTotal = PrescaledCacheBytes / 4;
 constexpr std::uint64_t PrescaledIdleFrames = 60;
 constexpr float FullUv[8] = {0, 0, 0, 1, 1, 1, 1, 0}; // top-left, bottom-left, bottom-right, top-right
+
+// Decoding threads: a core is left to the main thread where there are more.
+// None in a build without threads: pictures are then decoded when asked for.
+int decoderThreads() {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
+    return std::clamp(SDL_GetCPUCount() - 1, 1, 3);
+#endif
+}
 
 Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
@@ -32,8 +42,8 @@ SDL_Color toSdlColor(const eng::Color& c, double alpha) {
 }
 
 Renderer::Renderer(eng::Engine& engine, SDL_Renderer* renderer, std::shared_ptr<Fonts> fonts)
-    : engine_(engine), renderer_(renderer), fonts_(std::move(fonts)) {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    : engine_(engine), renderer_(renderer), fonts_(std::move(fonts)),
+      decoder_((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), decoderThreads())) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     vertices_.reserve(4096);
@@ -48,7 +58,6 @@ Renderer::~Renderer() {
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [key, e] : scaled_)
         if (e.texture) SDL_DestroyTexture(e.texture);
-    for (auto& [tex, surf] : surfaces_) SDL_FreeSurface(surf);
 }
 
 void Renderer::draw() {
@@ -66,15 +75,40 @@ void Renderer::draw() {
     SDL_RenderClear(renderer_);
 
     const eng::Affine view{ppuX_, 0, 0, ppuY_, -c.visibleX * ppuX_, -c.visibleY * ppuY_};
+    // First the pictures on and near the output are asked for, so they all
+    // decode at once on the workers while this frame draws.
+    pass_ = Pass::Prefetch;
+    pendingOnScreen_ = 0;
+    leaf_ = 0;
+    firstUncovered_ = 0;
     drawObject(engine_.stage(), view, 1);
+    pass_ = Pass::Draw;
+    leaf_ = 0;
 
-    const double curtain = engine_.scenes.curtainAlpha();
+    double curtain = engine_.scenes.curtainAlpha();
+    // Under a fade the new screen's art may still be on its way: the frame
+    // stays black rather than waiting for it, then the fade resumes.
+    if (pendingOnScreen_ > 0 && (curtain > 0 || holdFrames_ > 0) && holdFrames_ < MaxHoldFrames) {
+        ++holdFrames_;
+        ++stats_.heldFrames;
+        holdCurtain_ = 1;
+    } else {
+        holdFrames_ = 0;
+    }
+    if (holdFrames_ == 0 && holdCurtain_ > 0 && curtain < holdCurtain_) {
+        curtain = holdCurtain_;
+        holdCurtain_ = std::max(0.0, holdCurtain_ - 1.0 / 3);
+    }
+    // A fully closed curtain covers everything: nothing beneath is drawn.
+    if (curtain < 1 && holdFrames_ == 0) drawObject(engine_.stage(), view, 1);
+
     if (curtain > 0) {
         const Vertex2 all[4] = {{0, 0}, {0, double(outH)}, {double(outW), double(outH)}, {double(outW), 0}};
         solidQuad(all, toSdlColor({0, 0, 0, 1}, curtain));
     }
     flush();
     sweepTexts();
+    sweepPictures();
     if (frame_ % PrescaledIdleFrames == 0) sweepPrescaled();
 }
 
@@ -83,6 +117,8 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
     const double alpha = parentAlpha * obj.alpha;
     if (alpha <= 0) return;
     const eng::Affine m = parent * obj.localTransform();
+    // What an opaque picture over the whole output hides is not drawn.
+    if (obj.kind() != eng::Kind::Group && leaf_++ < firstUncovered_ && pass_ == Pass::Draw) return;
     switch (obj.kind()) {
     case eng::Kind::Group:
         for (const auto& child : static_cast<const eng::Group&>(obj).children()) drawObject(*child, m, alpha);
@@ -90,10 +126,14 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
     case eng::Kind::Picture:
     case eng::Kind::Sprite:
     case eng::Kind::Button: drawPicture(static_cast<const eng::Picture&>(obj), m, alpha); break;
-    case eng::Kind::Text: drawText(static_cast<const eng::Text&>(obj), m, alpha); break;
-    case eng::Kind::Rect: drawRect(static_cast<const eng::Rect&>(obj), m, alpha); break;
-    case eng::Kind::Polyline: drawPolyline(static_cast<const eng::Polyline&>(obj), m, alpha); break;
-    case eng::Kind::Spinner: drawSpinner(static_cast<const eng::Spinner&>(obj), m, alpha); break;
+    case eng::Kind::Text:
+        if (pass_ == Pass::Draw) drawText(static_cast<const eng::Text&>(obj), m, alpha); break;
+    case eng::Kind::Rect:
+        if (pass_ == Pass::Draw) drawRect(static_cast<const eng::Rect&>(obj), m, alpha); break;
+    case eng::Kind::Polyline:
+        if (pass_ == Pass::Draw) drawPolyline(static_cast<const eng::Polyline&>(obj), m, alpha); break;
+    case eng::Kind::Spinner:
+        if (pass_ == Pass::Draw) drawSpinner(static_cast<const eng::Spinner&>(obj), m, alpha); break;
     case eng::Kind::DragSurface: break;
     }
 }
@@ -112,7 +152,33 @@ void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double
             tint.a *= DisabledOpacity;
         }
     }
-    const Texture& tex = picture(*file);
+    const double w = pic.width(), h = pic.height();
+    const auto& off = pic.cornerOffset;
+    const eng::Point local[4] = {{off[0].x, off[0].y},
+                                 {off[1].x, h + off[1].y},
+                                 {w + off[2].x, h + off[2].y},
+                                 {w + off[3].x, off[3].y}};
+    Vertex2 corners[4];
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        const eng::Point p = m.apply(local[i]);
+        corners[i] = {p.x, p.y};
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    const bool onScreen = x1 >= 0 && y1 >= 0 && x0 <= outW_ && y0 <= outH_;
+    if (pass_ == Pass::Prefetch) {
+        // Within an output's width or height of the edge: coming into view
+        // (a carousel being dragged), so decoded ahead.
+        const bool near = x1 >= -outW_ && y1 >= -outH_ && x0 <= 2.0 * outW_ && y0 <= 2.0 * outH_;
+        if (!near || toSdlColor(tint, alpha).a == 0) return;
+        const Texture* known = picture(*file, false);
+        if (!known && onScreen) ++pendingOnScreen_;
+        if (known && covers(*known, corners, toSdlColor(tint, alpha)) && pic.kind() != eng::Kind::Sprite)
+            firstUncovered_ = leaf_ - 1;
+        return;
+    }
+    if (!onScreen) return;
+    const Texture& tex = *picture(*file, true);
     float uv[8];
     std::copy(std::begin(FullUv), std::end(FullUv), uv);
     if (pic.kind() == eng::Kind::Sprite && tex.texture != placeholder_.texture) {
@@ -125,17 +191,6 @@ void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double
         const double v1 = v0 + double(sheet.frameHeight) / tex.height;
         const float f[8] = {float(u0), float(v0), float(u0), float(v1), float(u1), float(v1), float(u1), float(v0)};
         std::copy(std::begin(f), std::end(f), uv);
-    }
-    const double w = pic.width(), h = pic.height();
-    const auto& off = pic.cornerOffset;
-    const eng::Point local[4] = {{off[0].x, off[0].y},
-                                 {off[1].x, h + off[1].y},
-                                 {w + off[2].x, h + off[2].y},
-                                 {w + off[3].x, off[3].y}};
-    Vertex2 corners[4];
-    for (int i = 0; i < 4; ++i) {
-        const eng::Point p = m.apply(local[i]);
-        corners[i] = {p.x, p.y};
     }
     quad(tex.texture, corners, uv, toSdlColor(tint, alpha));
 }
@@ -240,34 +295,77 @@ const Renderer::Texture& Renderer::placeholder() {
     return placeholder_;
 }
 
-const Renderer::Texture& Renderer::picture(const std::string& file) {
+const Renderer::Texture* Renderer::picture(const std::string& file, bool wait) {
     auto it = pictures_.find(file);
-    if (it != pictures_.end()) return it->second;
-    ++stats_.textureLoads;
+    if (it == pictures_.end()) {
+        bool pending = false;
+        SDL_Surface* surface = decoder_.take(engine_.assetPath(file), wait, &pending);
+        if (pending) return nullptr;
+        ++stats_.textureLoads;
+        // The engine has already said that a file is missing; nothing to add here.
+        Texture t = surface ? upload(surface) : Texture{};
+        if (surface) SDL_FreeSurface(surface);
+        if (!t.texture) t = placeholder();
+        pictureBytes_ += t.bytes;
+        it = pictures_.emplace(file, t).first;
+    }
+    it->second.lastFrame = frame_;
+    return &it->second;
+}
+
+bool Renderer::covers(const Texture& tex, const Vertex2 (&c)[4], SDL_Color color) const {
+    if (!tex.texture || tex.bytes == 0 || color.a != 255 || color.r != 255 || color.g != 255 || color.b != 255)
+        return false;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_ISPIXELFORMAT_ALPHA(format))
+        return false;
+    constexpr double eps = 1e-3;
+    const bool upright = std::abs(c[0].y - c[3].y) < eps && std::abs(c[1].y - c[2].y) < eps &&
+                         std::abs(c[0].x - c[1].x) < eps && std::abs(c[3].x - c[2].x) < eps;
+    if (!upright) return false;
+    const double x0 = std::min(c[0].x, c[3].x), x1 = std::max(c[0].x, c[3].x);
+    const double y0 = std::min(c[0].y, c[1].y), y1 = std::max(c[0].y, c[1].y);
+    return x0 <= 0.5 && y0 <= 0.5 && x1 >= outW_ - 0.5 && y1 >= outH_ - 0.5;
+}
+
+Renderer::Texture Renderer::upload(SDL_Surface* surface) {
     Texture t;
-    // The engine has already said that a file is missing; nothing to add here.
-    if (SDL_Surface* loaded = IMG_Load(engine_.assetPath(file).c_str())) {
-        // ARGB8888 is what renderers take natively; the software renderer's
-        // fast blitters also need it to match its target.
-        // Opaque pictures stay opaque so they can be copied without blending.
-        const Uint32 format = loaded->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-        SDL_Surface* surf = SDL_ConvertSurfaceFormat(loaded, format, 0);
-        SDL_FreeSurface(loaded);
-        if (surf) {
-            t.texture = SDL_CreateTextureFromSurface(renderer_, surf);
-            t.width = surf->w;
-            t.height = surf->h;
-            if (software_ && t.texture) surfaces_.emplace(t.texture, surf);
-            else SDL_FreeSurface(surf);
+    if (software_) {
+        // A streaming texture of the software renderer is the only copy of
+        // the pixels: pre-scaling reads them back through a lock.
+        t.texture = SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STREAMING, surface->w,
+                                      surface->h);
+        if (t.texture && SDL_UpdateTexture(t.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(t.texture);
+            t.texture = nullptr;
         }
-    }
-    if (t.texture) {
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     } else {
-        t = placeholder();
+        t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     }
-    return pictures_.emplace(file, t).first->second;
+    if (!t.texture) return {};
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    t.width = surface->w;
+    t.height = surface->h;
+    t.bytes = std::int64_t(surface->w) * surface->h * 4;
+    return t;
+}
+
+void Renderer::sweepPictures() {
+    if (pictureBytes_ <= PictureCacheBytes) return;
+    // Least recently drawn first; what this frame drew stays.
+    std::vector<std::map<std::string, Texture>::iterator> order;
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+        if (it->second.bytes > 0 && it->second.lastFrame != frame_) order.push_back(it);
+    std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.lastFrame < b->second.lastFrame; });
+    for (auto it : order) {
+        if (pictureBytes_ <= PictureCacheBytes) break;
+        sweepPrescaled(true, it->second.texture);
+        SDL_DestroyTexture(it->second.texture);
+        pictureBytes_ -= it->second.bytes;
+        ++stats_.evictions;
+        pictures_.erase(it);
+    }
 }
 
 Renderer::TextEntry* Renderer::textTexture(const eng::Text& text) {
@@ -390,8 +488,10 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
 }
 
 SDL_Texture* Renderer::prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
-    auto surface = surfaces_.find(tex);
-    if (surface == surfaces_.end()) return nullptr;
+    int access = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
+        return nullptr;
     const std::int64_t pixels = std::int64_t(w) * h;
     if (pixels > MaxPrescaledPixels) return nullptr;
     Scaled& e = scaled_[ScaledKey{tex, src.x, src.y, src.w, src.h, w, h}];
@@ -400,12 +500,24 @@ SDL_Texture* Renderer::prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, i
     if (e.texture) return e.texture;
     // A size seen for one frame only is likely a running scale transition.
     if (e.firstFrame == frame_ || scaledPixels_ + pixels > MaxPrescaledTotal) return nullptr;
-    SDL_Surface* from = surface->second;
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
-    if (!to) return nullptr;
+    void* data = nullptr;
+    int pitch = 0;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (SDL_LockTexture(tex, nullptr, &data, &pitch) != 0) return nullptr;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(data, tw, th, 32, pitch, format);
+    SDL_Surface* to = from ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
     SDL_Rect area = src;
-    if (SDL_SoftStretchLinear(from, &area, to, nullptr) == 0) e.texture = SDL_CreateTextureFromSurface(renderer_, to);
-    SDL_FreeSurface(to);
+    if (to && SDL_SoftStretchLinear(from, &area, to, nullptr) == 0) {
+        e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (e.texture) {
+            SDL_UpdateTexture(e.texture, nullptr, to->pixels, to->pitch);
+            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        }
+    }
+    SDL_UnlockTexture(tex);
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
     if (!e.texture) return nullptr;
     e.pixels = pixels;
     scaledPixels_ += pixels;
@@ -413,9 +525,10 @@ SDL_Texture* Renderer::prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, i
     return e.texture;
 }
 
-void Renderer::sweepPrescaled() {
+void Renderer::sweepPrescaled(bool all, SDL_Texture* source) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (frame_ - it->second.lastFrame >= PrescaledIdleFrames) {
+        const bool match = source ? it->first.source == source : (all || frame_ - it->second.lastFrame >= PrescaledIdleFrames);
+        if (match) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             scaledPixels_ -= it->second.pixels;
             it = scaled_.erase(it);

@@ -14,9 +14,13 @@
 // scene fade curtain over everything.
 //
 // Ownership: textures belong to the renderer object and die with it; it
-// must be destroyed before its SDL_Renderer. Picture textures are loaded on
-// first use from engine.assetPath(file) and cached by path; a file that
-// cannot be loaded draws a magenta/grey checker. A text's texture is
+// must be destroyed before its SDL_Renderer. Picture textures are decoded
+// on worker threads (ImageDecoder) as soon as a picture is on or near the
+// output, and kept in a cache bounded by bytes: past the budget the least
+// recently drawn go, so a discarded screen's art is released. A frame waits
+// for a picture only when it must show it; while a fade curtain is up and
+// art is still being decoded, the frame stays black instead (for at most
+// MaxHoldFrames). A file that cannot be loaded draws a magenta/grey checker. A text's texture is
 // rendered (in white, coloured by its vertices) again only when its
 // revision or its pixel size (fontSize × pixels per unit) changes; the entry
 // goes when the text object is destroyed (swept after each frame).
@@ -24,9 +28,11 @@
 // Speed: upright rectangles are drawn as copies and fills, in whole pixels;
 // only turned or distorted ones go through triangles. With a software
 // renderer, a picture drawn at one size on two frames in a row is scaled
-// once and copied unscaled from then on.
+// once and copied unscaled from then on; the pictures' own pixels live only
+// in their (streaming) textures, which the pre-scaling reads back.
 #include "engine/Engine.h"
 #include "engine/sdl/Fonts.h"
+#include "engine/sdl/ImageDecoder.h"
 
 #include <SDL.h>
 
@@ -37,6 +43,11 @@
 #include <vector>
 
 namespace sdl {
+
+// Bytes of picture textures kept, and of pre-scaled copies (software).
+inline constexpr std::int64_t PictureCacheBytes = 40'000'000, PrescaledCacheBytes = 24'000'000;
+// Frames a fade may be held black while the new screen's art is decoded.
+inline constexpr int MaxHoldFrames = 8;
 
 class Renderer {
 public:
@@ -54,9 +65,13 @@ public:
         std::uint64_t textureLoads = 0; // picture files read (or failed)
         std::uint64_t quads = 0;        // textured or coloured quads drawn
         std::uint64_t prescales = 0;    // pictures scaled ahead (software renderer)
+        std::uint64_t evictions = 0;    // picture textures released by the cache
+        std::uint64_t heldFrames = 0;   // frames kept black while art was decoded
     };
     const Stats& stats() const { return stats_; }
     std::size_t cachedTexts() const { return texts_.size(); }
+    std::int64_t pictureBytes() const { return pictureBytes_; }
+    std::size_t cachedPictures() const { return pictures_.size(); }
 
 private:
     struct Vertex2 {
@@ -74,7 +89,10 @@ private:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        std::int64_t bytes = 0;      // 0: the placeholder, never released
+        std::uint64_t lastFrame = 0; // last frame it was drawn or asked for
     };
+    enum class Pass { Prefetch, Draw };
 
     void drawObject(const eng::DisplayObject& obj, const eng::Affine& parent, double parentAlpha);
     void drawPicture(const eng::Picture& pic, const eng::Affine& m, double alpha);
@@ -87,9 +105,14 @@ private:
     // than a frame are scaled once (linear) and then copied unscaled, which
     // is many times cheaper than a scaled, blended blit.
     SDL_Texture* prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, int h);
-    void sweepPrescaled();
+    void sweepPrescaled(bool all = false, SDL_Texture* source = nullptr);
 
-    const Texture& picture(const std::string& file);
+    // The picture's texture; null while it is still being decoded and
+    // `wait` is false.
+    const Texture* picture(const std::string& file, bool wait);
+    Texture upload(SDL_Surface* surface);
+    bool covers(const Texture& tex, const Vertex2 (&corners)[4], SDL_Color color) const;
+    void sweepPictures();
     const Texture& placeholder();
     TextEntry* textTexture(const eng::Text& text);
     void sweepTexts();
@@ -106,6 +129,15 @@ private:
     SDL_Renderer* renderer_;
     std::shared_ptr<Fonts> fonts_;
     std::map<std::string, Texture> pictures_;
+    std::int64_t pictureBytes_ = 0;
+    ImageDecoder decoder_;
+    Pass pass_ = Pass::Draw;
+    int pendingOnScreen_ = 0; // prefetch pass: pictures on the output not yet decoded
+    int holdFrames_ = 0;
+    // Leaves (non-group objects) in draw order; the ones before
+    // firstUncovered_ lie under an opaque picture covering the output.
+    std::size_t leaf_ = 0, firstUncovered_ = 0;
+    double holdCurtain_ = 0; // the curtain drawn after a hold, fading out
     Texture placeholder_;
     std::map<const eng::Text*, TextEntry> texts_;
     struct ScaledKey {
@@ -119,7 +151,6 @@ private:
         std::int64_t pixels = 0;
     };
     bool software_ = false;
-    std::map<SDL_Texture*, SDL_Surface*> surfaces_; // software: the pixels behind each picture
     std::map<ScaledKey, Scaled> scaled_;
     std::int64_t scaledPixels_ = 0;
     std::uint64_t frame_ = 0;

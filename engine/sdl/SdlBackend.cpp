@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
 #include <utility>
 
 namespace sdl {
@@ -11,7 +15,67 @@ SdlBackend::SdlBackend(eng::Engine& engine, SdlOptions options)
     router_.onWindowChanged = [this] { windowChanged(); };
 }
 
+namespace {
+
+double msSince(Uint64 from) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - from) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// True when the current OpenGL context rasterises on the CPU (Mesa's
+// llvmpipe or softpipe, a software rasteriser) while it still claims to be
+// accelerated: SDL's own software renderer is then far cheaper.
+bool glIsSoftware() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const auto* name = reinterpret_cast<const char*>(getString(GlRenderer));
+    if (!name) return false;
+    const std::string renderer(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SwiftShader"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// Without a GPU device node the GL driver can only rasterise on the CPU;
+// asking it would load and start it for nothing (a tenth of a second and
+// tens of megabytes).
+bool hasGpuDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const char* node : {"/dev/dri", "/dev/nvidiactl"})
+        if (std::filesystem::exists(node, ec)) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The window's renderer: SDL's choice when SDL_RENDER_DRIVER names one;
+// otherwise the accelerated one, unless the GL behind it is a software one.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool choose = !(forced && *forced);
+    if (choose && !hasGpuDevice()) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer && choose) {
+        SDL_RendererInfo info{};
+        const bool gl = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                        std::string(info.name).starts_with("opengl");
+        if (gl && glIsSoftware()) {
+            SDL_DestroyRenderer(renderer);
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+} // namespace
+
 SdlBackend::~SdlBackend() {
+    if (trace_) std::fclose(trace_);
     drawer_.reset(); // textures before their renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -25,10 +89,21 @@ bool SdlBackend::open() {
         return false;
     }
     videoInit_ = true;
+    if (const char* path = std::getenv("MORVANE_FRAME_TRACE"); path && *path) trace_ = std::fopen(path, "w");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touch screens: fingers arrive as finger events; no mouse copies of them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // A software renderer draws into the window's own surface; left alone,
+    // SDL would push that surface through the (software) GL once more.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The audio device opens meanwhile (hints are set before: SDL reads them there).
+#ifdef __EMSCRIPTEN__
+    sound_ = std::make_unique<SdlSound>(engine_, SdlSound::Open::now); // no threads there
+#else
+    sound_ = std::make_unique<SdlSound>(engine_, SdlSound::Open::background);
+#endif
+    // Shown with its first frame, so it never shows black.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, options_.width), std::max(1, options_.height), flags);
@@ -36,8 +111,7 @@ bool SdlBackend::open() {
         engine_.console.print(std::string("No window: ") + SDL_GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = createRenderer(window_);
     if (!renderer_) {
         engine_.console.print(std::string("No renderer: ") + SDL_GetError());
         return false;
@@ -46,7 +120,6 @@ bool SdlBackend::open() {
                                      [this](const std::string& line) { engine_.console.print(line); });
     installTextMeasure(engine_, fonts_);
     drawer_ = std::make_unique<Renderer>(engine_, renderer_, fonts_);
-    sound_ = std::make_unique<SdlSound>(engine_);
     device_ = std::make_unique<SdlDevice>(options_.profileDir);
     engine_.sound = sound_.get();
     engine_.device = device_.get();
@@ -66,8 +139,27 @@ void SdlBackend::windowChanged() {
 
 void SdlBackend::renderFrame() {
     if (router_.isMinimized()) return;
+    const Uint64 t0 = SDL_GetPerformanceCounter();
     drawer_->draw();
+    // The queued commands run here, so the trace tells drawing from presenting.
+    SDL_RenderFlush(renderer_);
+    const double drawMs = msSince(t0);
+    const Uint64 t1 = SDL_GetPerformanceCounter();
+    if (!shown_) {
+        SDL_ShowWindow(window_);
+        shown_ = true;
+    }
     SDL_RenderPresent(renderer_);
+    if (trace_) {
+        // Monotonic seconds, so a driver script can line its own steps up with the frames.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const std::string scene = engine_.scenes.currentName();
+        std::fprintf(trace_, "frame %.6f advance %.3f draw %.3f present %.3f scene %s\n",
+                     static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9, advanceMs_, drawMs, msSince(t1),
+                     scene.empty() ? "-" : scene.c_str());
+        std::fflush(trace_);
+    }
 }
 
 void SdlBackend::begin() {
@@ -84,18 +176,22 @@ bool SdlBackend::step() {
         if (!router_.handle(event)) running_ = false;
     }
     if (!running_) return false;
-    // Whole frames of virtual time for the real time that has passed.
+    sound_->poll();
+    // Whole frames of virtual time for the real time that has passed; the
+    // first is due at once, so the first frame drawn shows the first screen.
     const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_;
-    const auto due = static_cast<std::int64_t>(seconds * eng::FramesPerSecond);
+    const auto due = static_cast<std::int64_t>(seconds * eng::FramesPerSecond) + 1;
     // After a stall (a dragged window, a debugger, a hidden tab) the game
     // skips ahead rather than racing through every missed frame.
     if (due - framesRun_ > MaxCatchUpFrames) framesRun_ = due - MaxCatchUpFrames;
     bool changed = std::exchange(windowDirty_, false);
+    const Uint64 t0 = SDL_GetPerformanceCounter();
     while (framesRun_ < due && running_) {
         engine_.advance(eng::TicksPerFrame);
         ++framesRun_;
         changed = true;
     }
+    advanceMs_ = msSince(t0);
     // A browser calls this at the display's rate, often twice a game frame:
     // the picture on screen stays until something new is drawn.
     if (changed) renderFrame();
@@ -103,7 +199,7 @@ bool SdlBackend::step() {
 }
 
 double SdlBackend::secondsToNextFrame() const {
-    const double next = static_cast<double>(framesRun_ + 1) / eng::FramesPerSecond;
+    const double next = static_cast<double>(framesRun_) / eng::FramesPerSecond;
     const double now = static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_;
     return std::max(0.0, next - now);
 }

@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,12 @@ public:
 private:
     void windowChanged();
     void renderFrame();
+
+    // MORVANE_FRAME_TRACE=FILE: one line per frame with the time spent in the
+    // engine, the draw and the present, for measuring the window's budget.
+    std::FILE* trace_ = nullptr;
+    double advanceMs_ = 0;
+    bool shown_ = false;
 
     eng::Engine& engine_;
     SdlOptions options_;

@@ -13,19 +13,45 @@ namespace sdl {
 
 // ---- sound ------------------------------------------------------------------
 
-SdlSound::SdlSound(eng::Engine& engine) : engine_(engine) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        if (Mix_OpenAudio(MixerFrequency, MIX_DEFAULT_FORMAT, 2, MixerChunkBytes) == 0) {
-            open_ = true;
-            Mix_AllocateChannels(MixerChannels);
-        } else {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
+SdlSound::SdlSound(eng::Engine& engine, Open open) : engine_(engine) {
+    if (open == Open::background) {
+        opener_ = std::thread([this] { openResult_ = openDevice() ? 1 : 0; });
+        return;
     }
-    if (!open_) engine_.console.print(SoundOffLine);
+    opened(openDevice());
+}
+
+bool SdlSound::openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(MixerFrequency, MIX_DEFAULT_FORMAT, 2, MixerChunkBytes) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+void SdlSound::opened(bool ok) {
+    open_ = ok;
+    if (!open_) {
+        engine_.console.print(SoundOffLine);
+        deferred_.clear();
+        return;
+    }
+    Mix_AllocateChannels(MixerChannels);
+    auto waiting = std::move(deferred_);
+    deferred_.clear();
+    for (const auto& [channel, sound] : waiting) play(channel, sound.first, sound.second);
+}
+
+void SdlSound::poll() {
+    if (!opener_.joinable() || openResult_.load() < 0) return;
+    opener_.join();
+    opened(openResult_.load() == 1);
 }
 
 SdlSound::~SdlSound() {
+    if (opener_.joinable()) {
+        opener_.join();
+        open_ = openResult_.load() == 1;
+    }
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [file, chunk] : chunks_)
@@ -54,19 +80,24 @@ bool SdlSound::load(const std::string& file) {
 }
 
 void SdlSound::play(int channel, const std::string& file, int loops) {
-    if (!validChannel(channel) || !load(file) || !open_) return;
+    if (!validChannel(channel) || !load(file)) return;
+    if (isOpening() && loops < 0) deferred_[channel] = {file, loops};
+    if (!open_) return;
     Mix_PlayChannel(channel, chunks_[file], loops < 0 ? -1 : loops);
 }
 
 bool SdlSound::isChannelPlaying(int channel) {
+    if (isOpening()) return deferred_.count(channel) != 0;
     return open_ && validChannel(channel) && Mix_Playing(channel) != 0;
 }
 
 void SdlSound::stop(int channel) {
+    deferred_.erase(channel);
     if (open_ && validChannel(channel)) Mix_HaltChannel(channel);
 }
 
 void SdlSound::stopAll() {
+    deferred_.clear();
     if (open_) Mix_HaltChannel(-1);
 }
 

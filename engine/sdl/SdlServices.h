@@ -2,8 +2,10 @@
 // The desktop services: sound through SDL_mixer and the device through SDL.
 #include "engine/Services.h"
 
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 
 typedef struct Mix_Chunk Mix_Chunk;
 
@@ -22,10 +24,20 @@ inline constexpr const char* SoundOffLine = "Sound is off: no audio device";
 // SoundOffLine once and stays silent; load() still tells whether the file
 // is there, and everything else is a no-op. A file that cannot be read is
 // reported to the engine as a missing sound.
+//
+// Opening in the background (the window's start-up): the device is opened on
+// a thread, since a missing one can take a tenth of a second to give up.
+// Until poll() sees the outcome the service is silent, except that the last
+// looping sound asked for on a channel (the music) starts once it is open;
+// SoundOffLine is printed by poll(), on the caller's thread.
 class SdlSound : public eng::SoundService {
 public:
-    explicit SdlSound(eng::Engine& engine);
+    enum class Open { now, background };
+    explicit SdlSound(eng::Engine& engine, Open open = Open::now);
     ~SdlSound() override;
+    // Takes the background open's outcome once it is there (every frame).
+    void poll();
+    bool isOpening() const { return opener_.joinable(); }
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
@@ -39,8 +51,13 @@ public:
 
 private:
     bool validChannel(int channel) const { return channel >= 0 && channel < MixerChannels; }
+    static bool openDevice();
+    void opened(bool ok);
     eng::Engine& engine_;
     bool open_ = false;
+    std::thread opener_;
+    std::atomic<int> openResult_{-1}; // -1 while the background open runs, then 0 or 1
+    std::map<int, std::pair<std::string, int>> deferred_; // channel → looping sound to start once open
     std::map<std::string, Mix_Chunk*> chunks_; // null: unreadable
     std::map<std::string, bool> present_;      // sound off: whether the file exists
 };

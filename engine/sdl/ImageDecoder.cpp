@@ -1,0 +1,119 @@
+#include "engine/sdl/ImageDecoder.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace sdl {
+
+ImageDecoder::ImageDecoder(int threads) {
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+}
+
+ImageDecoder::~ImageDecoder() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+    for (auto& [path, job] : jobs_)
+        if (job.surface) SDL_FreeSurface(job.surface);
+}
+
+SDL_Surface* ImageDecoder::decode(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    // ARGB8888 is what renderers take natively; the software renderer's fast
+    // blitters also need it to match its target. Opaque pictures stay opaque
+    // so they can be copied without blending.
+    const Uint32 format = loaded->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* surface = loaded->format->format == format ? loaded : SDL_ConvertSurfaceFormat(loaded, format, 0);
+    if (surface != loaded) SDL_FreeSurface(loaded);
+    return surface;
+}
+
+void ImageDecoder::request(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!jobs_.try_emplace(path).second) return;
+        queue_.push_back(path);
+    }
+    wake_.notify_one();
+}
+
+bool ImageDecoder::isRequested(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return jobs_.count(path) != 0;
+}
+
+bool ImageDecoder::isReady(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = jobs_.find(path);
+    return it != jobs_.end() && it->second.done;
+}
+
+SDL_Surface* ImageDecoder::take(const std::string& path, bool wait, bool* pending) {
+    if (pending) *pending = false;
+    if (workers_.empty()) wait = true; // nobody else would ever decode it
+    std::unique_lock lock(mutex_);
+    auto it = jobs_.find(path);
+    if (it == jobs_.end()) {
+        if (!wait) {
+            if (pending) *pending = true;
+            lock.unlock();
+            request(path);
+            return nullptr;
+        }
+        it = jobs_.try_emplace(path).first;
+    }
+    if (!it->second.done) {
+        if (!wait) {
+            if (pending) *pending = true;
+            return nullptr;
+        }
+        if (!it->second.started) {
+            // Ours now: the workers skip a started job still in the queue.
+            it->second.started = true;
+            lock.unlock();
+            SDL_Surface* surface = decode(path);
+            lock.lock();
+            it = jobs_.find(path);
+            it->second.surface = surface;
+            it->second.done = true;
+        } else {
+            finished_.wait(lock, [&] { return jobs_.at(path).done; });
+            it = jobs_.find(path);
+        }
+    }
+    SDL_Surface* surface = it->second.surface;
+    jobs_.erase(it);
+    return surface;
+}
+
+void ImageDecoder::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        const std::string path = std::move(queue_.front());
+        queue_.pop_front();
+        auto it = jobs_.find(path);
+        if (it == jobs_.end() || it->second.started) continue;
+        it->second.started = true;
+        lock.unlock();
+        SDL_Surface* surface = decode(path);
+        lock.lock();
+        it = jobs_.find(path);
+        if (it == jobs_.end()) { // taken away meanwhile: nobody wants it
+            if (surface) SDL_FreeSurface(surface);
+            continue;
+        }
+        it->second.surface = surface;
+        it->second.done = true;
+        finished_.notify_all();
+    }
+}
+
+} // namespace sdl
