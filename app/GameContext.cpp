@@ -38,14 +38,42 @@ void GameContext::rebuildGlobals() {
     globals = GlobalVariable::build(c.centerX(), c.centerY(), c.visibleWidth, c.visibleHeight);
 }
 
+GameContext::~GameContext() {
+    if (!writer_) return;
+    writer_->flush();
+    for (const std::string& line : writer_->takeErrors()) engine.console.print(line);
+}
+
 bool GameContext::saveProfile() {
     if (onSave) onSave(gameSettings);
-    const bool saved = app::saveProfile(profileFolder, gameSettings, engine.console);
-    if (!saved && !saveFailureShown_) {
-        saveFailureShown_ = true;
-        engine.alerts.show({.title = SaveFailedTitle, .message = SaveFailedMessage, .buttons = {"OK"}});
+    if (writer_) {
+        writer_->save(gameSettings);
+        return true;
     }
+    const bool saved = app::saveProfile(profileFolder, gameSettings, engine.console);
+    if (!saved) saveFailed();
     return saved;
+}
+
+void GameContext::saveFailed() {
+    if (saveFailureShown_) return;
+    saveFailureShown_ = true;
+    engine.alerts.show({.title = SaveFailedTitle, .message = SaveFailedMessage, .buttons = {"OK"}});
+}
+
+void GameContext::useBackgroundSaves() {
+    if (writer_) return;
+    writer_ = std::make_unique<ProfileWriter>(profileFolder);
+    // Failures are told on the game's thread, where the console and alerts live.
+    engine.scheduler.onFrame(engine.gameOwner(), [this] {
+        const auto errors = writer_->takeErrors();
+        for (const std::string& line : errors) engine.console.print(line);
+        if (!errors.empty()) saveFailed();
+    });
+}
+
+void GameContext::flushSaves() {
+    if (writer_) writer_->flush();
 }
 
 void GameContext::loadProfile() {

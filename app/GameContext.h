@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,12 @@ struct MachineTimers {
     void resumeAll(eng::Scheduler& scheduler) const;
 };
 
+class ProfileWriter;
+
 class GameContext {
 public:
     GameContext(eng::Engine& engine, Settings settings, std::filesystem::path profileFolder, std::uint64_t seed);
+    ~GameContext(); // writes what the background writer still holds
 
     eng::Engine& engine;
     GlobalVariable globals;
@@ -50,7 +54,14 @@ public:
     // Writes the whole profile; false (and one console line) when it failed.
     // The first failure of a run also tells the player, in an alert, that
     // progress cannot be kept.
+    // With background saves (the window's game) the record is handed to the
+    // writer thread and this is true; a failure is told at the next frame.
     bool saveProfile();
+    // Saves on a thread of their own from here on (see ProfileWriter), so a
+    // sync on slow storage never holds a frame up.
+    void useBackgroundSaves();
+    // Waits for every save handed over.
+    void flushSaves();
     void loadProfile();
     // Called with the record just before each save writes it, so a test that
     // kills the game can tell which saves were under way.
@@ -87,6 +98,8 @@ public:
         "You can keep playing, but what you win may be lost when the game closes.";
 
 private:
+    void saveFailed();
+    std::unique_ptr<ProfileWriter> writer_;
     std::int64_t countingUp_ = 0;  // coins credited but not yet shown
     bool saveFailureShown_ = false;
 };

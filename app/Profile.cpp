@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -148,16 +149,18 @@ std::string profileText(const GameSettings& settings) {
     return text;
 }
 
-bool saveProfile(const fs::path& folder, const GameSettings& settings, eng::Console& console, SyncMode mode) {
-    const std::string text = profileText(settings);
+namespace {
 
+// The atomic, durable write of one profile text; on failure `error` holds
+// the console line and the old file is untouched.
+bool writeProfileText(const fs::path& folder, const std::string& text, SyncMode mode, std::string& error) {
     const fs::path final = folder / profileFileName;
     std::string templ = (folder / (tempPrefix() + "XXXXXX")).string();
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
 
     const auto fail = [&](const char* step) {
-        console.print(std::string("Profile not saved (") + step + "): " + std::strerror(errno));
+        error = std::string("Profile not saved (") + step + "): " + std::strerror(errno);
         return false;
     };
 
@@ -186,6 +189,67 @@ bool saveProfile(const fs::path& folder, const GameSettings& settings, eng::Cons
     // Without this the rename itself may be lost on power failure.
     if (mode == SyncMode::durable && !syncFolder(folder)) return fail("sync folder");
     return true;
+}
+
+} // namespace
+
+bool saveProfile(const fs::path& folder, const GameSettings& settings, eng::Console& console, SyncMode mode) {
+    std::string error;
+    if (writeProfileText(folder, profileText(settings), mode, error)) return true;
+    console.print(error);
+    return false;
+}
+
+ProfileWriter::ProfileWriter(fs::path folder) : folder_(std::move(folder)), thread_([this] { work(); }) {}
+
+ProfileWriter::~ProfileWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join(); // the last record handed over is written first
+}
+
+void ProfileWriter::save(const GameSettings& settings) {
+    std::string text = profileText(settings);
+    {
+        std::lock_guard lock(mutex_);
+        next_ = std::move(text);
+        hasNext_ = true;
+        ++handed_;
+    }
+    wake_.notify_all();
+}
+
+void ProfileWriter::flush() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t target = handed_;
+    done_.wait(lock, [&] { return written_ >= target; });
+}
+
+std::vector<std::string> ProfileWriter::takeErrors() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(errors_, {});
+}
+
+void ProfileWriter::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || hasNext_; });
+        if (!hasNext_) return; // stopping with nothing left to write
+        // Only the newest record matters: it holds every change before it.
+        std::string text = std::move(next_);
+        hasNext_ = false;
+        const std::uint64_t upTo = handed_;
+        lock.unlock();
+        std::string error;
+        const bool ok = writeProfileText(folder_, text, SyncMode::durable, error);
+        lock.lock();
+        if (!ok) errors_.push_back(std::move(error));
+        written_ = upTo;
+        done_.notify_all();
+    }
 }
 
 } // namespace app

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,5 +60,37 @@ enum class SyncMode { durable, skipSync };
 // caller carries on with the record in memory.
 bool saveProfile(const std::filesystem::path& folder, const GameSettings& settings, eng::Console& console,
                  SyncMode mode = SyncMode::durable);
+
+// The same saves written on a thread of their own, so no frame ever waits on
+// a sync (slow storage can take many frames' time). save() turns the record
+// into text at once, on the caller's thread, and hands it over; the writer
+// writes the newest text handed over exactly as saveProfile does (atomic,
+// durable), so a text it skips is one a newer text contains. The destructor
+// writes what is still pending before it returns. Failures are kept for the
+// caller's thread to print (takeErrors).
+class ProfileWriter {
+public:
+    explicit ProfileWriter(std::filesystem::path folder);
+    ~ProfileWriter();
+    ProfileWriter(const ProfileWriter&) = delete;
+    ProfileWriter& operator=(const ProfileWriter&) = delete;
+
+    void save(const GameSettings& settings);
+    // Waits until every record handed over so far is on disk.
+    void flush();
+    // The console lines of failed writes since the last call.
+    std::vector<std::string> takeErrors();
+
+private:
+    void work();
+    std::filesystem::path folder_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::string next_;
+    bool hasNext_ = false, stopping_ = false;
+    std::uint64_t handed_ = 0, written_ = 0;
+    std::vector<std::string> errors_;
+    std::thread thread_; // last: it starts once everything above exists
+};
 
 } // namespace app
