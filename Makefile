@@ -13,12 +13,12 @@ WEB_ENV := EM_CACHE=$(abspath $(WEB_DEPS))/em-cache EM_FROZEN_CACHE= NODE_PATH=/
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test setup build build-sanitize unit sanitize e2e soak fuzz clean web serve web-test
+.PHONY: run test setup build build-sanitize unit sanitize e2e window soak fuzz clean web serve web-test
 
 run: build
 	./$(RELEASE)/morvane $(ARGS)
 
-test: build unit sanitize e2e web-test
+test: build unit sanitize e2e window web-test
 	@echo "All tests passed."
 
 setup:
@@ -51,6 +51,10 @@ soak-rounds: build
 
 e2e: build
 	tests/e2e/run.sh $(RELEASE)/morvane
+
+# The real window under Xvfb, driven by clicks, on both renderer paths.
+window: build
+	tests/window/run.sh $(RELEASE)/morvane
 
 # Long runs, outside `make test`.
 soak: build

@@ -12,6 +12,8 @@ packages=(
   # The browser build and its test: the compiler, Debian's source packages
   # of the libraries, a headless browser and a server for the page.
   emscripten dpkg-dev chromium-headless-shell python3
+  # The real-window test: a virtual X server, clicks and screenshot checks.
+  xvfb xdotool imagemagick
 )
 if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 # Node and npm run the browser test; a machine that has them from elsewhere

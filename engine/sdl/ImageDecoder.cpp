@@ -7,7 +7,11 @@
 namespace sdl {
 
 ImageDecoder::ImageDecoder(int threads) {
-    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+    for (int i = 0; i < threads; ++i)
+        workers_.emplace_back([this] {
+            work();
+            SDL_TLSCleanup(); // SDL's per-thread error text, which only its own threads free
+        });
 }
 
 ImageDecoder::~ImageDecoder() {

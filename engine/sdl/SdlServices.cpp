@@ -15,7 +15,10 @@ namespace sdl {
 
 SdlSound::SdlSound(eng::Engine& engine, Open open) : engine_(engine) {
     if (open == Open::background) {
-        opener_ = std::thread([this] { openResult_ = openDevice() ? 1 : 0; });
+        opener_ = std::thread([this] {
+            openResult_ = openDevice() ? 1 : 0;
+            SDL_TLSCleanup(); // SDL's per-thread error text, which only its own threads free
+        });
         return;
     }
     opened(openDevice());
