@@ -35,7 +35,25 @@ SDL_Surface* ImageDecoder::decode(const std::string& path) {
     const Uint32 format = loaded->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
     SDL_Surface* surface = loaded->format->format == format ? loaded : SDL_ConvertSurfaceFormat(loaded, format, 0);
     if (surface != loaded) SDL_FreeSurface(loaded);
+    if (surface && format == SDL_PIXELFORMAT_ARGB8888 && isOpaque(surface)) {
+        // A picture with an alpha channel but no transparent pixel (a
+        // background) is copied rather than blended, and hides what is under it.
+        SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+        if (opaque) {
+            SDL_FreeSurface(surface);
+            surface = opaque;
+        }
+    }
     return surface;
+}
+
+bool ImageDecoder::isOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
 }
 
 void ImageDecoder::request(const std::string& path) {

@@ -39,6 +39,8 @@ public:
 
     // Decodes one file on the calling thread.
     static SDL_Surface* decode(const std::string& path);
+    // Every pixel of an ARGB8888 surface fully opaque.
+    static bool isOpaque(const SDL_Surface* surface);
 
 private:
     struct Job {

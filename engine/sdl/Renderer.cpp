@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 
 namespace sdl {
 
@@ -54,6 +57,7 @@ Renderer::~Renderer() {
     for (auto& [file, t] : pictures_)
         if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
     if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
+    if (staticTexture_) SDL_DestroyTexture(staticTexture_);
     for (auto& [text, e] : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [key, e] : scaled_)
@@ -81,9 +85,10 @@ void Renderer::draw() {
     pendingOnScreen_ = 0;
     leaf_ = 0;
     firstUncovered_ = 0;
+    firstPending_ = SIZE_MAX;
+    signatures_.clear();
     drawObject(engine_.stage(), view, 1);
     pass_ = Pass::Draw;
-    leaf_ = 0;
 
     double curtain = engine_.scenes.curtainAlpha();
     // Under a fade the new screen's art may still be on its way: the frame
@@ -100,7 +105,13 @@ void Renderer::draw() {
         holdCurtain_ = std::max(0.0, holdCurtain_ - 1.0 / 3);
     }
     // A fully closed curtain covers everything: nothing beneath is drawn.
-    if (curtain < 1 && holdFrames_ == 0) drawObject(engine_.stage(), view, 1);
+    if (curtain < 1 && holdFrames_ == 0) {
+        const std::size_t from = drawStaticLayers(view);
+        drawFrom_ = from;
+        drawTo_ = SIZE_MAX;
+        leaf_ = 0;
+        drawObject(engine_.stage(), view, 1);
+    }
 
     if (curtain > 0) {
         const Vertex2 all[4] = {{0, 0}, {0, double(outH)}, {double(outW), double(outH)}, {double(outW), 0}};
@@ -117,8 +128,16 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
     const double alpha = parentAlpha * obj.alpha;
     if (alpha <= 0) return;
     const eng::Affine m = parent * obj.localTransform();
-    // What an opaque picture over the whole output hides is not drawn.
-    if (obj.kind() != eng::Kind::Group && leaf_++ < firstUncovered_ && pass_ == Pass::Draw) return;
+    if (obj.kind() != eng::Kind::Group) {
+        const std::size_t leaf = leaf_++;
+        if (pass_ == Pass::Prefetch) {
+            signatures_.push_back(signature(obj, m, alpha));
+        } else if (leaf < firstUncovered_ || leaf < drawFrom_ || leaf >= drawTo_) {
+            // What an opaque picture over the whole output hides is not
+            // drawn, nor what the static layers' texture already holds.
+            return;
+        }
+    }
     switch (obj.kind()) {
     case eng::Kind::Group:
         for (const auto& child : static_cast<const eng::Group&>(obj).children()) drawObject(*child, m, alpha);
@@ -136,6 +155,115 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
         if (pass_ == Pass::Draw) drawSpinner(static_cast<const eng::Spinner&>(obj), m, alpha); break;
     case eng::Kind::DragSurface: break;
     }
+}
+
+namespace {
+
+void mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+void mix(std::uint64_t& h, double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    mix(h, bits);
+}
+void mix(std::uint64_t& h, const eng::Color& c) {
+    mix(h, c.r), mix(h, c.g), mix(h, c.b), mix(h, c.a);
+}
+
+} // namespace
+
+std::uint64_t Renderer::signature(const eng::DisplayObject& obj, const eng::Affine& m, double alpha) const {
+    // Everything that changes how a leaf looks on the output.
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(&obj);
+    mix(h, static_cast<std::uint64_t>(obj.kind()));
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, obj.width(), obj.height(), obj.anchorX, obj.anchorY})
+        mix(h, v);
+    switch (obj.kind()) {
+    case eng::Kind::Picture:
+    case eng::Kind::Sprite:
+    case eng::Kind::Button: {
+        const auto& pic = static_cast<const eng::Picture&>(obj);
+        mix(h, std::hash<std::string>{}(pic.file()));
+        mix(h, pic.tint);
+        for (const auto& p : pic.cornerOffset) mix(h, p.x), mix(h, p.y);
+        if (obj.kind() == eng::Kind::Sprite) mix(h, static_cast<std::uint64_t>(static_cast<const eng::Sprite&>(obj).frame()));
+        if (obj.kind() == eng::Kind::Button) {
+            const auto& button = static_cast<const eng::Button&>(obj);
+            mix(h, static_cast<std::uint64_t>(button.isPressed()) | static_cast<std::uint64_t>(button.isEnabled()) << 1);
+        }
+        break;
+    }
+    case eng::Kind::Text: {
+        const auto& text = static_cast<const eng::Text&>(obj);
+        mix(h, text.revision());
+        mix(h, text.fontSize());
+        mix(h, text.color);
+        break;
+    }
+    case eng::Kind::Rect: {
+        const auto& rect = static_cast<const eng::Rect&>(obj);
+        mix(h, rect.fill), mix(h, rect.stroke), mix(h, rect.strokeWidth);
+        break;
+    }
+    case eng::Kind::Polyline: {
+        const auto& line = static_cast<const eng::Polyline&>(obj);
+        mix(h, line.color), mix(h, line.strokeWidth);
+        for (const auto& p : line.points) mix(h, p.x), mix(h, p.y);
+        break;
+    }
+    case eng::Kind::Spinner: mix(h, static_cast<const eng::Spinner&>(obj).phase()); break;
+    default: break;
+    }
+    return h;
+}
+
+std::size_t Renderer::drawStaticLayers(const eng::Affine& view) {
+    if (!software_) return 0;
+    // Leaves unchanged for a few frames in a row from the bottom of the draw
+    // order up are the static layers: they are drawn once into a texture of
+    // the output's size, which is then copied as one opaque layer.
+    const std::size_t n = signatures_.size();
+    sameFrames_.resize(n, 0);
+    std::size_t stable = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sameFrames_[i] = i < lastSignatures_.size() && lastSignatures_[i] == signatures_[i] ? sameFrames_[i] + 1 : 0;
+    }
+    while (stable < n && stable < firstPending_ && sameFrames_[stable] >= StaticAfterFrames) ++stable;
+    lastSignatures_ = signatures_;
+
+    const bool cacheHolds = staticTexture_ && staticCount_ > 0 && staticCount_ <= n && staticW_ == outW_ &&
+                            staticH_ == outH_ && staticCount_ <= firstPending_ &&
+                            std::equal(staticSignatures_.begin(), staticSignatures_.end(), signatures_.begin());
+    if (!cacheHolds) {
+        staticCount_ = 0;
+        // Worth a texture only when it saves more than a layer or two.
+        if (stable < MinStaticLeaves || stable <= firstUncovered_ + 1) return 0;
+        if (!staticTexture_ || staticW_ != outW_ || staticH_ != outH_) {
+            if (staticTexture_) SDL_DestroyTexture(staticTexture_);
+            // In the output's own format, so the copy is a plain one.
+            SDL_Window* window = SDL_RenderGetWindow(renderer_);
+            const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_ARGB8888;
+            staticTexture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+            staticW_ = outW_;
+            staticH_ = outH_;
+            if (!staticTexture_) return 0;
+        }
+        flush();
+        SDL_SetRenderTarget(renderer_, staticTexture_);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        drawFrom_ = 0;
+        drawTo_ = stable;
+        leaf_ = 0;
+        drawObject(engine_.stage(), view, 1);
+        flush();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        staticCount_ = stable;
+        staticSignatures_.assign(signatures_.begin(), signatures_.begin() + static_cast<std::ptrdiff_t>(stable));
+        ++stats_.staticRedraws;
+    }
+    SDL_SetTextureBlendMode(staticTexture_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, staticTexture_, nullptr, nullptr);
+    return staticCount_;
 }
 
 void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double alpha) {
@@ -172,7 +300,10 @@ void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double
         const bool near = x1 >= -outW_ && y1 >= -outH_ && x0 <= 2.0 * outW_ && y0 <= 2.0 * outH_;
         if (!near || toSdlColor(tint, alpha).a == 0) return;
         const Texture* known = picture(*file, false);
-        if (!known && onScreen) ++pendingOnScreen_;
+        if (!known && onScreen) {
+            ++pendingOnScreen_;
+            firstPending_ = std::min(firstPending_, leaf_ - 1);
+        }
         if (known && covers(*known, corners, toSdlColor(tint, alpha)) && pic.kind() != eng::Kind::Sprite)
             firstUncovered_ = leaf_ - 1;
         return;

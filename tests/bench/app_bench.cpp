@@ -1,6 +1,7 @@
-// Cost of one profile save of a full record, durable (the game's way) and
-// without the two syncs (to show what the syncing costs), and the text
-// encoding alone.
+// Cost of one profile save of a full record, durable and without the two
+// syncs (to show what the syncing costs), the text encoding alone, and what
+// a frame pays for a save handed to the background writer (the window's
+// way) while that writer syncs: a win saves ten times in a row.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -51,6 +52,33 @@ void BM_profileToText(benchmark::State& state) {
 
 } // namespace
 
+// Ten saves in a row, as a win makes them; the time is the caller's only.
+// MORVANE_BENCH_FOLDER puts the profile on other storage (a slow disk under load).
+void BM_backgroundSaveBurst(benchmark::State& state) {
+    const char* where = std::getenv("MORVANE_BENCH_FOLDER");
+    std::filesystem::path folder = makeFolder();
+    if (where && *where) {
+        std::filesystem::remove_all(folder);
+        std::string templ = (std::filesystem::path(where) / "morvane-bench-XXXXXX").string();
+        folder = ::mkdtemp(templ.data());
+    }
+    app::GameSettings record = fullRecord();
+    {
+        app::ProfileWriter writer(folder);
+        for (auto _ : state) {
+            for (int i = 0; i < 10; ++i) {
+                ++record.totalAmount;
+                writer.save(record);
+            }
+        }
+        state.PauseTiming();
+        writer.flush();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_backgroundSaveBurst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_profileToText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_saveProfileDurable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_saveProfileWithoutSync)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

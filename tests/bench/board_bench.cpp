@@ -10,8 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -20,10 +22,19 @@ constexpr double HourMs = 3600.0 * 1000;
 
 void tavikAutoSpinHour(benchmark::State& state) {
     const bool inMemory = state.range(0) == 1;
-    const std::filesystem::path memoryFolder = "/dev/shm/morvane-board-bench";
     if (inMemory && !std::filesystem::is_directory("/dev/shm")) {
         state.SkipWithError("no /dev/shm here");
         return;
+    }
+    // A folder of this run's own, so runs side by side never share a profile.
+    std::filesystem::path memoryFolder;
+    if (inMemory) {
+        std::string templ = "/dev/shm/morvane-board-bench-XXXXXX";
+        if (!::mkdtemp(templ.data())) {
+            state.SkipWithError("no folder in /dev/shm");
+            return;
+        }
+        memoryFolder = templ;
     }
     std::int64_t rounds = 0;
     for (auto _ : state) {

@@ -142,6 +142,24 @@ void BM_UnchangedTextFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedTextFrame);
 
+// The same frame with every text changed, as a counting balance changes:
+// measured and rendered with the real font.
+void BM_ChangedTextFrame(benchmark::State& state) {
+    BusyScreen screen;
+    sdl::SoftwareCanvas canvas(screen.engine, 1280, 720, screen.fonts);
+    canvas.draw();
+    long value = 1'000'000;
+    const auto rendersBefore = canvas.renderer().stats().textRenders;
+    for (auto _ : state) {
+        ++value;
+        for (Text* t : screen.texts) t->setText(std::to_string(value));
+        canvas.draw();
+    }
+    state.counters["textRendersPerFrame"] = benchmark::Counter(
+        static_cast<double>(canvas.renderer().stats().textRenders - rendersBefore), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ChangedTextFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdlib.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,11 +42,36 @@ app::GameSettings player(std::int64_t spins) {
     return s;
 }
 
+// A folder in memory (/dev/shm where there is one), removed at the end: a
+// test that plays hundreds of series keeps its durable saves off the disk.
+class MemoryFolder {
+public:
+    MemoryFolder() {
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string templ = (base / "morvane-rumel-XXXXXX").string();
+        if (::mkdtemp(templ.data())) path_ = templ;
+    }
+    ~MemoryFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    MemoryFolder(const MemoryFolder&) = delete;
+    MemoryFolder& operator=(const MemoryFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 class RumelBoard : public ::testing::Test {
 protected:
-    void start(std::optional<app::GameSettings> profile, std::uint64_t seed = 7) {
+    void start(std::optional<app::GameSettings> profile, std::uint64_t seed = 7, std::string profileDir = {}) {
+        h.reset(); // the last game is gone before the next one shares its folder
         h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
-            .profile = std::move(profile), .seed = seed, .wallClock = Now, .startScene = Rumel});
+            .profileDir = std::move(profileDir), .profile = std::move(profile), .seed = seed, .wallClock = Now,
+            .startScene = Rumel});
         h->advanceMs(200);
         ASSERT_NE(board(), nullptr);
     }
@@ -263,8 +291,10 @@ TEST_F(RumelBoard, AutoSpinGoesOnAfterTheSuperSpin) {
 // spins and the last grid's win joins the free-spin total. The free-spin
 // draw super-spins 1 time in 512, so the test plays series until one does.
 TEST_F(RumelBoard, ASuperSpinInFreeSpinsCountsAsOneFreeSpin) {
+    MemoryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
     for (std::uint64_t seed = 1; seed <= 400; ++seed) {
-        start(player(4), seed);
+        start(player(4), seed, folder.path());
         spinOnce();
         ASSERT_TRUE(board()->isFreespin());
         auto closeOverlay = [&] {

@@ -392,4 +392,91 @@ TEST(RenderToPng, writesAPngOfTheAskedSizeWithoutADisplay) {
     EXPECT_FALSE(sdl::renderToPng(engine, assets.path() + "/no/such/folder/shot.png", 10, 10));
 }
 
+
+// ---- what is not drawn ---------------------------------------------------------
+
+class LayersTest : public RendererTest {
+protected:
+    LayersTest() {
+        assets.png("cover.png", 480, 320, Green); // saved with an alpha channel, every pixel opaque
+        assets.png("glass.png", 480, 320, SDL_Color{0, 0, 255, 128});
+        assets.png("wall.png", 480, 320, White);
+    }
+    Picture* at(const std::string& file, double x, double y) {
+        auto p = stage().insert(picture(file));
+        p->setAnchor(0, 0);
+        p->setPosition(x, y);
+        return p;
+    }
+};
+
+TEST_F(LayersTest, anOpaquePictureOverTheWholeOutputHidesWhatIsBeneathIt) {
+    at("red.png", 10, 10);
+    at("cover.png", 0, 0);
+    at("up.png", 100, 100);
+    canvas.draw();
+    canvas.draw();
+    const auto quads = canvas.renderer().stats().quads;
+    canvas.draw();
+    EXPECT_EQ(canvas.renderer().stats().quads - quads, 2u) << "the cover and the picture over it";
+    EXPECT_TRUE(pixelIs(canvas, 12, 12, Green));
+    EXPECT_TRUE(pixelIs(canvas, 110, 110, SDL_Color{0, 255, 0, 255}));
+
+    // A cover that lets light through hides nothing.
+    stage().clear();
+    at("red.png", 10, 10);
+    at("glass.png", 0, 0);
+    for (int i = 0; i < 2; ++i) canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 12, 12, SDL_Color{127, 0, 128, 255}, 8));
+}
+
+TEST_F(LayersTest, theStaticLayersFollowAnyChangeBeneathWhatMoves) {
+    at("wall.png", 0, 0);
+    Picture* middle = at("red.png", 50, 50);
+    at("down.png", 120, 50);
+    Picture* moving = at("up.png", 200, 200);
+    for (int i = 0; i < 8; ++i) {
+        moving->x = 200 + i; // redrawn every frame above the static layers
+        canvas.draw();
+    }
+    const auto redraws = canvas.renderer().stats().staticRedraws;
+    EXPECT_GE(redraws, 1u);
+    EXPECT_TRUE(pixelIs(canvas, 55, 55, Red));
+    EXPECT_TRUE(pixelIs(canvas, 125, 55, Blue));
+    EXPECT_TRUE(pixelIs(canvas, 210, 210, Green));
+
+    middle->tint = {0, 0, 1, 1}; // a change beneath: shown at once
+    moving->x = 300;
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 55, 55, Black));
+    EXPECT_TRUE(pixelIs(canvas, 205, 205, White)) << "where the moving picture was";
+    EXPECT_TRUE(pixelIs(canvas, 310, 210, Green));
+    EXPECT_TRUE(pixelIs(canvas, 125, 55, Blue));
+    middle->isVisible = false;
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 55, 55, White));
+    EXPECT_TRUE(pixelIs(canvas, 125, 55, Blue));
+}
+
+TEST_F(LayersTest, pictureTexturesStayWithinTheirBudgetAndComeBackWhenShownAgain) {
+    // Pictures of 1000 × 1000 pixels, 4 MB each: twelve are more than the cache keeps.
+    constexpr int Count = 12;
+    std::vector<Picture*> pictures;
+    for (int i = 0; i < Count; ++i) {
+        const std::string file = "big" + std::to_string(i) + ".png";
+        assets.png(file, 1000, 1000, i % 2 ? Red : Blue);
+        pictures.push_back(at(file, 0, 0));
+        pictures.back()->setSize(480, 320);
+    }
+    for (int i = 0; i < Count; ++i) {
+        for (auto* p : pictures) p->isVisible = p == pictures[static_cast<std::size_t>(i)];
+        canvas.draw();
+        EXPECT_LE(canvas.renderer().pictureBytes(), sdl::PictureCacheBytes);
+    }
+    EXPECT_GT(canvas.renderer().stats().evictions, 0u);
+    for (auto* p : pictures) p->isVisible = p == pictures[0];
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 100, 100, Blue)) << "a released picture is loaded again";
+}
+
 } // namespace
