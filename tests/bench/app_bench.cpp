@@ -22,8 +22,11 @@ app::GameSettings fullRecord() {
     return s;
 }
 
+// MORVANE_BENCH_FOLDER puts the profile on other storage (a slow disk under load).
 std::filesystem::path makeFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "morvane-bench-XXXXXX").string();
+    const char* where = std::getenv("MORVANE_BENCH_FOLDER");
+    const std::filesystem::path base = where && *where ? where : std::filesystem::temp_directory_path();
+    std::string templ = (base / "morvane-bench-XXXXXX").string();
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
     return ::mkdtemp(name.data());
@@ -53,15 +56,8 @@ void BM_profileToText(benchmark::State& state) {
 } // namespace
 
 // Ten saves in a row, as a win makes them; the time is the caller's only.
-// MORVANE_BENCH_FOLDER puts the profile on other storage (a slow disk under load).
 void BM_backgroundSaveBurst(benchmark::State& state) {
-    const char* where = std::getenv("MORVANE_BENCH_FOLDER");
-    std::filesystem::path folder = makeFolder();
-    if (where && *where) {
-        std::filesystem::remove_all(folder);
-        std::string templ = (std::filesystem::path(where) / "morvane-bench-XXXXXX").string();
-        folder = ::mkdtemp(templ.data());
-    }
+    const std::filesystem::path folder = makeFolder();
     app::GameSettings record = fullRecord();
     {
         app::ProfileWriter writer(folder);
@@ -71,9 +67,7 @@ void BM_backgroundSaveBurst(benchmark::State& state) {
                 writer.save(record);
             }
         }
-        state.PauseTiming();
-        writer.flush();
-        state.ResumeTiming();
+        writer.flush(); // after the timed loop: the disk's time is not the frame's
     }
     std::filesystem::remove_all(folder);
 }
