@@ -47,7 +47,7 @@
 namespace sdl {
 
 // Bytes of picture textures kept, and of pre-scaled copies (software).
-inline constexpr std::int64_t PictureCacheBytes = 40'000'000, PrescaledCacheBytes = 24'000'000;
+inline constexpr std::int64_t PictureCacheBytes = 24'000'000, PrescaledCacheBytes = 20'000'000;
 // Frames a fade may be held black while the new screen's art is decoded.
 inline constexpr int MaxHoldFrames = 8;
 

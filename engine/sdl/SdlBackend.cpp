@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -89,6 +92,12 @@ bool SdlBackend::open() {
         return false;
     }
     videoInit_ = true;
+#ifdef __GLIBC__
+    // Pictures come and go by the megabyte: each gets pages of its own, given
+    // back when it is released, rather than heap that only ever grows (glibc
+    // otherwise raises this threshold after the first large free).
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
     if (const char* path = std::getenv("MORVANE_FRAME_TRACE"); path && *path) trace_ = std::fopen(path, "w");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touch screens: fingers arrive as finger events; no mouse copies of them.

@@ -460,6 +460,7 @@ TEST_F(LayersTest, theStaticLayersFollowAnyChangeBeneathWhatMoves) {
 
 TEST_F(LayersTest, pictureTexturesStayWithinTheirBudgetAndComeBackWhenShownAgain) {
     // Pictures of 1000 × 1000 pixels, 4 MB each: twelve are more than the cache keeps.
+    static_assert(12 * 4'000'000 > sdl::PictureCacheBytes);
     constexpr int Count = 12;
     std::vector<Picture*> pictures;
     for (int i = 0; i < Count; ++i) {
