@@ -75,8 +75,9 @@ TEST(FastEvaluator, aSpinGoesToTheRoundCoreExactlyWhenItHitsAFeature) {
 namespace sim {
 namespace {
 
-// The fast path's own spins: a plain spin pays what the reference pays on its
-// cells, a spin goes to the core exactly when it hits, a seed repeats them.
+// The fast path's own spins, paid and free: a spin without a hit pays what the
+// reference pays on its cells, a spin goes to the core exactly when it hits,
+// and a seed repeats them.
 TEST(FastMachine, spinsPayLikeTheReferenceAndGoToTheCoreExactlyWhenTheyHit) {
     for (MachineId id : AllMachines) {
         SCOPED_TRACE(std::string(machineName(id)));
@@ -84,7 +85,9 @@ TEST(FastMachine, spinsPayLikeTheReferenceAndGoToTheCoreExactlyWhenTheyHit) {
         FastMachine first(id, 100, 23), again(id, 100, 23);
         int bigWins = 0;
         for (int i = 0; i < 200'000; ++i) {
-            const FastSpin a = first.spin(), b = again.spin();
+            // Every fifth spin a free spin, which has a draw of its own.
+            const bool free = i % 5 == 4;
+            const FastSpin a = free ? first.freeSpin() : first.spin(), b = free ? again.freeSpin() : again.spin();
             ASSERT_EQ(a.bigWin, b.bigWin) << i;
             ASSERT_EQ(a.needsCore, b.needsCore) << i;
             ASSERT_EQ(a.linePay, b.linePay) << i;
@@ -103,7 +106,8 @@ TEST(FastMachine, spinsPayLikeTheReferenceAndGoToTheCoreExactlyWhenTheyHit) {
             else ASSERT_EQ(a.grid, g) << i;
         }
         const double p = 1.0 / maxBigWinFrequency(id);
-        EXPECT_NEAR(bigWins / 200'000.0, p, 2.576 * std::sqrt(p * (1 - p) / 200'000));
+        constexpr double Paid = 160'000;
+        EXPECT_NEAR(bigWins / Paid, p, 2.576 * std::sqrt(p * (1 - p) / Paid));
     }
 }
 

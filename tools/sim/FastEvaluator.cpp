@@ -182,33 +182,40 @@ bool FastMachine::drawCells(const ReelFaces& f, VisibleGrid& cells) {
 
 // The sixteen lanes one by one: true when the spin hits a feature.
 bool FastMachine::spinLanes(const ReelFaces& f, const std::uint64_t (&w)[4], bool withBigWin, bool& bigWin) {
-    const std::uint32_t big = static_cast<std::uint32_t>(w[3] >> 48) * bigWinDraw_.range;
-    bool rejected = withBigWin && (big & 0xFFFF) < bigWinDraw_.threshold;
+    // Locals throughout: a byte stored into a member may alias any member,
+    // which would reload the tables after every cell.
+    const BoundedDraw bigDraw = bigWinDraw_;
+    const int fire = fire_, hitReels = hitReels_;
+    const std::uint32_t big = static_cast<std::uint32_t>(w[3] >> 48) * bigDraw.range;
+    bool rejected = withBigWin && (big & 0xFFFF) < bigDraw.threshold;
     std::uint32_t seenOnAll = ~0u;
     int fires = 0;
+    VisibleGrid cells;
     for (int reel = 0; reel < ReelCount; ++reel) {
         const BoundedDraw d = f.draw[reel];
+        const std::array<std::uint8_t, 16>& symbol = f.symbol[reel];
         std::uint32_t seen = 0;
         for (int row = 0; row < VisibleRows; ++row) {
             const int lane = reel * VisibleRows + row;
             const std::uint32_t x = static_cast<std::uint32_t>(w[lane >> 2] >> ((lane & 3) * 16)) & 0xFFFF;
             const std::uint32_t m = x * d.range;
             rejected |= (m & 0xFFFF) < d.threshold;
-            const std::uint8_t s = f.symbol[reel][m >> 16];
-            cells_[lane] = s;
+            const std::uint8_t s = symbol[m >> 16];
+            cells[lane] = s;
             seen |= 1u << s;
-            fires += reel == 0 && s == fire_;
+            fires += reel == 0 && s == fire;
         }
-        if (reel < hitReels_) seenOnAll &= seen;
+        if (reel < hitReels) seenOnAll &= seen;
     }
-    cells_[PadCell] = 0;
+    cells[PadCell] = 0;
+    cells_ = cells;
     if (rejected) [[unlikely]] {
         // A draw fell in the biased low part: the spin is drawn again, slowly.
         bigWin = withBigWin && draw(bigWinDraw_) == 0;
         return !bigWin && drawCells(f, cells_);
     }
     bigWin = withBigWin && (big >> 16) == 0;
-    return (hitReels_ > 0 && (seenOnAll & hitMask_) != 0) || (fire_ != 0 && fires == VisibleRows);
+    return (hitReels > 0 && (seenOnAll & hitMask_) != 0) || (fire != 0 && fires == VisibleRows);
 }
 
 FastSpin FastMachine::spin() { return play(plain_, true); }

@@ -169,14 +169,12 @@ struct SpinPlayer {
     }
 
     // A round to its paid evaluation, through any super-spin re-spins.
-    RoundResult settle(Tally& t, bool freeSpin) {
+    RoundResult settle() {
         RoundResult r = settleRound(def, state);
         while (r.held) {
             startRound(def, state, rng);
             r = settleRound(def, state);
         }
-        (void)t;
-        (void)freeSpin;
         return r;
     }
 
@@ -203,13 +201,13 @@ struct SpinPlayer {
                     state.superSpin = rumel::startSuperSpin(rumel::afterDraw(state.superSpin, *def.data, f.grid));
                     ++t.superSpinsFree;
                 }
-                ret[FreeSpinLines] += settle(t, true).totalWin;
+                ret[FreeSpinLines] += settle().totalWin;
                 continue;
             }
             const SpinStart s = startRound(def, state, rng);
             if (s.superSpinTriggered) ++t.superSpinsFree;
             ++t.freeSpinsPlayed;
-            ret[FreeSpinLines] += settle(t, true).totalWin;
+            ret[FreeSpinLines] += settle().totalWin;
         }
     }
 
@@ -279,7 +277,7 @@ struct SpinPlayer {
             ++t.superSpinsPaid;
             feature = true;
         }
-        const RoundResult r = settle(t, false);
+        const RoundResult r = settle();
         ret[feature ? FeatureLines : PlainLines] = r.totalWin;
         followUp(r, ret, t);
         record(t, fast->stake(), ret, r.totalWin);
@@ -295,7 +293,7 @@ struct SpinPlayer {
         if (s.expandingWild) ++t.expandingWilds;
         if (s.superSpinTriggered) ++t.superSpinsPaid;
         const bool feature = s.expandingWild || s.superSpinTriggered;
-        const RoundResult r = settle(t, false);
+        const RoundResult r = settle();
         ret[feature ? FeatureLines : forced ? BigWinLines : PlainLines] = r.totalWin;
         followUp(r, ret, t);
         record(t, s.stake, ret, r.totalWin);
