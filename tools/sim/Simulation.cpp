@@ -422,7 +422,10 @@ SimResult simulate(const SimOptions& options, const std::function<void(std::int6
         result.fresh.meanRtp[c] = sum / n;
         result.fresh.sdRtp[c] = std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n)));
     }
-    result.levelUpBonus = levelUpBonusOver(options.spins, totalBet(*def.data, options.lineMultiplier));
+    // A round that awards free spins scores nothing: those spins are left out.
+    const auto scoring = static_cast<std::int64_t>(
+        std::llround(static_cast<double>(options.spins) * (1.0 - result.exact.freeSpinRate)));
+    result.levelUpBonus = levelUpBonusOver(scoring, totalBet(*def.data, options.lineMultiplier));
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
 }
