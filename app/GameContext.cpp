@@ -58,7 +58,12 @@ bool GameContext::saveProfile() {
 void GameContext::saveFailed() {
     if (saveFailureShown_) return;
     saveFailureShown_ = true;
-    engine.alerts.show({.title = SaveFailedTitle, .message = SaveFailedMessage, .buttons = {"OK"}});
+    // The game's own alert, not a screen's: it stays up whatever screen follows.
+    engine.alerts.show({.title = SaveFailedTitle,
+                        .message = SaveFailedMessage,
+                        .buttons = {"OK"},
+                        .onComplete = nullptr,
+                        .owner = eng::NoOwner});
 }
 
 void GameContext::useBackgroundSaves() {
