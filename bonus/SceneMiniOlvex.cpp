@@ -19,6 +19,7 @@ constexpr ui::Location SideRightAt{320 - SideHalfWidth, 180};
 
 constexpr double OfferSize = 60;
 constexpr double CounterSize = 20;
+constexpr double FitPadding = 4;  // design units kept free beside the amounts
 constexpr ui::Location RisksLeftAt{20, -94.5};
 constexpr ui::Location MaxBonusAt{10, -126};  // its left end
 // Captions sit just left of the text they name.
@@ -94,6 +95,16 @@ void SceneMiniOlvex::create(const eng::Params& params) {
     maxBonus_->name = "MaxBonus";
     shownWhilePlaying_.insert(shownWhilePlaying_.end(), {offer_, risksLeft_, maxBonus_});
 
+    // The offer stays between the two side pictures, the maximum left of the right one.
+    namespace F = ui::TextFit;
+    const double pad = FitPadding * g.xScale;
+    offerFit_ = F::FittedNumber(offer_, offer_->measure());
+    offerFit_.setMaxWidth(F::roomBetween(offer_->x, *left, *right, pad));
+    offerFit_.show(bonusAmountTextProperty_.totalBonusAmount);
+    maxFit_ = F::FittedNumber(maxBonus_, maxBonus_->measure());
+    maxFit_.setMaxWidth(F::roomRightOf(maxBonus_->x, {right}, pad));
+    maxFit_.show(bonusAmountTextProperty_.miniGameMaxBonus);
+
     title_ = createTitle(image_, root, g);
     result_ = createResultPanel(image_, root, g);
 
@@ -132,7 +143,7 @@ void SceneMiniOlvex::setButtonsEnabled(bool enabled) {
 
 void SceneMiniOlvex::showOffer(std::int64_t offer) {
     bonusAmountTextProperty_.totalBonusAmount = offer;
-    offer_->setText(UtilityBasic::comma(offer));
+    offerFit_.show(offer);
 }
 
 void SceneMiniOlvex::onRisk() {

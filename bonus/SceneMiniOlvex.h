@@ -28,6 +28,7 @@
 #include "bonus/BonusOverlay.h"
 #include "bonus/OlvexRiskRules.h"
 #include "engine/Scene.h"
+#include "ui/TextFit.h"
 #include "ui/UtilityImage.h"
 
 #include <cstdint>
@@ -63,6 +64,7 @@ private:
     eng::Text* offer_ = nullptr;
     eng::Text* risksLeft_ = nullptr;
     eng::Text* maxBonus_ = nullptr;
+    ui::TextFit::FittedNumber offerFit_, maxFit_;
     std::vector<eng::DisplayObject*> shownWhilePlaying_;  // all that the start shows and the result hides
     eng::Picture* title_ = nullptr;
     ResultPanel result_;
