@@ -112,7 +112,7 @@ eng::Picture* createCaption(ui::UtilityImage& image, eng::Group& group, const Gl
 
 void ResultPanel::show(std::int64_t total) {
     picture->isVisible = true;
-    amount.showNumber(total, AmountSlotShare * (picture->contentBounds().xMax - picture->contentBounds().xMin));
+    amount.showNumber(total, AmountSlotShare * ui::TextFit::roomInside(*picture, 0));
     amount.setVisible(true);
 }
 

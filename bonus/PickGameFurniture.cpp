@@ -46,7 +46,7 @@ PickCounters createPickCounters(ui::UtilityImage& image, eng::Group& group, int 
     // Room up to the "total" caption on the left and the screen's edge on the right.
     const double x = out.total->x, pad = image.place({TotalPadding, 0}).x - image.place({0, 0}).x;
     double room = image.place({app::GlobalVariable::boardBackgroundWidth / 2, 0}).x - pad - x;
-    if (out.captions.size() > TotalCaption) room = std::min(room, x - out.captions[TotalCaption]->contentBounds().xMax - pad);
+    if (out.captions.size() > TotalCaption) room = std::min(room, x - ui::TextFit::localBounds(*out.captions[TotalCaption]).xMax - pad);
     out.totalFit = ui::TextFit::FittedNumber(out.total, out.total->measure());
     out.totalFit.setMaxWidth(2 * std::max(0.0, room));
     out.totalFit.show(0);

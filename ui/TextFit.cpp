@@ -82,11 +82,20 @@ Fitted fitString(const eng::Text::Measure& measure, const std::string& font, dou
     return fitForms(measure, font, size, maxWidth, {text});
 }
 
+eng::DisplayObject::Bounds localBounds(const eng::DisplayObject& obj) {
+    eng::DisplayObject::Bounds b = obj.contentBounds();
+    if (!obj.parent()) return b;
+    const auto inverse = obj.parent()->worldTransform().inverse();
+    if (!inverse) return b;
+    const eng::Point lo = inverse->apply({b.xMin, b.yMin}), hi = inverse->apply({b.xMax, b.yMax});
+    return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
+}
+
 double roomRightOf(double x, std::initializer_list<const eng::DisplayObject*> limits, double pad) {
     double edge = 1e300;
     for (const eng::DisplayObject* limit : limits)
         if (limit) {
-            const auto b = limit->contentBounds();
+            const auto b = localBounds(*limit);
             // A frame the text starts inside limits it by its right edge, a
             // neighbour further right by its left edge.
             edge = std::min(edge, b.xMin > x ? b.xMin : b.xMax);
@@ -95,12 +104,12 @@ double roomRightOf(double x, std::initializer_list<const eng::DisplayObject*> li
 }
 
 double roomBetween(double x, const eng::DisplayObject& left, const eng::DisplayObject& right, double pad) {
-    const double l = left.contentBounds().xMax + pad, r = right.contentBounds().xMin - pad;
+    const double l = localBounds(left).xMax + pad, r = localBounds(right).xMin - pad;
     return std::max(0.0, 2 * std::min(x - l, r - x));
 }
 
 double roomInside(const eng::DisplayObject& frame, double pad) {
-    const auto b = frame.contentBounds();
+    const auto b = localBounds(frame);
     return std::max(0.0, b.xMax - b.xMin - 2 * pad);
 }
 

@@ -43,6 +43,12 @@ Fitted fitNumber(const eng::Text::Measure& measure, const std::string& font, dou
 Fitted fitString(const eng::Text::Measure& measure, const std::string& font, double size, double maxWidth,
                  const std::string& text);
 
+// An object's bounds in its own group's coordinates, where the texts beside
+// it are placed: an overlay may still be zooming in while it is built.
+eng::DisplayObject::Bounds localBounds(const eng::DisplayObject& obj);
+
+// Rooms are measured in the coordinates of the neighbours' group, which the
+// text shares with them.
 // Room, in content units, for a left-aligned text starting at `x`: up to the
 // nearest left edge of `limits` (a frame, the next button) less `pad`.
 double roomRightOf(double x, std::initializer_list<const eng::DisplayObject*> limits, double pad);

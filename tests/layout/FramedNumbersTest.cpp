@@ -152,6 +152,22 @@ TEST_P(FramedNumbers, popUpAmountsStayInTheirPictures) {
     }
 }
 
+TEST_P(FramedNumbers, riskGameOfferStaysBetweenItsSidePictures) {
+    // The largest offer at the top rung (five total bets), and fifty times that.
+    for (std::int64_t amount : {std::int64_t{2'000'000'000}, std::int64_t{99'999'999'999}}) {
+        SCOPED_TRACE("offer " + std::to_string(amount));
+        auto h = start("SceneBoardOlvex", returningPlayer());
+        h->engine().scenes.showOverlay(
+            "SceneMiniOlvex", {.params = {{"miniGameMinBonus", amount}, {"miniGameMaxBonus", amount}, {"miniGameClick", 3}}});
+        h->advanceMs(1500);
+        SCOPED_TRACE(static_cast<eng::Text&>(object(*h, "Offer")).text() + " at " + std::to_string(static_cast<eng::Text&>(object(*h, "Offer")).fontSize()));
+        EXPECT_TRUE(leftOf(object(*h, "SideLeft"), object(*h, "Offer")));
+        EXPECT_TRUE(leftOf(object(*h, "Offer"), object(*h, "SideRight")));
+        EXPECT_TRUE(leftOf(object(*h, "MaxBonus"), object(*h, "SideRight")));
+        EXPECT_TRUE(readable(object(*h, "Offer"), 60));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySize, FramedNumbers,
                          ::testing::Combine(::testing::ValuesIn(Sizes),
                                             ::testing::Range(0, static_cast<int>(metrics().size()))),
