@@ -182,7 +182,7 @@ std::uint64_t Renderer::signature(const eng::DisplayObject& obj, const eng::Affi
     case eng::Kind::Sprite:
     case eng::Kind::Button: {
         const auto& pic = static_cast<const eng::Picture&>(obj);
-        mix(h, std::hash<std::string>{}(pic.file()));
+        mix(h, static_cast<std::uint64_t>(std::hash<std::string>{}(pic.file())));
         mix(h, pic.tint);
         for (const auto& p : pic.cornerOffset) mix(h, p.x), mix(h, p.y);
         if (obj.kind() == eng::Kind::Sprite) mix(h, static_cast<std::uint64_t>(static_cast<const eng::Sprite&>(obj).frame()));
