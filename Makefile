@@ -13,7 +13,7 @@ WEB_ENV := EM_CACHE=$(abspath $(WEB_DEPS))/em-cache EM_FROZEN_CACHE= NODE_PATH=/
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test setup build build-sanitize unit sanitize e2e window soak fuzz clean web serve web-test
+.PHONY: run test setup build build-sanitize unit sanitize e2e window soak soak-kills fuzz clean web serve web-test
 
 run: build
 	./$(RELEASE)/morvane $(ARGS)
@@ -56,8 +56,9 @@ e2e: build
 window: build
 	tests/window/run.sh $(RELEASE)/morvane
 
-# Long runs, outside `make test`.
-soak: build
+# Long runs, outside `make test`: `make soak` runs every soak-* part.
+soak: soak-kills
+soak-kills: build
 	MORVANE_KILLS=1000 $(RELEASE)/tests/reliability/reliability_tests --gtest_filter='KillTest.*' --gtest_brief=1
 
 # libFuzzer (clang) on the profile, settings and script readers, FUZZ_SECONDS each.
