@@ -13,7 +13,7 @@ WEB_ENV := EM_CACHE=$(abspath $(WEB_DEPS))/em-cache EM_FROZEN_CACHE= NODE_PATH=/
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test setup build build-sanitize unit sanitize e2e window soak soak-kills fuzz clean web serve web-test
+.PHONY: run test setup build build-sanitize unit sanitize e2e window soak soak-kills fuzz clean web serve web-test web-bench web-tour
 
 run: build
 	./$(RELEASE)/morvane $(ARGS)
@@ -85,6 +85,13 @@ serve: web
 # The page in a real headless browser at a phone's size.
 web-test: web
 	@tests/web/run.sh $(WEB)
+
+# Outside `make test`: the page's figures, and a walk through the whole game.
+web-bench: web
+	@tests/web/run.sh $(WEB) bench.mjs
+
+web-tour: web
+	@tests/web/run.sh $(WEB) tour.mjs
 
 clean:
 	rm -rf build

@@ -29,6 +29,19 @@ async function run() {
   assert.deepEqual(canvasPixels, [844 * 3, 390 * 3], 'the canvas is drawn at the screen\'s own pixels');
   await page.screenshot({ path: path.join(shots, 'phone-lobby.png') });
 
+  step = 'held upright the page asks to turn, and the canvas follows the screen';
+  const canvasIs = (w, h) => b.waitFor(`a ${w}x${h} canvas`,
+    () => page.evaluate((w, h) => Module.canvas.width === w && Module.canvas.height === h, w, h));
+  const rotatePrompt = () => page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+  await page.setViewport({ ...b.phone, width: 390, height: 844 });
+  await canvasIs(390 * 3, 844 * 3);
+  assert.equal(await rotatePrompt(), 'flex', 'the rotate prompt shows in portrait');
+  await page.screenshot({ path: path.join(shots, 'phone-portrait.png') });
+  await page.setViewport(b.phone);
+  await canvasIs(844 * 3, 390 * 3);
+  assert.equal(await rotatePrompt(), 'none', 'no rotate prompt in landscape');
+  await b.sleep(300);
+
   step = 'a touch on the Tavik tile opens its board';
   await b.touch(page, 'SceneBoardTavik');
   await b.waitForScene(page, 'SceneBoardTavik');
@@ -98,6 +111,13 @@ async function run() {
   assert.equal((await b.storedProfile(page)).totalAmount, 300000, 'a first-run balance');
   await page.evaluate(() => Module.storageSettled());
   await page.screenshot({ path: path.join(shots, 'phone-lobby-fresh.png') });
+
+  step = 'offline, the page starts from its service worker';
+  await b.waitFor('the service worker', () => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await b.waitForScene(page, 'SceneMenu', 30000);
+  await page.setOfflineMode(false);
 
   step = 'the console shows no error';
   const bad = log.filter((l) => ['error', 'pageerror', 'requestfailed', 'assert'].includes(l.type));

@@ -74,6 +74,14 @@ try {
   await b.sleep(300);
   await shot('options-sound-off');
   await b.touch(page, 'SoundOff');
+  // Links open in a new tab, the game stays where it is.
+  const opened = new Promise((resolve) => browser.once('targetcreated', resolve));
+  await b.touch(page, 'Rate');
+  const tab = await Promise.race([opened, b.sleep(5000).then(() => null)]);
+  if (!tab) throw new Error('Rate opened no new tab');
+  console.log('web tour: Rate opened a tab at ' + tab.url());
+  const other = await tab.page();
+  if (other) await other.close();
   await b.touch(page, 'Back');
   await sceneIs('SceneMenu');
 
@@ -102,10 +110,13 @@ try {
   // Its second round opens the risk game.
   await playRound('SceneBoardOlvex', 4000);
   await b.waitFor('a second round', async () => {
+    if ((await b.scene(page)).endsWith('SceneMiniOlvex')) return true;
+    if ((await b.storedProfile(page)).totalSpinTimes.SceneBoardOlvex >= 2) return true;
+    // (During free spins the touch does nothing and the series plays on.)
     await b.touch(page, 'Spin');
-    await b.sleep(1000);
-    return (await b.storedProfile(page)).totalSpinTimes.SceneBoardOlvex >= 2;
-  }, 20000);
+    await b.sleep(2000);
+    return false;
+  }, 120000);
   await b.waitFor('the risk game', async () => (await b.scene(page)).endsWith('SceneMiniOlvex'), 20000);
   await b.sleep(1500);
   await shot('olvex-risk-game');
