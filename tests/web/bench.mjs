@@ -36,21 +36,31 @@ const watchLobby = () => {
   requestAnimationFrame(look);
 };
 
-// Times every step of the game's frame loop for `ms`.
-async function frameCosts(page, ms) {
-  return page.evaluate((ms) => new Promise((resolve) => {
+// Times every step of the game's frame loop for `ms`: the main thread's
+// share, and with `finish` also the wait for the GPU (here software GL) to
+// draw it. perGameFrameMs: all of it shared out over the game's frames.
+async function frameCosts(page, ms, finish) {
+  return page.evaluate((ms, finish) => new Promise((resolve) => {
     const costs = [], gaps = [];
+    const gl = Module.canvas.getContext('webgl') || Module.canvas.getContext('webgl2');
     let start = 0, last = 0;
     Module.preMainLoop = () => { start = performance.now(); if (last) gaps.push(start - last); last = start; };
-    Module.postMainLoop = () => costs.push(performance.now() - start);
+    const pixel = new Uint8Array(4);
+    // Reading a pixel back waits until the GPU has drawn the whole frame.
+    Module.postMainLoop = () => {
+      if (finish && gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      costs.push(performance.now() - start);
+    };
     setTimeout(() => {
       Module.preMainLoop = Module.postMainLoop = undefined;
       const pick = (a, q) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
       const r = (x) => Math.round(x * 100) / 100;
-      resolve({ frames: costs.length, medianMs: r(pick(costs, 0.5)), p95Ms: r(pick(costs, 0.95)),
+      // The game draws 30 frames a second whatever the display's rate.
+      const perGameFrame = costs.reduce((a, c) => a + c, 0) / (ms / 1000 * 30);
+      resolve({ steps: costs.length, perGameFrameMs: r(perGameFrame), medianMs: r(pick(costs, 0.5)), p95Ms: r(pick(costs, 0.95)),
         maxMs: r(Math.max(...costs)), frameIntervalMs: r(pick(gaps, 0.5)) });
     }, ms);
-  }), ms);
+  }), ms, finish);
 }
 
 const firstLobby = [];
@@ -65,17 +75,18 @@ for (let run = 0; run < 3; ++run) {
   if (run < 2) { await context.close(); continue; }
 
   await b.sleep(1000);
-  const lobby = await frameCosts(page, 4000);
+  const lobby = await frameCosts(page, 3000, false);
+  const lobbyDrawn = await frameCosts(page, 3000, true);
   await b.click(page, 'SceneBoardTavik');
   await b.waitForScene(page, 'SceneBoardTavik');
   await b.sleep(1000);
-  const board = await frameCosts(page, 3000);
   await b.click(page, 'Spin');
   // The first round: reels, the expanding wild and the win, about ten seconds.
-  const spin = await frameCosts(page, 9000);
+  const spin = await frameCosts(page, 4000, false);
+  const spinDrawn = await frameCosts(page, 4000, true);
   await context.close();
   console.log(JSON.stringify({ sizes, downloadGzipMB: mb(download), firstLobbyFrameMs: firstLobby,
-    frameCost1280x720: { lobby, board, spin } }, null, 1));
+    frameCost1280x720: { lobby, lobbyDrawn, spin, spinDrawn } }));
 }
 
 await browser.close();
