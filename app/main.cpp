@@ -96,8 +96,11 @@ int runWindowed(const app::Options& o) {
     engine.interstitials = &interstitials;
     const std::string folder = o.profileDir.empty() ? backend.device().storageFolder() : o.profileDir;
     app::GameContext game(engine, app::loadSettings(settingsFile(), engine.console), folder, seedOf(o));
-    // A sync on slow storage must never hold a frame up.
+#ifndef __EMSCRIPTEN__
+    // A sync on slow storage must never hold a frame up. (The browser has no
+    // threads here: its saves go to memory and reach IndexedDB asynchronously.)
     game.useBackgroundSaves();
+#endif
     // Purchases go through the sandbox store: a confirmation, and no money charged.
     shop::SandboxStore store(engine, app::productPrefix(game.settings, shop::SandboxStore::StoreName));
     engine.store = &store;
