@@ -792,7 +792,9 @@ void SceneBoard::refreshLevel() {
 }
 
 BoardPhase SceneBoard::phase() const {
-    if (game_.engine.scenes.overlay() && game_.engine.scenes.current() == this) return BoardPhase::Overlay;
+    // An overlay asked for counts from that moment: the board takes no touch beneath it any more.
+    const eng::SceneManager& scenes = game_.engine.scenes;
+    if ((scenes.overlay() || scenes.modalOverlayOpenOrComing()) && scenes.current() == this) return BoardPhase::Overlay;
     return phase_;
 }
 
