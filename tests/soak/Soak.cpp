@@ -169,10 +169,10 @@ private:
         report_.coinsCredited += coins;
     }
 
-    // Runs `act` and tells whether it awarded the free coins of the board or
-    // the lobby bonus (each restarts its own clock). A tap can come to
-    // nothing (an alert that opens in that very frame cancels it), so what
-    // counts is what happened, not what was asked.
+    // Runs `act` (a tap on a bonus that is due) and tells whether it awarded
+    // the free coins of the board or the lobby bonus: each restarts its own
+    // clock. A tap can come to nothing (an alert that opens in that very
+    // frame cancels it), so what counts is what happened, not what was asked.
     bool whenAwarded(bool lobbyBonus, const std::function<void()>& act) {
         const std::int64_t& clock = lobbyBonus ? gs().menuBonusStartTime : gs().startTime;
         const std::int64_t before = clock;
@@ -282,7 +282,8 @@ private:
                 const std::int64_t price = lobby ? lobby::LobbyRules::useBoostNumber : SceneBoard::FreeCoinsGemPrice;
                 const std::int64_t amount = lobby ? lobby::LobbyRules::lobbyBonusAmount(level()) : freeCoinAmount(level());
                 lastActivity_ = nowMs();
-                if (whenAwarded(lobby, [this] { h_.pressAlert("Use Gems"); })) {
+                // An answer is never cut short: pressed, the award is made.
+                if (h_.pressAlert("Use Gems")) {
                     gemsExpected_ -= price;
                     credit(amount);
                     ++report_.speedUps;
