@@ -6,17 +6,19 @@
 namespace eng {
 
 Scheduler::Scheduler() {
-    owners_.push_back({"(none)", false});
+    ownerAlive_.push_back(false); // 0 is no owner
     timers_.reserve(256);
 }
 
-OwnerId Scheduler::createOwner(std::string name) {
-    owners_.push_back({std::move(name), true});
-    return static_cast<OwnerId>(owners_.size() - 1);
+OwnerId Scheduler::createOwner(std::string) {
+    // One bit an owner, never reused: a screen shown a thousand times in a
+    // session leaves a thousand bits, and a stale id stays dead.
+    ownerAlive_.push_back(true);
+    return static_cast<OwnerId>(ownerAlive_.size() - 1);
 }
 
 bool Scheduler::ownerAlive(OwnerId owner) const {
-    return owner < owners_.size() && owners_[owner].alive;
+    return owner < ownerAlive_.size() && ownerAlive_[owner];
 }
 
 void Scheduler::addOwnerDestroyedHook(std::function<void(OwnerId)> hook) {
@@ -25,7 +27,7 @@ void Scheduler::addOwnerDestroyedHook(std::function<void(OwnerId)> hook) {
 
 void Scheduler::destroyOwner(OwnerId owner) {
     if (!ownerAlive(owner)) return;
-    owners_[owner].alive = false;
+    ownerAlive_[owner] = false;
     for (std::uint32_t slot = 0; slot < timers_.size(); ++slot) {
         if (timers_[slot].live && timers_[slot].owner == owner) release(slot);
     }

@@ -100,10 +100,6 @@ private:
         std::function<void()> fn;
         bool removed = false;
     };
-    struct Owner {
-        std::string name;
-        bool alive = false;
-    };
 
     Timer* get(TimerId id);
     const Timer* get(TimerId id) const;
@@ -118,7 +114,7 @@ private:
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
     std::vector<Listener> listeners_;
     std::uint32_t nextListener_ = 1;
-    std::vector<Owner> owners_;
+    std::vector<bool> ownerAlive_;
     std::vector<std::function<void(OwnerId)>> ownerHooks_;
 };
 

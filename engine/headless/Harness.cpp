@@ -173,6 +173,9 @@ void Harness::clearRecords() {
     events_.clear();
     sound_->clearEvents();
     device_->clearUrls();
+    videoAds_->shown.clear();
+    interstitials_->cacheCalls.clear();
+    interstitials_->shown.clear();
     engine_->console.clear();
     engine_->alerts.clearHistory();
 }

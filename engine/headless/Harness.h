@@ -99,7 +99,7 @@ public:
     // ones only, in draw order.
     std::vector<VisibleText> visibleTexts();
     // Forgets everything recorded so far (console lines, sounds, URLs, the
-    // alerts shown), so a long run keeps no growing record.
+    // alerts and adverts shown), so a long run keeps no growing record.
     void clearRecords();
 
 private:
