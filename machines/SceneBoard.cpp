@@ -541,7 +541,7 @@ void SceneBoard::startSpin() {
     // 2. The spin sound, unless music (the free-spin series) plays.
     if (game_.engine.sound && !game_.engine.sound->isChannelPlaying(BackgroundChannel))
         game_.playSound(BackgroundChannel, SpinSound);
-    // 3.
+    // No control takes a tap while the round runs.
     disableButtons();
     // 4. Clear the last round's presentation before anything moves.
     if (!spin.reSpin) {
@@ -564,7 +564,7 @@ void SceneBoard::startSpin() {
         spinCount() = state.spinCount;
         if (spin.paid || spin.bigWinFrequencyChanged || spin.boostGiftTaken) game_.saveProfile();
     }
-    // 8, 9.
+    // The reels spin to the drawn grid; the feature and the evaluation follow on their timers.
     reels_->start(endingFrameIndex_, roundOwner_);
     if (spin.expandingWild) {
         afterTicks(eng::ms(reels_->totalSpinTimeMs()), [this, wild = spin.wild] { playExpandingWild(wild); });
@@ -588,7 +588,7 @@ void SceneBoard::evaluateRound() {
     state.endingFrameIndex = endingFrameIndex_;
     const RoundResult result = settleRound(def_, state);
 
-    // 1.
+    // The last round's lit lines go before this round is shown.
     winningLineIndex_.clear();
     win_->clearBorderList();
     if (hooks.roundSettled) hooks.roundSettled(result);
@@ -602,9 +602,9 @@ void SceneBoard::evaluateRound() {
     // The round's overlay is shown at the next frame: until it is up, a Spin
     // pressed would take a stake behind it.
     const bool overlayFollows = result.dispatch.kind != ResultCase::None;
-    // 2, 3.
+    // Free spins awarded by this round.
     if (result.freeSpinsAwarded) startFreeSpins(result.freeSpinSeriesStarted);
-    // 4, 5.
+    // Lines lit and the win credited.
     winningLineIndex_ = result.lines.winningLineIndex();
     win_->lightBorders(result.lines.borderVisibleIndex(*def_.data));
     game_.creditCoinsInSteps(result.totalWin);
@@ -615,10 +615,10 @@ void SceneBoard::evaluateRound() {
         game_.saveProfile();
         refreshLevel();
     }
-    // 8.
+    // The series ends or its next spin is timed.
     if (result.freeSpinsEnded) endFreeSpins();
     else if (result.freeSpinFollows) game_.timers.freespinTimerId = after(result.waitMs, [this] { startSpin(); });
-    // 9.
+    // Outside a series: the spin sound stops and auto-spin takes the next round.
     if (!round_.freeSpins.isFreespin) {
         if (game_.engine.sound && game_.engine.sound->isChannelPlaying(BackgroundChannel))
             game_.engine.sound->stop(BackgroundChannel);
@@ -626,7 +626,7 @@ void SceneBoard::evaluateRound() {
         else if (overlayFollows) buttonsAwaitOverlay_ = true;
         else enableButtons();
     }
-    // 10.
+    // The win presented: lines, then the count over the reels.
     if (!winningLineIndex_.empty()) win_->showWinningLines(winningLineIndex_, roundOwner_);
     win_->presentWin(result.totalWin, endingFrameIndex_, roundOwner_);
     // 11. The prompt decides no money: its chance comes from the cosmetic stream.
@@ -646,9 +646,9 @@ void SceneBoard::evaluateRound() {
     const bool pending = scheduler.isPending(game_.timers.freespinTimerId) ||
                          scheduler.isPending(game_.timers.autospinTimerId);
     phase_ = pending ? BoardPhase::Waiting : BoardPhase::Ready;
-    // 12.
+    // The round's pop-up or bonus game.
     dispatch(result.dispatch);
-    // 13.
+    // A wild that paid nothing leaves its overlay up only a while.
     if (result.hits.wildHit && winningLineIndex_.empty() && def_.hasExpandingWild)
         after(HideWildDelayMs, [this] {
             if (hooks.hideWildOverlay) hooks.hideWildOverlay();

@@ -13,18 +13,7 @@ using machines::ReelCount;
 namespace {
 constexpr std::uint8_t PadCell = 15;  // always 0: no symbol, no pay
 constexpr int VisibleRows = 3;
-
-std::uint64_t splitmix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
 } // namespace
-
-FastRandom::FastRandom(std::uint64_t seed) {
-    for (auto& s : s_) s = splitmix(seed);
-}
 
 VisibleGrid visibleCells(const machines::Grid& grid) {
     VisibleGrid cells{};

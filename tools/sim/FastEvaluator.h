@@ -13,31 +13,11 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/Random.h"
 #include "machines/MachineData.h"
 #include "tools/sim/Machines.h"
 
 namespace sim {
-
-// xoshiro256** inline, seeded like eng::Random.
-class FastRandom {
-public:
-    explicit FastRandom(std::uint64_t seed);
-    std::uint64_t next() {
-        const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
-        const std::uint64_t t = s_[1] << 17;
-        s_[2] ^= s_[0];
-        s_[3] ^= s_[1];
-        s_[1] ^= s_[2];
-        s_[0] ^= s_[3];
-        s_[2] ^= t;
-        s_[3] = rotl(s_[3], 45);
-        return result;
-    }
-
-private:
-    static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    std::uint64_t s_[4];
-};
 
 // A bounded draw over 0..range-1 from 16 random bits, without division:
 // Lemire's multiply and shift, with the rare biased low part rejected
@@ -131,7 +111,7 @@ private:
         }
     }
 
-    FastRandom rng_;
+    eng::Random rng_; // the game's own generator, inline in its header
     std::uint64_t bits_ = 0;
     int left_ = 0;
     FastEvaluator eval_;
