@@ -146,13 +146,17 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
     case eng::Kind::Sprite:
     case eng::Kind::Button: drawPicture(static_cast<const eng::Picture&>(obj), m, alpha); break;
     case eng::Kind::Text:
-        if (pass_ == Pass::Draw) drawText(static_cast<const eng::Text&>(obj), m, alpha); break;
+        if (pass_ == Pass::Draw) drawText(static_cast<const eng::Text&>(obj), m, alpha);
+        break;
     case eng::Kind::Rect:
-        if (pass_ == Pass::Draw) drawRect(static_cast<const eng::Rect&>(obj), m, alpha); break;
+        if (pass_ == Pass::Draw) drawRect(static_cast<const eng::Rect&>(obj), m, alpha);
+        break;
     case eng::Kind::Polyline:
-        if (pass_ == Pass::Draw) drawPolyline(static_cast<const eng::Polyline&>(obj), m, alpha); break;
+        if (pass_ == Pass::Draw) drawPolyline(static_cast<const eng::Polyline&>(obj), m, alpha);
+        break;
     case eng::Kind::Spinner:
-        if (pass_ == Pass::Draw) drawSpinner(static_cast<const eng::Spinner&>(obj), m, alpha); break;
+        if (pass_ == Pass::Draw) drawSpinner(static_cast<const eng::Spinner&>(obj), m, alpha);
+        break;
     case eng::Kind::DragSurface: break;
     }
 }
@@ -241,7 +245,7 @@ std::size_t Renderer::drawStaticLayers(const eng::Affine& view) {
             if (staticTexture_) SDL_DestroyTexture(staticTexture_);
             // In the output's own format, so the copy is a plain one.
             SDL_Window* window = SDL_RenderGetWindow(renderer_);
-            const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_ARGB8888;
+            const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_ARGB8888};
             staticTexture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
             staticW_ = outW_;
             staticH_ = outH_;
@@ -603,57 +607,218 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
     SDL_QueryTexture(tex, &format, nullptr, &tw, &th);
     SDL_Rect src{int(std::lround(uv[0] * tw)), int(std::lround(uv[1] * th)), int(std::lround((uv[4] - uv[0]) * tw)),
                  int(std::lround((uv[5] - uv[1]) * th))};
-    if (software_ && (src.w != int(dst.w) || src.h != int(dst.h))) {
-        if (SDL_Texture* scaled = prescaled(tex, src, int(dst.w), int(dst.h))) {
-            tex = scaled;
-            src = {0, 0, int(dst.w), int(dst.h)};
+    const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
+    if (software_ && (src.w != int(dst.w) || src.h != int(dst.h) || flip)) {
+        if (const Scaled* scaled = prescaled(tex, src, int(dst.w), int(dst.h), flip)) {
+            copyRuns(*scaled, int(dst.x), int(dst.y), color);
+            return true;
         }
     }
     const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(format) && color.a == 255;
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex, color.a);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 
-SDL_Texture* Renderer::prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+namespace {
+
+// Blocks of a pre-scaled picture sorted by what their alpha asks for.
+constexpr int RunBlockW = 32, RunBlockH = 16;
+// Rectangles grow down at most this far, so packed shelves waste little.
+constexpr int MaxRunH = 64;
+// Below this share of non-transparent pixels the runs are packed into a
+// smaller texture; above it the picture keeps its own layout.
+constexpr double PackBelowCoverage = 0.6;
+
+struct Block {
+    SDL_Rect rect;
+    bool opaque;
+};
+
+// The picture's non-transparent parts as rectangles: blocks in a band that
+// are alike merge sideways, and a rectangle grows down while the band below
+// has the same one. A picture without alpha is one opaque rectangle.
+std::vector<Block> visibleBlocks(const SDL_Surface* s) {
+    std::vector<Block> out;
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) {
+        out.push_back({{0, 0, s->w, s->h}, true});
+        return out;
+    }
+    const int shift = s->format->Ashift;
+    const int cols = (s->w + RunBlockW - 1) / RunBlockW;
+    std::vector<std::size_t> open;  // rectangles that reached the band above
+    std::vector<std::size_t> next;
+    enum : std::uint8_t { Empty, Mixed, Solid };
+    std::vector<std::uint8_t> kind(static_cast<std::size_t>(cols));
+    for (int by = 0; by < s->h; by += RunBlockH) {
+        const int bh = std::min(RunBlockH, s->h - by);
+        for (int c = 0; c < cols; ++c) {
+            const int x0 = c * RunBlockW, x1 = std::min(s->w, x0 + RunBlockW);
+            unsigned lo = 255, hi = 0;
+            for (int y = by; y < by + bh && (lo == 255 || hi == 0); ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = x0; x < x1; ++x) {
+                    const unsigned a = (row[x] >> shift) & 0xFF;
+                    lo = std::min(lo, a), hi = std::max(hi, a);
+                }
+            }
+            kind[std::size_t(c)] = hi == 0 ? Empty : lo == 255 ? Solid : Mixed;
+        }
+        next.clear();
+        for (int c = 0; c < cols;) {
+            const auto k = kind[std::size_t(c)];
+            int e = c + 1;
+            while (e < cols && kind[std::size_t(e)] == k) ++e;
+            if (k != Empty) {
+                const int x = c * RunBlockW, w = std::min(s->w, e * RunBlockW) - x;
+                const bool opaque = k == Solid;
+                auto same = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
+                    const Block& b = out[i];
+                    return b.rect.x == x && b.rect.w == w && b.opaque == opaque && b.rect.y + b.rect.h == by &&
+                           b.rect.h + bh <= MaxRunH;
+                });
+                if (same != open.end()) {
+                    out[*same].rect.h += bh;
+                    next.push_back(*same);
+                } else {
+                    out.push_back({{x, by, w, bh}, opaque});
+                    next.push_back(out.size() - 1);
+                }
+            }
+            c = e;
+        }
+        std::swap(open, next);
+    }
+    return out;
+}
+
+// The texture's pixels scaled (linear) to w × h and mirrored as asked; null on failure.
+SDL_Surface* scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip) {
+    void* data = nullptr;
+    int pitch = 0, tw = 0, th = 0;
+    Uint32 format = 0;
+    SDL_QueryTexture(tex, &format, nullptr, &tw, &th);
+    if (SDL_LockTexture(tex, nullptr, &data, &pitch) != 0) return nullptr;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(data, tw, th, 32, pitch, format);
+    SDL_Surface* to = from ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
+    SDL_Rect area = src;
+    if (to && SDL_SoftStretchLinear(from, &area, to, nullptr) != 0) {
+        SDL_FreeSurface(to);
+        to = nullptr;
+    }
+    SDL_UnlockTexture(tex);
+    if (from) SDL_FreeSurface(from);
+    if (!to) return nullptr;
+    // Mirrored here, so no copy of it ever needs SDL's flipping path.
+    auto* base = static_cast<Uint8*>(to->pixels);
+    if (flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(base + y * to->pitch);
+            std::reverse(row, row + w);
+        }
+    if (flip & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(base + y * to->pitch, base + y * to->pitch + w * 4, base + (h - 1 - y) * to->pitch);
+    return to;
+}
+
+} // namespace
+
+const Renderer::Scaled* Renderer::prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip) {
     int access = 0;
     Uint32 format = 0;
     if (SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
         return nullptr;
     const std::int64_t pixels = std::int64_t(w) * h;
     if (pixels > MaxPrescaledPixels) return nullptr;
-    Scaled& e = scaled_[ScaledKey{tex, src.x, src.y, src.w, src.h, w, h}];
+    Scaled& e = scaled_[ScaledKey{tex, src.x, src.y, src.w, src.h, w, h, flip}];
     if (e.firstFrame == 0) e.firstFrame = frame_;
     e.lastFrame = frame_;
-    if (e.texture) return e.texture;
+    if (e.ready) return &e;
     // A size seen for one frame only is likely a running scale transition.
-    if (e.firstFrame == frame_ || scaledPixels_ + pixels > MaxPrescaledTotal) return nullptr;
-    void* data = nullptr;
-    int pitch = 0;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    if (SDL_LockTexture(tex, nullptr, &data, &pitch) != 0) return nullptr;
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(data, tw, th, 32, pitch, format);
-    SDL_Surface* to = from ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
-    SDL_Rect area = src;
-    if (to && SDL_SoftStretchLinear(from, &area, to, nullptr) == 0) {
-        e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (e.texture) {
-            SDL_UpdateTexture(e.texture, nullptr, to->pixels, to->pitch);
-            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    if (e.firstFrame == frame_) return nullptr;
+    // One that did not fit is tried again only now and then.
+    if (e.refusedFrame && frame_ - e.refusedFrame < PrescaledIdleFrames) return nullptr;
+    SDL_Surface* whole = scaledCopy(tex, src, w, h, flip);
+    if (!whole) return nullptr;
+
+    const std::vector<Block> blocks = visibleBlocks(whole);
+    std::int64_t visible = 0;
+    for (const Block& b : blocks) visible += std::int64_t(b.rect.w) * b.rect.h;
+    std::vector<Run> runs;
+    SDL_Surface* image = whole;
+    if (double(visible) >= PackBelowCoverage * double(pixels)) {
+        for (const Block& b : blocks) runs.push_back({b.rect, b.rect.x, b.rect.y, b.opaque});
+    } else if (!blocks.empty()) {
+        // Packed on shelves, tallest first: the texture holds little more than the visible parts.
+        std::vector<std::size_t> order(blocks.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return blocks[a].rect.h > blocks[b].rect.h; });
+        int x = 0, y = 0, shelf = 0, used = 0;
+        for (std::size_t i : order) {
+            const SDL_Rect& r = blocks[i].rect;
+            if (x + r.w > w) x = 0, y += shelf, shelf = 0;
+            runs.push_back({{x, y, r.w, r.h}, r.x, r.y, blocks[i].opaque});
+            x += r.w;
+            used = std::max(used, x);
+            shelf = std::max(shelf, r.h);
+        }
+        image = SDL_CreateRGBSurfaceWithFormat(0, used, y + shelf, 32, format);
+        if (image) {
+            SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+            for (const Run& run : runs) {
+                SDL_Rect from{run.x, run.y, run.from.w, run.from.h}, into = run.from;
+                SDL_BlitSurface(whole, &from, image, &into);
+            }
         }
     }
-    SDL_UnlockTexture(tex);
-    if (from) SDL_FreeSurface(from);
-    if (to) SDL_FreeSurface(to);
-    if (!e.texture) return nullptr;
-    e.pixels = pixels;
-    scaledPixels_ += pixels;
+    // A wholly transparent picture keeps no texture and draws nothing.
+    const std::int64_t kept = runs.empty() || !image ? 0 : std::int64_t(image->w) * image->h;
+    if (image && kept > 0 && (scaledPixels_ + kept <= MaxPrescaledTotal || makeRoomForPrescaled(kept))) {
+        e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, image->w, image->h);
+        if (e.texture) SDL_UpdateTexture(e.texture, nullptr, image->pixels, image->pitch);
+    }
+    if (image && image != whole) SDL_FreeSurface(image);
+    SDL_FreeSurface(whole);
+    if (!image || (kept > 0 && !e.texture)) {
+        e.refusedFrame = frame_;
+        return nullptr;
+    }
+    e.runs = std::move(runs);
+    e.pixels = e.texture ? kept : 0;
+    e.ready = true;
+    scaledPixels_ += e.pixels;
     ++stats_.prescales;
-    return e.texture;
+    return &e;
+}
+
+void Renderer::copyRuns(const Scaled& scaled, int left, int top, SDL_Color color) {
+    if (!scaled.texture) return;
+    SDL_SetTextureColorMod(scaled.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(scaled.texture, color.a);
+    for (const Run& run : scaled.runs) {
+        const SDL_Rect to{left + run.x, top + run.y, run.from.w, run.from.h};
+        if (to.x >= outW_ || to.y >= outH_ || to.x + to.w <= 0 || to.y + to.h <= 0) continue;
+        SDL_SetTextureBlendMode(scaled.texture, run.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, scaled.texture, &run.from, &to);
+    }
+}
+
+bool Renderer::makeRoomForPrescaled(std::int64_t pixels) {
+    // The least recently drawn go first; nothing this frame has drawn does.
+    std::vector<std::map<ScaledKey, Scaled>::iterator> order;
+    for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
+        if (it->second.ready && it->second.lastFrame != frame_) order.push_back(it);
+    std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.lastFrame < b->second.lastFrame; });
+    for (auto it : order) {
+        if (scaledPixels_ + pixels <= MaxPrescaledTotal) break;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        scaledPixels_ -= it->second.pixels;
+        scaled_.erase(it);
+    }
+    return scaledPixels_ + pixels <= MaxPrescaledTotal;
 }
 
 void Renderer::sweepPrescaled(bool all, SDL_Texture* source) {

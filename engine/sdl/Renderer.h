@@ -75,6 +75,7 @@ public:
     std::size_t cachedTexts() const { return texts_.size(); }
     std::int64_t pictureBytes() const { return pictureBytes_; }
     std::size_t cachedPictures() const { return pictures_.size(); }
+    std::int64_t prescaledPixels() const { return scaledPixels_; }
 
 private:
     struct Vertex2 {
@@ -105,10 +106,21 @@ private:
     void drawSpinner(const eng::Spinner& spinner, const eng::Affine& m, double alpha);
 
     // Software renderer only: upright pictures drawn at one size for more
-    // than a frame are scaled once (linear) and then copied unscaled, which
-    // is many times cheaper than a scaled, blended blit.
-    SDL_Texture* prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, int h);
+    // than a frame are scaled once (linear, any flip applied) and then copied
+    // unscaled, which is many times cheaper than a scaled, blended blit.
+    // Only the parts that are not fully transparent are kept and copied, and
+    // the fully opaque ones are copied without blending: a frame or a glow
+    // over the whole screen is mostly empty.
+    struct Run {
+        SDL_Rect from;  // in the pre-scaled texture
+        int x, y;       // from the picture's top-left corner on the output
+        bool opaque;
+    };
+    struct Scaled;
+    const Scaled* prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip);
+    void copyRuns(const Scaled& scaled, int left, int top, SDL_Color color);
     void sweepPrescaled(bool all = false, SDL_Texture* source = nullptr);
+    bool makeRoomForPrescaled(std::int64_t pixels);
 
     // The picture's texture; null while it is still being decoded and
     // `wait` is false.
@@ -159,13 +171,15 @@ private:
     std::map<const eng::Text*, TextEntry> texts_;
     struct ScaledKey {
         SDL_Texture* source;
-        int x, y, w, h, toW, toH;
+        int x, y, w, h, toW, toH, flip;
         auto operator<=>(const ScaledKey&) const = default;
     };
     struct Scaled {
         SDL_Texture* texture = nullptr; // made on the second frame that asks
-        std::uint64_t firstFrame = 0, lastFrame = 0;
-        std::int64_t pixels = 0;
+        std::vector<Run> runs;
+        bool ready = false;
+        std::uint64_t firstFrame = 0, lastFrame = 0, refusedFrame = 0;
+        std::int64_t pixels = 0; // the texture's
     };
     bool software_ = false;
     std::map<ScaledKey, Scaled> scaled_;

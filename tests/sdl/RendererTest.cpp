@@ -192,6 +192,40 @@ TEST_F(RendererTest, scaledPicturesDrawTheSameOnceScaledAhead) {
     EXPECT_EQ(canvas.renderer().stats().prescales, 4u);
 }
 
+TEST_F(RendererTest, scaledAheadOnlyTheVisiblePartsAreKeptAndTheyDrawTheSame) {
+    // Opaque corners, see-through and half-transparent cells, the rest empty:
+    // what the scaled copy keeps is much smaller than the picture, and it
+    // draws, mirrored or not, what SDL's own scaled copy drew.
+    constexpr SDL_Color Clear{0, 0, 0, 0}, Half{0, 0, 255, 128};
+    assets.cells("frame.png", 20, 20, 6, 4,
+                 {Red,   Clear, Clear, Clear, Clear, Green, //
+                  Clear, Clear, Clear, Clear, Clear, Clear, //
+                  Clear, Clear, Half,  Clear, Clear, Clear, //
+                  Blue,  Clear, Clear, Clear, Clear, Yellow});
+    assets.png("under.png", 480, 320, White);
+    stage().insert(picture("under.png"))->setAnchor(0, 0);
+    auto frame = stage().insert(picture("frame.png"));
+    frame->setPosition(240, 160);
+    for (const double sx : {3.0, -3.0}) {
+        frame->setScale(sx, 3);
+        canvas.draw(); // scaled by SDL
+        std::vector<SDL_Color> first;
+        for (int y = 0; y < 320; y += 7)
+            for (int x = 0; x < 480; x += 7) first.push_back(canvas.pixel(x, y));
+        const auto prescales = canvas.renderer().stats().prescales;
+        canvas.draw(); // from the copy scaled ahead
+        EXPECT_EQ(canvas.renderer().stats().prescales, prescales + 1);
+        std::size_t i = 0;
+        for (int y = 0; y < 320; y += 7)
+            for (int x = 0; x < 480; x += 7) {
+                SCOPED_TRACE(testing::Message() << "scale x " << sx);
+                ASSERT_TRUE(pixelIs(canvas, x, y, first[i++], 8));
+            }
+    }
+    EXPECT_TRUE(pixelIs(canvas, 240 + 170, 160 - 110, Red)) << "mirrored: the red corner is on the right";
+    EXPECT_LT(canvas.renderer().prescaledPixels(), 2 * (360 * 240 / 2)) << "the empty cells are not kept (two copies)";
+}
+
 TEST_F(RendererTest, buttonShowsItsPressedPictureWhileHeld) {
     auto b = stage().insert(make<Button>("up.png", "down.png", 20, 20));
     b->setPosition(100, 100);
