@@ -23,7 +23,7 @@ constexpr double DisabledShade = 0.55, DisabledOpacity = 0.8;
 // Pre-scaled pictures: at most this many pixels each and in all, and gone
 // after this many frames unused.
 constexpr std::int64_t MaxPrescaledPixels = 4'000'000, MaxPrescaledTotal = PrescaledCacheBytes / 4;
-constexpr std::uint64_t PrescaledIdleFrames = 60;
+constexpr std::uint64_t PrescaledIdleFrames = 60, PrescaledKeepFrames = 2;
 constexpr float FullUv[8] = {0, 0, 0, 1, 1, 1, 1, 0}; // top-left, bottom-left, bottom-right, top-right
 
 // Decoding threads: a core is left to the main thread where there are more.
@@ -58,8 +58,7 @@ Renderer::~Renderer() {
         if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
     if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
     if (staticTexture_) SDL_DestroyTexture(staticTexture_);
-    for (auto& [text, e] : texts_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [text, e] : texts_) release(e);
     for (auto& [key, e] : scaled_)
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
@@ -343,7 +342,8 @@ void Renderer::drawText(const eng::Text& text, const eng::Affine& m, double alph
         const eng::Point p = m.apply(local[i]);
         corners[i] = {p.x, p.y};
     }
-    quad(e->texture, corners, FullUv, toSdlColor(text.color, alpha));
+    const SDL_Color color = toSdlColor(text.color, alpha);
+    quad(e->texture, corners, FullUv, e->white ? SDL_Color{255, 255, 255, color.a} : color);
 }
 
 void Renderer::drawRect(const eng::Rect& rect, const eng::Affine& m, double alpha) {
@@ -510,7 +510,7 @@ Renderer::TextEntry* Renderer::textTexture(const eng::Text& text) {
     TextEntry& e = it->second;
     // A destroyed text's address may be reused by a new one before the sweep.
     if (!fresh && e.watched && e.owner.expired()) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        release(e);
         e = TextEntry{};
         fresh = true;
     }
@@ -519,28 +519,64 @@ Renderer::TextEntry* Renderer::textTexture(const eng::Text& text) {
         e.watched = !e.owner.expired();
     }
     e.lastFrame = frame_;
-    if (e.texture && e.revision == text.revision() && e.pixelSize == px) return &e;
+    const SDL_Color c = toSdlColor(text.color, 1);
+    const Uint32 tint = Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
+    if (e.texture && e.revision == text.revision() && e.pixelSize == px) {
+        if (e.white && e.tint != tint) recolour(e, tint);
+        return &e;
+    }
 
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    e.texture = nullptr;
+    release(e);
     e.revision = text.revision();
     e.pixelSize = px;
     ++stats_.textRenders;
     TTF_Font* font = fonts_ ? fonts_->font(text.font(), px) : nullptr;
     if (!font) return &e;
-    // Rendered in white; the vertex colour gives it the text's colour, so a
-    // colour change needs no new texture.
+    // Rendered in white and coloured by the vertex colour (on a GPU) or in a
+    // coloured copy (software), so a colour change needs no new rendering.
     if (SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.text().c_str(), SDL_Color{255, 255, 255, 255})) {
-        e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
         e.width = surf->w;
         e.height = surf->h;
-        SDL_FreeSurface(surf);
-        if (e.texture) {
-            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        if (software_ && surf->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            e.white = surf;
+            recolour(e, tint);
+        } else {
+            e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+            SDL_FreeSurface(surf);
+            if (e.texture) {
+                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+            }
         }
     }
     return &e;
+}
+
+void Renderer::recolour(TextEntry& e, Uint32 tint) {
+    // The white rendering's colour channels are all 255: the text's colour
+    // goes straight into them, its coverage stays in the alpha.
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    e.tint = tint;
+    SDL_Surface* coloured = SDL_DuplicateSurface(e.white);
+    if (!coloured) return;
+    for (int y = 0; y < coloured->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(coloured->pixels) + y * coloured->pitch);
+        for (int x = 0; x < coloured->w; ++x) row[x] = (row[x] & 0xFF000000u) | tint;
+    }
+    e.texture = SDL_CreateTextureFromSurface(renderer_, coloured);
+    SDL_FreeSurface(coloured);
+    if (e.texture) {
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    }
+}
+
+void Renderer::release(TextEntry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.white) SDL_FreeSurface(e.white);
+    e.texture = nullptr;
+    e.white = nullptr;
 }
 
 void Renderer::sweepTexts() {
@@ -550,7 +586,7 @@ void Renderer::sweepTexts() {
         // texture only while they are drawn.
         const bool gone = e.watched ? e.owner.expired() : e.lastFrame != frame_;
         if (gone) {
-            if (e.texture) SDL_DestroyTexture(e.texture);
+            release(e);
             it = texts_.erase(it);
         } else {
             ++it;
@@ -608,12 +644,7 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
     SDL_Rect src{int(std::lround(uv[0] * tw)), int(std::lround(uv[1] * th)), int(std::lround((uv[4] - uv[0]) * tw)),
                  int(std::lround((uv[5] - uv[1]) * th))};
     const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
-    if (software_ && (src.w != int(dst.w) || src.h != int(dst.h) || flip)) {
-        if (const Scaled* scaled = prescaled(tex, src, int(dst.w), int(dst.h), flip)) {
-            copyRuns(*scaled, int(dst.x), int(dst.y), color);
-            return true;
-        }
-    }
+    if (software_ && drawPrescaled(tex, src, int(dst.x), int(dst.y), int(dst.w), int(dst.h), flip, color)) return true;
     const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(format) && color.a == 255;
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
@@ -695,6 +726,28 @@ std::vector<Block> visibleBlocks(const SDL_Surface* s) {
 }
 
 // The texture's pixels scaled (linear) to w × h and mirrored as asked; null on failure.
+constexpr Uint32 White = 0xFFFFFFFF;
+Uint32 packed(SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a; }
+
+// What SDL's colour and alpha modulation does to each pixel, done once.
+void bake(SDL_Surface* s, Uint32 colour) {
+    const unsigned mod[4] = {colour >> 24, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF};
+    const SDL_PixelFormat& f = *s->format;
+    const unsigned shift[4] = {f.Rshift, f.Gshift, f.Bshift, f.Ashift};
+    const int channels = f.Amask ? 4 : 3;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 p = row[x];
+            for (int c = 0; c < channels; ++c) {
+                const Uint32 v = (p >> shift[c]) & 0xFF;
+                p = (p & ~(0xFFu << shift[c])) | ((v * mod[c] / 255) << shift[c]);
+            }
+            row[x] = p;
+        }
+    }
+}
+
 SDL_Surface* scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip) {
     void* data = nullptr;
     int pitch = 0, tw = 0, th = 0;
@@ -726,14 +779,51 @@ SDL_Surface* scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int
 
 } // namespace
 
-const Renderer::Scaled* Renderer::prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip) {
+bool Renderer::drawPrescaled(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, int flip, SDL_Color color) {
+    const bool reshaped = src.w != w || src.h != h || flip;
+    const Uint32 colour = packed(color);
+    if (!reshaped && colour == White) return false; // a plain copy already
     int access = 0;
+    if (SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        std::int64_t(w) * h > MaxPrescaledPixels)
+        return false;
+    ScaledKey key{tex, src.x, src.y, src.w, src.h, w, h, flip, colour};
+    if (colour != White) {
+        if (const Scaled* baked = prescaled(key)) {
+            copyRuns(*baked, x, y, {255, 255, 255, baked->alphaLeft});
+            return true;
+        }
+        if (!reshaped) return false;
+    }
+    key.colour = White;
+    if (const Scaled* plain = prescaled(key)) {
+        copyRuns(*plain, x, y, color);
+        return true;
+    }
+    // A moving picture's rounded size can change by a pixel from frame to
+    // frame: the copy a pixel larger or smaller stands in for it.
+    for (const auto& [dw, dh] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}}) {
+        ScaledKey near = key;
+        near.toW += dw;
+        near.toH += dh;
+        auto it = scaled_.find(near);
+        if (it != scaled_.end() && it->second.ready) {
+            it->second.lastFrame = frame_;
+            copyRuns(it->second, x, y, color);
+            return true;
+        }
+    }
+    return false;
+}
+
+const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
+    SDL_Texture* tex = key.source;
+    const SDL_Rect src{key.x, key.y, key.w, key.h};
+    const int w = key.toW, h = key.toH, flip = key.flip;
     Uint32 format = 0;
-    if (SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
-        return nullptr;
+    SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
     const std::int64_t pixels = std::int64_t(w) * h;
-    if (pixels > MaxPrescaledPixels) return nullptr;
-    Scaled& e = scaled_[ScaledKey{tex, src.x, src.y, src.w, src.h, w, h, flip}];
+    Scaled& e = scaled_[key];
     if (e.firstFrame == 0) e.firstFrame = frame_;
     e.lastFrame = frame_;
     if (e.ready) return &e;
@@ -743,6 +833,8 @@ const Renderer::Scaled* Renderer::prescaled(SDL_Texture* tex, const SDL_Rect& sr
     if (e.refusedFrame && frame_ - e.refusedFrame < PrescaledIdleFrames) return nullptr;
     SDL_Surface* whole = scaledCopy(tex, src, w, h, flip);
     if (!whole) return nullptr;
+    if (key.colour != White) bake(whole, key.colour);
+    e.alphaLeft = whole->format->Amask ? 255 : Uint8(key.colour & 0xFF);
 
     const std::vector<Block> blocks = visibleBlocks(whole);
     std::int64_t visible = 0;
@@ -807,10 +899,13 @@ void Renderer::copyRuns(const Scaled& scaled, int left, int top, SDL_Color color
 }
 
 bool Renderer::makeRoomForPrescaled(std::int64_t pixels) {
-    // The least recently drawn go first; nothing this frame has drawn does.
+    // The least recently drawn go first. What the last frames drew stays:
+    // when the screen needs more than the budget, a part of it stays scaled
+    // ahead and the rest is scaled as it is drawn, rather than every copy
+    // being made again each frame.
     std::vector<std::map<ScaledKey, Scaled>::iterator> order;
     for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
-        if (it->second.ready && it->second.lastFrame != frame_) order.push_back(it);
+        if (it->second.ready && it->second.lastFrame + PrescaledKeepFrames < frame_) order.push_back(it);
     std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.lastFrame < b->second.lastFrame; });
     for (auto it : order) {
         if (scaledPixels_ + pixels <= MaxPrescaledTotal) break;

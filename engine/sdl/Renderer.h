@@ -89,6 +89,11 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         std::uint64_t lastFrame = 0;
+        // Software renderer: the white rendering is kept, and the texture
+        // holds it in the text's colour (`tint`), so drawing it needs no
+        // colour modulation, which SDL's blitter does slowly.
+        SDL_Surface* white = nullptr;
+        Uint32 tint = 0xFFFFFF;
     };
     struct Texture {
         SDL_Texture* texture = nullptr;
@@ -116,8 +121,17 @@ private:
         int x, y;       // from the picture's top-left corner on the output
         bool opaque;
     };
+    // A colour that stays the same is baked in too (SDL's blitter modulates
+    // slowly); while it changes, the white copy is modulated instead.
     struct Scaled;
-    const Scaled* prescaled(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip);
+    struct ScaledKey {
+        SDL_Texture* source;
+        int x, y, w, h, toW, toH, flip;
+        Uint32 colour; // RGBA baked in; white for none
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    bool drawPrescaled(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, int flip, SDL_Color color);
+    const Scaled* prescaled(const ScaledKey& key);
     void copyRuns(const Scaled& scaled, int left, int top, SDL_Color color);
     void sweepPrescaled(bool all = false, SDL_Texture* source = nullptr);
     bool makeRoomForPrescaled(std::int64_t pixels);
@@ -130,6 +144,8 @@ private:
     void sweepPictures();
     const Texture& placeholder();
     TextEntry* textTexture(const eng::Text& text);
+    void recolour(TextEntry& e, Uint32 tint);
+    static void release(TextEntry& e);
     void sweepTexts();
 
     // Geometry is batched while the texture stays the same.
@@ -169,14 +185,10 @@ private:
     double holdCurtain_ = 0; // the curtain drawn after a hold, fading out
     Texture placeholder_;
     std::map<const eng::Text*, TextEntry> texts_;
-    struct ScaledKey {
-        SDL_Texture* source;
-        int x, y, w, h, toW, toH, flip;
-        auto operator<=>(const ScaledKey&) const = default;
-    };
     struct Scaled {
         SDL_Texture* texture = nullptr; // made on the second frame that asks
         std::vector<Run> runs;
+        Uint8 alphaLeft = 255; // the opacity still to apply (a picture without alpha keeps it out)
         bool ready = false;
         std::uint64_t firstFrame = 0, lastFrame = 0, refusedFrame = 0;
         std::int64_t pixels = 0; // the texture's
