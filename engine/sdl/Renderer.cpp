@@ -1,5 +1,7 @@
 #include "engine/sdl/Renderer.h"
 
+#include "engine/sdl/Blend.h"
+
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace sdl {
 
@@ -44,8 +47,8 @@ SDL_Color toSdlColor(const eng::Color& c, double alpha) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
 }
 
-Renderer::Renderer(eng::Engine& engine, SDL_Renderer* renderer, std::shared_ptr<Fonts> fonts)
-    : engine_(engine), renderer_(renderer), fonts_(std::move(fonts)),
+Renderer::Renderer(eng::Engine& engine, SDL_Renderer* renderer, std::shared_ptr<Fonts> fonts, SDL_Surface* surface)
+    : engine_(engine), renderer_(renderer), fonts_(std::move(fonts)), surface_(surface),
       decoder_((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), decoderThreads())) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -76,6 +79,8 @@ void Renderer::draw() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    prescaledThisFrame_ = 0;
+    target_ = directTarget();
 
     const eng::Affine view{ppuX_, 0, 0, ppuY_, -c.visibleX * ppuX_, -c.visibleY * ppuY_};
     // First the pictures on and near the output are asked for, so they all
@@ -120,6 +125,47 @@ void Renderer::draw() {
     sweepTexts();
     sweepPictures();
     if (frame_ % PrescaledIdleFrames == 0) sweepPrescaled();
+}
+
+SDL_Surface* Renderer::directTarget() const {
+    if (!software_) return nullptr;
+    SDL_Surface* s = surface_;
+    if (!s)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) s = SDL_GetWindowSurface(window);
+    if (!s || s->w != outW_ || s->h != outH_ || SDL_MUSTLOCK(s)) return nullptr;
+    const Uint32 f = s->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+}
+
+bool Renderer::blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque) {
+    Uint32 format = 0;
+    int access = 0;
+    if (!target_ || SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + src.w, outW_), y1 = std::min(y + src.h, outH_);
+    if (x0 >= x1 || y0 >= y1) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_); // what was queued before lands first
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    const bool sourceAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    // A source without alpha has no meaningful top byte: copied as is only
+    // where the output has none either.
+    const bool copy = alpha == 255 && (opaque || !sourceAlpha) &&
+                      (sourceAlpha || target_->format->format == SDL_PIXELFORMAT_RGB888);
+    for (int row = y0; row < y1; ++row) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + row * target_->pitch) + x0;
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + (src.y + row - y) * pitch) +
+                         src.x + (x0 - x);
+        if (copy)
+            std::memcpy(out, in, std::size_t(x1 - x0) * 4);
+        else
+            blendRow(out, in, x1 - x0, alpha, sourceAlpha);
+    }
+    SDL_UnlockTexture(tex);
+    return true;
 }
 
 void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& parent, double parentAlpha) {
@@ -244,25 +290,35 @@ std::size_t Renderer::drawStaticLayers(const eng::Affine& view) {
             if (staticTexture_) SDL_DestroyTexture(staticTexture_);
             // In the output's own format, so the copy is a plain one.
             SDL_Window* window = SDL_RenderGetWindow(renderer_);
-            const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_ARGB8888};
-            staticTexture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+            const Uint32 format = target_ ? target_->format->format
+                                  : window ? SDL_GetWindowPixelFormat(window)
+                                           : Uint32{SDL_PIXELFORMAT_ARGB8888};
+            staticTexture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, outW_, outH_);
             staticW_ = outW_;
             staticH_ = outH_;
             if (!staticTexture_) return 0;
         }
-        flush();
-        SDL_SetRenderTarget(renderer_, staticTexture_);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        // Drawn onto the (cleared) output itself, which is then kept: the
+        // output stays the only place anything is drawn.
         drawFrom_ = 0;
         drawTo_ = stable;
         leaf_ = 0;
         drawObject(engine_.stage(), view, 1);
         flush();
-        SDL_SetRenderTarget(renderer_, nullptr);
+        void* pixels = nullptr;
+        int pitch = 0;
+        Uint32 format = 0;
+        SDL_QueryTexture(staticTexture_, &format, nullptr, nullptr, nullptr);
+        bool kept = SDL_LockTexture(staticTexture_, nullptr, &pixels, &pitch) == 0;
+        if (kept) {
+            kept = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
+            SDL_UnlockTexture(staticTexture_);
+        }
+        ++stats_.staticRedraws;
+        if (!kept) return stable;
         staticCount_ = stable;
         staticSignatures_.assign(signatures_.begin(), signatures_.begin() + static_cast<std::ptrdiff_t>(stable));
-        ++stats_.staticRedraws;
+        return staticCount_;
     }
     SDL_SetTextureBlendMode(staticTexture_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, staticTexture_, nullptr, nullptr);
@@ -564,7 +620,10 @@ void Renderer::recolour(TextEntry& e, Uint32 tint) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(coloured->pixels) + y * coloured->pitch);
         for (int x = 0; x < coloured->w; ++x) row[x] = (row[x] & 0xFF000000u) | tint;
     }
-    e.texture = SDL_CreateTextureFromSurface(renderer_, coloured);
+    // Streaming, so the software renderer's own blender can read it.
+    e.texture = SDL_CreateTexture(renderer_, coloured->format->format, SDL_TEXTUREACCESS_STREAMING, coloured->w,
+                                  coloured->h);
+    if (e.texture) SDL_UpdateTexture(e.texture, nullptr, coloured->pixels, coloured->pitch);
     SDL_FreeSurface(coloured);
     if (e.texture) {
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -644,6 +703,9 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
     SDL_Rect src{int(std::lround(uv[0] * tw)), int(std::lround(uv[1] * th)), int(std::lround((uv[4] - uv[0]) * tw)),
                  int(std::lround((uv[5] - uv[1]) * th))};
     const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
+    if (target_ && !flip && src.w == int(dst.w) && src.h == int(dst.h) && color.r == 255 && color.g == 255 &&
+        color.b == 255 && blitDirect(tex, src, int(dst.x), int(dst.y), color.a, false))
+        return true;
     if (software_ && drawPrescaled(tex, src, int(dst.x), int(dst.y), int(dst.w), int(dst.h), flip, color)) return true;
     const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(format) && color.a == 255;
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -748,24 +810,22 @@ void bake(SDL_Surface* s, Uint32 colour) {
     }
 }
 
-SDL_Surface* scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip) {
+// The texture's pixels scaled (linear) into `to` and mirrored as asked.
+bool scaleInto(SDL_Texture* tex, const SDL_Rect& src, SDL_Surface* to, int flip) {
     void* data = nullptr;
     int pitch = 0, tw = 0, th = 0;
     Uint32 format = 0;
     SDL_QueryTexture(tex, &format, nullptr, &tw, &th);
-    if (SDL_LockTexture(tex, nullptr, &data, &pitch) != 0) return nullptr;
+    if (SDL_LockTexture(tex, nullptr, &data, &pitch) != 0) return false;
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(data, tw, th, 32, pitch, format);
-    SDL_Surface* to = from ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
     SDL_Rect area = src;
-    if (to && SDL_SoftStretchLinear(from, &area, to, nullptr) != 0) {
-        SDL_FreeSurface(to);
-        to = nullptr;
-    }
+    const bool ok = from && SDL_SoftStretchLinear(from, &area, to, nullptr) == 0;
     SDL_UnlockTexture(tex);
     if (from) SDL_FreeSurface(from);
-    if (!to) return nullptr;
+    if (!ok) return false;
     // Mirrored here, so no copy of it ever needs SDL's flipping path.
     auto* base = static_cast<Uint8*>(to->pixels);
+    const int w = to->w, h = to->h;
     if (flip & SDL_FLIP_HORIZONTAL)
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<Uint32*>(base + y * to->pitch);
@@ -774,7 +834,7 @@ SDL_Surface* scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int
     if (flip & SDL_FLIP_VERTICAL)
         for (int y = 0; y < h / 2; ++y)
             std::swap_ranges(base + y * to->pitch, base + y * to->pitch + w * 4, base + (h - 1 - y) * to->pitch);
-    return to;
+    return true;
 }
 
 } // namespace
@@ -831,8 +891,25 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
     if (e.firstFrame == frame_) return nullptr;
     // One that did not fit is tried again only now and then.
     if (e.refusedFrame && frame_ - e.refusedFrame < PrescaledIdleFrames) return nullptr;
-    SDL_Surface* whole = scaledCopy(tex, src, w, h, flip);
-    if (!whole) return nullptr;
+    // A new screen asks for many at once: a few each frame keep every frame short.
+    if (prescaledThisFrame_ > 0 && prescaledThisFrame_ + pixels > std::int64_t(outW_) * outH_ / 2) return nullptr;
+    prescaledThisFrame_ += pixels;
+    // Scaled straight into a texture of its own (no second full-size copy
+    // in memory at once); packed into a smaller one when mostly empty.
+    SDL_Texture* canvas = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* data = nullptr;
+    int pitch = 0;
+    if (!canvas || SDL_LockTexture(canvas, nullptr, &data, &pitch) != 0) {
+        if (canvas) SDL_DestroyTexture(canvas);
+        return nullptr;
+    }
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, format);
+    if (!whole || !scaleInto(tex, src, whole, flip)) {
+        if (whole) SDL_FreeSurface(whole);
+        SDL_UnlockTexture(canvas);
+        SDL_DestroyTexture(canvas);
+        return nullptr;
+    }
     if (key.colour != White) bake(whole, key.colour);
     e.alphaLeft = whole->format->Amask ? 255 : Uint8(key.colour & 0xFF);
 
@@ -840,11 +917,12 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
     std::int64_t visible = 0;
     for (const Block& b : blocks) visible += std::int64_t(b.rect.w) * b.rect.h;
     std::vector<Run> runs;
-    SDL_Surface* image = whole;
-    if (double(visible) >= PackBelowCoverage * double(pixels)) {
+    SDL_Surface* packedImage = nullptr;
+    const bool pack = !blocks.empty() && double(visible) < PackBelowCoverage * double(pixels);
+    if (!pack) {
         for (const Block& b : blocks) runs.push_back({b.rect, b.rect.x, b.rect.y, b.opaque});
-    } else if (!blocks.empty()) {
-        // Packed on shelves, tallest first: the texture holds little more than the visible parts.
+    } else {
+        // On shelves, tallest first: the texture holds little more than the visible parts.
         std::vector<std::size_t> order(blocks.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return blocks[a].rect.h > blocks[b].rect.h; });
@@ -857,24 +935,31 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
             used = std::max(used, x);
             shelf = std::max(shelf, r.h);
         }
-        image = SDL_CreateRGBSurfaceWithFormat(0, used, y + shelf, 32, format);
-        if (image) {
+        packedImage = SDL_CreateRGBSurfaceWithFormat(0, used, y + shelf, 32, format);
+        if (packedImage) {
             SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
             for (const Run& run : runs) {
                 SDL_Rect from{run.x, run.y, run.from.w, run.from.h}, into = run.from;
-                SDL_BlitSurface(whole, &from, image, &into);
+                SDL_BlitSurface(whole, &from, packedImage, &into);
             }
         }
     }
-    // A wholly transparent picture keeps no texture and draws nothing.
-    const std::int64_t kept = runs.empty() || !image ? 0 : std::int64_t(image->w) * image->h;
-    if (image && kept > 0 && (scaledPixels_ + kept <= MaxPrescaledTotal || makeRoomForPrescaled(kept))) {
-        e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, image->w, image->h);
-        if (e.texture) SDL_UpdateTexture(e.texture, nullptr, image->pixels, image->pitch);
-    }
-    if (image && image != whole) SDL_FreeSurface(image);
     SDL_FreeSurface(whole);
-    if (!image || (kept > 0 && !e.texture)) {
+    SDL_UnlockTexture(canvas);
+    // A wholly transparent picture keeps no texture and draws nothing.
+    const std::int64_t kept = runs.empty()  ? 0
+                              : pack        ? (packedImage ? std::int64_t(packedImage->w) * packedImage->h : -1)
+                                            : pixels;
+    const bool room = kept >= 0 && (scaledPixels_ + kept <= MaxPrescaledTotal || makeRoomForPrescaled(kept));
+    if (room && kept > 0 && !pack) {
+        e.texture = std::exchange(canvas, nullptr);
+    } else if (room && kept > 0) {
+        e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, packedImage->w, packedImage->h);
+        if (e.texture) SDL_UpdateTexture(e.texture, nullptr, packedImage->pixels, packedImage->pitch);
+    }
+    if (packedImage) SDL_FreeSurface(packedImage);
+    if (canvas) SDL_DestroyTexture(canvas);
+    if (!room || (kept > 0 && !e.texture)) {
         e.refusedFrame = frame_;
         return nullptr;
     }
@@ -890,9 +975,11 @@ void Renderer::copyRuns(const Scaled& scaled, int left, int top, SDL_Color color
     if (!scaled.texture) return;
     SDL_SetTextureColorMod(scaled.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(scaled.texture, color.a);
+    const bool direct = target_ && color.r == 255 && color.g == 255 && color.b == 255;
     for (const Run& run : scaled.runs) {
         const SDL_Rect to{left + run.x, top + run.y, run.from.w, run.from.h};
         if (to.x >= outW_ || to.y >= outH_ || to.x + to.w <= 0 || to.y + to.h <= 0) continue;
+        if (direct && blitDirect(scaled.texture, run.from, to.x, to.y, color.a, run.opaque)) continue;
         SDL_SetTextureBlendMode(scaled.texture, run.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopy(renderer_, scaled.texture, &run.from, &to);
     }

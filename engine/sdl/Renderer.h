@@ -53,7 +53,9 @@ inline constexpr int MaxHoldFrames = 8;
 
 class Renderer {
 public:
-    Renderer(eng::Engine& engine, SDL_Renderer* renderer, std::shared_ptr<Fonts> fonts);
+    // `surface`: the surface a software renderer draws on, when it is not a
+    // window's (a window's is found through the renderer).
+    Renderer(eng::Engine& engine, SDL_Renderer* renderer, std::shared_ptr<Fonts> fonts, SDL_Surface* surface = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -156,9 +158,17 @@ private:
     void disc(Vertex2 centre, double radius, SDL_Color color);
     void flush();
 
+    // Software renderer: the output's pixels, when this renderer can blend
+    // into them itself (32-bit formats); null otherwise. SDL's queue is
+    // flushed before each such write, so the order of drawing holds.
+    SDL_Surface* directTarget() const;
+    bool blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque);
+
     eng::Engine& engine_;
     SDL_Renderer* renderer_;
     std::shared_ptr<Fonts> fonts_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Surface* target_ = nullptr;
     std::map<std::string, Texture> pictures_;
     std::int64_t pictureBytes_ = 0;
     ImageDecoder decoder_;
@@ -196,6 +206,7 @@ private:
     bool software_ = false;
     std::map<ScaledKey, Scaled> scaled_;
     std::int64_t scaledPixels_ = 0;
+    std::int64_t prescaledThisFrame_ = 0; // pixels scaled ahead by this frame
     std::uint64_t frame_ = 0;
     double ppuX_ = 1, ppuY_ = 1;
     int outW_ = 1, outH_ = 1;

@@ -17,7 +17,7 @@ SoftwareCanvas::SoftwareCanvas(eng::Engine& engine, int widthPx, int heightPx, s
         fonts = std::make_shared<Fonts>(engine.assetPath(GameFontAsset),
                                         [&engine](const std::string& line) { engine.console.print(line); });
     }
-    drawer_ = std::make_unique<Renderer>(engine, renderer_, std::move(fonts));
+    drawer_ = std::make_unique<Renderer>(engine, renderer_, std::move(fonts), surface_);
 }
 
 SoftwareCanvas::~SoftwareCanvas() {
