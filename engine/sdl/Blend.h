@@ -1,6 +1,7 @@
 #pragma once
 // Rows of 32-bit pixels blended straight into the output, for the software
-// renderer: SDL's own blender takes a pixel at a time, this one four.
+// renderer: SDL's own blender takes a pixel at a time, this one eight
+// (AVX2) or four.
 //
 // Both sides are A8R8G8B8 in memory order (SDL's ARGB8888, or RGB888 whose
 // top byte is unused). The source's alpha, times `opacity` / 255, covers

@@ -60,7 +60,6 @@ Renderer::~Renderer() {
     for (auto& [file, t] : pictures_)
         if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
     if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
-    if (staticTexture_) SDL_DestroyTexture(staticTexture_);
     for (auto& [text, e] : texts_) release(e);
     for (auto& [key, e] : scaled_)
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -77,9 +76,8 @@ void Renderer::draw() {
     ppuY_ = std::max(outH, 1) / c.visibleHeight;
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     prescaledThisFrame_ = 0;
+    covered_ = false;
     target_ = directTarget();
 
     const eng::Affine view{ppuX_, 0, 0, ppuY_, -c.visibleX * ppuX_, -c.visibleY * ppuY_};
@@ -89,8 +87,6 @@ void Renderer::draw() {
     pendingOnScreen_ = 0;
     leaf_ = 0;
     firstUncovered_ = 0;
-    firstPending_ = SIZE_MAX;
-    signatures_.clear();
     drawObject(engine_.stage(), view, 1);
     pass_ = Pass::Draw;
 
@@ -110,11 +106,12 @@ void Renderer::draw() {
     }
     // A fully closed curtain covers everything: nothing beneath is drawn.
     if (curtain < 1 && holdFrames_ == 0) {
-        const std::size_t from = drawStaticLayers(view);
-        drawFrom_ = from;
-        drawTo_ = SIZE_MAX;
+        // Cleared only when no opaque picture is about to fill the whole output.
+        if (!covered_) clearOutput();
         leaf_ = 0;
         drawObject(engine_.stage(), view, 1);
+    } else {
+        clearOutput();
     }
 
     if (curtain > 0) {
@@ -175,13 +172,8 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
     const eng::Affine m = parent * obj.localTransform();
     if (obj.kind() != eng::Kind::Group) {
         const std::size_t leaf = leaf_++;
-        if (pass_ == Pass::Prefetch) {
-            signatures_.push_back(signature(obj, m, alpha));
-        } else if (leaf < firstUncovered_ || leaf < drawFrom_ || leaf >= drawTo_) {
-            // What an opaque picture over the whole output hides is not
-            // drawn, nor what the static layers' texture already holds.
-            return;
-        }
+        // What an opaque picture over the whole output hides is not drawn.
+        if (pass_ == Pass::Draw && leaf < firstUncovered_) return;
     }
     switch (obj.kind()) {
     case eng::Kind::Group:
@@ -206,123 +198,9 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
     }
 }
 
-namespace {
-
-void mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
-void mix(std::uint64_t& h, double v) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    mix(h, bits);
-}
-void mix(std::uint64_t& h, const eng::Color& c) {
-    mix(h, c.r), mix(h, c.g), mix(h, c.b), mix(h, c.a);
-}
-
-} // namespace
-
-std::uint64_t Renderer::signature(const eng::DisplayObject& obj, const eng::Affine& m, double alpha) const {
-    // Everything that changes how a leaf looks on the output.
-    std::uint64_t h = reinterpret_cast<std::uintptr_t>(&obj);
-    mix(h, static_cast<std::uint64_t>(obj.kind()));
-    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, obj.width(), obj.height(), obj.anchorX, obj.anchorY})
-        mix(h, v);
-    switch (obj.kind()) {
-    case eng::Kind::Picture:
-    case eng::Kind::Sprite:
-    case eng::Kind::Button: {
-        const auto& pic = static_cast<const eng::Picture&>(obj);
-        mix(h, static_cast<std::uint64_t>(std::hash<std::string>{}(pic.file())));
-        mix(h, pic.tint);
-        for (const auto& p : pic.cornerOffset) mix(h, p.x), mix(h, p.y);
-        if (obj.kind() == eng::Kind::Sprite) mix(h, static_cast<std::uint64_t>(static_cast<const eng::Sprite&>(obj).frame()));
-        if (obj.kind() == eng::Kind::Button) {
-            const auto& button = static_cast<const eng::Button&>(obj);
-            mix(h, static_cast<std::uint64_t>(button.isPressed()) | static_cast<std::uint64_t>(button.isEnabled()) << 1);
-        }
-        break;
-    }
-    case eng::Kind::Text: {
-        const auto& text = static_cast<const eng::Text&>(obj);
-        mix(h, text.revision());
-        mix(h, text.fontSize());
-        mix(h, text.color);
-        break;
-    }
-    case eng::Kind::Rect: {
-        const auto& rect = static_cast<const eng::Rect&>(obj);
-        mix(h, rect.fill), mix(h, rect.stroke), mix(h, rect.strokeWidth);
-        break;
-    }
-    case eng::Kind::Polyline: {
-        const auto& line = static_cast<const eng::Polyline&>(obj);
-        mix(h, line.color), mix(h, line.strokeWidth);
-        for (const auto& p : line.points) mix(h, p.x), mix(h, p.y);
-        break;
-    }
-    case eng::Kind::Spinner: mix(h, static_cast<const eng::Spinner&>(obj).phase()); break;
-    default: break;
-    }
-    return h;
-}
-
-std::size_t Renderer::drawStaticLayers(const eng::Affine& view) {
-    if (!software_) return 0;
-    // Leaves unchanged for a few frames in a row from the bottom of the draw
-    // order up are the static layers: they are drawn once into a texture of
-    // the output's size, which is then copied as one opaque layer.
-    const std::size_t n = signatures_.size();
-    sameFrames_.resize(n, 0);
-    std::size_t stable = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        sameFrames_[i] = i < lastSignatures_.size() && lastSignatures_[i] == signatures_[i] ? sameFrames_[i] + 1 : 0;
-    }
-    while (stable < n && stable < firstPending_ && sameFrames_[stable] >= StaticAfterFrames) ++stable;
-    lastSignatures_ = signatures_;
-
-    const bool cacheHolds = staticTexture_ && staticCount_ > 0 && staticCount_ <= n && staticW_ == outW_ &&
-                            staticH_ == outH_ && staticCount_ <= firstPending_ &&
-                            std::equal(staticSignatures_.begin(), staticSignatures_.end(), signatures_.begin());
-    if (!cacheHolds) {
-        staticCount_ = 0;
-        // Worth a texture only when it saves more than a layer or two.
-        if (stable < MinStaticLeaves || stable <= firstUncovered_ + 1) return 0;
-        if (!staticTexture_ || staticW_ != outW_ || staticH_ != outH_) {
-            if (staticTexture_) SDL_DestroyTexture(staticTexture_);
-            // In the output's own format, so the copy is a plain one.
-            SDL_Window* window = SDL_RenderGetWindow(renderer_);
-            const Uint32 format = target_ ? target_->format->format
-                                  : window ? SDL_GetWindowPixelFormat(window)
-                                           : Uint32{SDL_PIXELFORMAT_ARGB8888};
-            staticTexture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, outW_, outH_);
-            staticW_ = outW_;
-            staticH_ = outH_;
-            if (!staticTexture_) return 0;
-        }
-        // Drawn onto the (cleared) output itself, which is then kept: the
-        // output stays the only place anything is drawn.
-        drawFrom_ = 0;
-        drawTo_ = stable;
-        leaf_ = 0;
-        drawObject(engine_.stage(), view, 1);
-        flush();
-        void* pixels = nullptr;
-        int pitch = 0;
-        Uint32 format = 0;
-        SDL_QueryTexture(staticTexture_, &format, nullptr, nullptr, nullptr);
-        bool kept = SDL_LockTexture(staticTexture_, nullptr, &pixels, &pitch) == 0;
-        if (kept) {
-            kept = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
-            SDL_UnlockTexture(staticTexture_);
-        }
-        ++stats_.staticRedraws;
-        if (!kept) return stable;
-        staticCount_ = stable;
-        staticSignatures_.assign(signatures_.begin(), signatures_.begin() + static_cast<std::ptrdiff_t>(stable));
-        return staticCount_;
-    }
-    SDL_SetTextureBlendMode(staticTexture_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, staticTexture_, nullptr, nullptr);
-    return staticCount_;
+void Renderer::clearOutput() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
 }
 
 void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double alpha) {
@@ -359,12 +237,11 @@ void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double
         const bool near = x1 >= -outW_ && y1 >= -outH_ && x0 <= 2.0 * outW_ && y0 <= 2.0 * outH_;
         if (!near || toSdlColor(tint, alpha).a == 0) return;
         const Texture* known = picture(*file, false);
-        if (!known && onScreen) {
-            ++pendingOnScreen_;
-            firstPending_ = std::min(firstPending_, leaf_ - 1);
-        }
-        if (known && covers(*known, corners, toSdlColor(tint, alpha)) && pic.kind() != eng::Kind::Sprite)
+        if (!known && onScreen) ++pendingOnScreen_;
+        if (known && covers(*known, corners, toSdlColor(tint, alpha)) && pic.kind() != eng::Kind::Sprite) {
             firstUncovered_ = leaf_ - 1;
+            covered_ = true;
+        }
         return;
     }
     if (!onScreen) return;

@@ -25,13 +25,15 @@
 // revision or its pixel size (fontSize × pixels per unit) changes; the entry
 // goes when the text object is destroyed (swept after each frame).
 //
-// Speed: what an opaque picture over the whole output hides is skipped;
-// with a software renderer the static layers at the bottom (the leaves
-// unchanged for a few frames) are kept drawn in one texture. Upright rectangles are drawn as copies and fills, in whole pixels;
-// only turned or distorted ones go through triangles. With a software
-// renderer, a picture drawn at one size on two frames in a row is scaled
-// once and copied unscaled from then on; the pictures' own pixels live only
-// in their (streaming) textures, which the pre-scaling reads back.
+// Speed: what an opaque picture over the whole output hides is skipped,
+// and then the output is not cleared either. Upright rectangles are drawn as
+// copies and fills, in whole pixels; only turned or distorted ones go
+// through triangles. With a software renderer (no GPU), a picture drawn at
+// one size and tint on two frames in a row is scaled once, keeping only its
+// visible parts, and copied unscaled from then on; unscaled copies are
+// blended into the output's pixels by Blend.h rather than by SDL. The
+// pictures' own pixels live only in their (streaming) textures, which the
+// pre-scaling and the blender read.
 #include "engine/Engine.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/ImageDecoder.h"
@@ -71,7 +73,6 @@ public:
         std::uint64_t prescales = 0;    // pictures scaled ahead (software renderer)
         std::uint64_t evictions = 0;    // picture textures released by the cache
         std::uint64_t heldFrames = 0;   // frames kept black while art was decoded
-        std::uint64_t staticRedraws = 0; // the static layers drawn into their texture (software)
     };
     const Stats& stats() const { return stats_; }
     std::size_t cachedTexts() const { return texts_.size(); }
@@ -178,20 +179,8 @@ private:
     // Leaves (non-group objects) in draw order; the ones before
     // firstUncovered_ lie under an opaque picture covering the output.
     std::size_t leaf_ = 0, firstUncovered_ = 0;
-    std::size_t firstPending_ = 0;           // first leaf whose picture is still being decoded
-    std::size_t drawFrom_ = 0, drawTo_ = 0;  // the leaves the draw pass draws
-    // Software renderer: the bottom leaves that stayed the same for
-    // StaticAfterFrames frames are drawn into one texture (the static layers),
-    // redrawn only when one of them changes.
-    static constexpr int StaticAfterFrames = 3;
-    static constexpr std::size_t MinStaticLeaves = 3;
-    std::uint64_t signature(const eng::DisplayObject& obj, const eng::Affine& m, double alpha) const;
-    std::size_t drawStaticLayers(const eng::Affine& view);
-    std::vector<std::uint64_t> signatures_, lastSignatures_, staticSignatures_;
-    std::vector<int> sameFrames_;
-    SDL_Texture* staticTexture_ = nullptr;
-    int staticW_ = 0, staticH_ = 0;
-    std::size_t staticCount_ = 0;
+    void clearOutput();
+    bool covered_ = false; // this frame: an opaque picture covers the whole output
     double holdCurtain_ = 0; // the curtain drawn after a hold, fading out
     Texture placeholder_;
     std::map<const eng::Text*, TextEntry> texts_;

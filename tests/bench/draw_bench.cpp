@@ -55,7 +55,6 @@ struct Played {
 
 void report(benchmark::State& state, std::vector<double>& ms, sdl::SoftwareCanvas& canvas) {
     const auto& stats = canvas.renderer().stats();
-    state.counters["staticRedraws"] = static_cast<double>(stats.staticRedraws);
     state.counters["prescales"] = static_cast<double>(stats.prescales);
     state.counters["textRenders"] = static_cast<double>(stats.textRenders);
     std::sort(ms.begin(), ms.end());

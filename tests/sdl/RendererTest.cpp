@@ -464,17 +464,15 @@ TEST_F(LayersTest, anOpaquePictureOverTheWholeOutputHidesWhatIsBeneathIt) {
     EXPECT_TRUE(pixelIs(canvas, 12, 12, SDL_Color{127, 0, 128, 255}, 8));
 }
 
-TEST_F(LayersTest, theStaticLayersFollowAnyChangeBeneathWhatMoves) {
+TEST_F(LayersTest, aChangeBeneathWhatMovesShowsAtOnce) {
     at("wall.png", 0, 0);
     Picture* middle = at("red.png", 50, 50);
     at("down.png", 120, 50);
     Picture* moving = at("up.png", 200, 200);
     for (int i = 0; i < 8; ++i) {
-        moving->x = 200 + i; // redrawn every frame above the static layers
+        moving->x = 200 + i; // moves every frame above layers that stay
         canvas.draw();
     }
-    const auto redraws = canvas.renderer().stats().staticRedraws;
-    EXPECT_GE(redraws, 1u);
     EXPECT_TRUE(pixelIs(canvas, 55, 55, Red));
     EXPECT_TRUE(pixelIs(canvas, 125, 55, Blue));
     EXPECT_TRUE(pixelIs(canvas, 210, 210, Green));
