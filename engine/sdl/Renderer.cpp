@@ -25,7 +25,7 @@ constexpr int DiscSegments = 10;
 constexpr double DisabledShade = 0.55, DisabledOpacity = 0.8;
 // Pre-scaled pictures: at most this many pixels each and in all, and gone
 // after this many frames unused.
-constexpr std::int64_t MaxPrescaledPixels = 4'000'000, MaxPrescaledTotal = PrescaledCacheBytes / 4;
+constexpr std::int64_t MaxPrescaledPixels = 4'000'000;
 constexpr std::uint64_t PrescaledIdleFrames = 60, PrescaledKeepFrames = 2;
 constexpr float FullUv[8] = {0, 0, 0, 1, 1, 1, 1, 0}; // top-left, bottom-left, bottom-right, top-right
 
@@ -827,7 +827,7 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
     const std::int64_t kept = runs.empty()  ? 0
                               : pack        ? (packedImage ? std::int64_t(packedImage->w) * packedImage->h : -1)
                                             : pixels;
-    const bool room = kept >= 0 && (scaledPixels_ + kept <= MaxPrescaledTotal || makeRoomForPrescaled(kept));
+    const bool room = kept >= 0 && (scaledPixels_ + kept <= prescaledBudget() || makeRoomForPrescaled(kept));
     if (room && kept > 0 && !pack) {
         e.texture = std::exchange(canvas, nullptr);
     } else if (room && kept > 0) {
@@ -862,6 +862,11 @@ void Renderer::copyRuns(const Scaled& scaled, int left, int top, SDL_Color color
     }
 }
 
+std::int64_t Renderer::prescaledBudget() const {
+    // A screen's pictures cover the output a few times over, whatever its size.
+    return std::max(PrescaledCacheBytes, PrescaledOutputs * 4 * std::int64_t(outW_) * outH_) / 4;
+}
+
 bool Renderer::makeRoomForPrescaled(std::int64_t pixels) {
     // The least recently drawn go first. What the last frames drew stays:
     // when the screen needs more than the budget, a part of it stays scaled
@@ -872,12 +877,12 @@ bool Renderer::makeRoomForPrescaled(std::int64_t pixels) {
         if (it->second.ready && it->second.lastFrame + PrescaledKeepFrames < frame_) order.push_back(it);
     std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.lastFrame < b->second.lastFrame; });
     for (auto it : order) {
-        if (scaledPixels_ + pixels <= MaxPrescaledTotal) break;
+        if (scaledPixels_ + pixels <= prescaledBudget()) break;
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         scaledPixels_ -= it->second.pixels;
         scaled_.erase(it);
     }
-    return scaledPixels_ + pixels <= MaxPrescaledTotal;
+    return scaledPixels_ + pixels <= prescaledBudget();
 }
 
 void Renderer::sweepPrescaled(bool all, SDL_Texture* source) {

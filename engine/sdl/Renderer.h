@@ -48,8 +48,10 @@
 
 namespace sdl {
 
-// Bytes of picture textures kept, and of pre-scaled copies (software).
+// Bytes of picture textures kept, and of pre-scaled copies (software): at
+// least PrescaledCacheBytes, or PrescaledOutputs times the output's own.
 inline constexpr std::int64_t PictureCacheBytes = 24'000'000, PrescaledCacheBytes = 20'000'000;
+inline constexpr std::int64_t PrescaledOutputs = 3;
 // Frames a fade may be held black while the new screen's art is decoded.
 inline constexpr int MaxHoldFrames = 8;
 
@@ -138,6 +140,7 @@ private:
     void copyRuns(const Scaled& scaled, int left, int top, SDL_Color color);
     void sweepPrescaled(bool all = false, SDL_Texture* source = nullptr);
     bool makeRoomForPrescaled(std::int64_t pixels);
+    std::int64_t prescaledBudget() const; // in pixels
 
     // The picture's texture; null while it is still being decoded and
     // `wait` is false.
