@@ -52,6 +52,7 @@ Renderer::Renderer(eng::Engine& engine, SDL_Renderer* renderer, std::shared_ptr<
       decoder_((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), decoderThreads())) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) prescaler_ = std::make_unique<PrescaleQueue>(decoderThreads() > 0);
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -78,6 +79,7 @@ void Renderer::draw() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     prescaledThisFrame_ = 0;
     covered_ = false;
+    collectPrescaled();
     target_ = directTarget();
 
     const eng::Affine view{ppuX_, 0, 0, ppuY_, -c.visibleX * ppuX_, -c.visibleY * ppuY_};
@@ -100,6 +102,23 @@ void Renderer::draw() {
     } else {
         holdFrames_ = 0;
     }
+    if (software_ && holdFrames_ == 0 && curtain > 0 && curtain <= lastCurtain_ && frame_ > 1 &&
+        warmFrames_ < MaxWarmFrames) {
+        pass_ = Pass::Warm;
+        pendingPrescales_ = 0;
+        leaf_ = 0;
+        drawObject(engine_.stage(), view, 1);
+        pass_ = Pass::Draw;
+        if (pendingPrescales_ > 0) {
+            ++warmFrames_;
+            ++stats_.heldFrames;
+            holdFrames_ = 1;
+            holdCurtain_ = 1;
+        }
+    } else if (curtain == 0) {
+        warmFrames_ = 0;
+    }
+    lastCurtain_ = curtain;
     if (holdFrames_ == 0 && holdCurtain_ > 0 && curtain < holdCurtain_) {
         curtain = holdCurtain_;
         holdCurtain_ = std::max(0.0, holdCurtain_ - 1.0 / 3);
@@ -173,7 +192,7 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
     if (obj.kind() != eng::Kind::Group) {
         const std::size_t leaf = leaf_++;
         // What an opaque picture over the whole output hides is not drawn.
-        if (pass_ == Pass::Draw && leaf < firstUncovered_) return;
+        if (pass_ != Pass::Prefetch && leaf < firstUncovered_) return;
     }
     switch (obj.kind()) {
     case eng::Kind::Group:
@@ -184,6 +203,7 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
     case eng::Kind::Button: drawPicture(static_cast<const eng::Picture&>(obj), m, alpha); break;
     case eng::Kind::Text:
         if (pass_ == Pass::Draw) drawText(static_cast<const eng::Text&>(obj), m, alpha);
+        if (pass_ == Pass::Warm) textTexture(static_cast<const eng::Text&>(obj));
         break;
     case eng::Kind::Rect:
         if (pass_ == Pass::Draw) drawRect(static_cast<const eng::Rect&>(obj), m, alpha);
@@ -245,7 +265,9 @@ void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double
         return;
     }
     if (!onScreen) return;
-    const Texture& tex = *picture(*file, true);
+    const Texture* known = picture(*file, pass_ == Pass::Draw);
+    if (!known) return;
+    const Texture& tex = *known;
     float uv[8];
     std::copy(std::begin(FullUv), std::end(FullUv), uv);
     if (pic.kind() == eng::Kind::Sprite && tex.texture != placeholder_.texture) {
@@ -540,8 +562,8 @@ void Renderer::quad(SDL_Texture* tex, const Vertex2 (&c)[4], const float (&uv)[8
     if (off([](const Vertex2& v) { return v.x < 0; }) || off([](const Vertex2& v) { return v.y < 0; }) ||
         off([&](const Vertex2& v) { return v.x > outW; }) || off([&](const Vertex2& v) { return v.y > outH; }))
         return;
-    ++stats_.quads;
-    if (copyAxisAligned(tex, c, uv, color)) return;
+    if (pass_ == Pass::Draw) ++stats_.quads;
+    if (copyAxisAligned(tex, c, uv, color) || pass_ == Pass::Warm) return;
     if (tex != batchTexture_ || vertices_.empty()) {
         flush();
         batchTexture_ = tex;
@@ -567,7 +589,7 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
     const double left = std::round(std::min(x0, x1)), top = std::round(std::min(y0, y1));
     const SDL_FRect dst{float(left), float(top), float(std::round(std::max(x0, x1)) - left),
                         float(std::round(std::max(y0, y1)) - top)};
-    if (dst.w <= 0 || dst.h <= 0) return true;
+    if (dst.w <= 0 || dst.h <= 0 || (pass_ == Pass::Warm && !tex)) return true;
     flush();
     if (!tex) {
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -580,6 +602,10 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
     SDL_Rect src{int(std::lround(uv[0] * tw)), int(std::lround(uv[1] * th)), int(std::lround((uv[4] - uv[0]) * tw)),
                  int(std::lround((uv[5] - uv[1]) * th))};
     const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
+    if (pass_ == Pass::Warm) {
+        drawPrescaled(tex, src, int(dst.x), int(dst.y), int(dst.w), int(dst.h), flip, color);
+        return true;
+    }
     if (target_ && !flip && src.w == int(dst.w) && src.h == int(dst.h) && color.r == 255 && color.g == 255 &&
         color.b == 255 && blitDirect(tex, src, int(dst.x), int(dst.y), color.a, false))
         return true;
@@ -594,125 +620,8 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
 
 namespace {
 
-// Blocks of a pre-scaled picture sorted by what their alpha asks for.
-constexpr int RunBlockW = 32, RunBlockH = 16;
-// Rectangles grow down at most this far, so packed shelves waste little.
-constexpr int MaxRunH = 64;
-// Below this share of non-transparent pixels the runs are packed into a
-// smaller texture; above it the picture keeps its own layout.
-constexpr double PackBelowCoverage = 0.6;
-
-struct Block {
-    SDL_Rect rect;
-    bool opaque;
-};
-
-// The picture's non-transparent parts as rectangles: blocks in a band that
-// are alike merge sideways, and a rectangle grows down while the band below
-// has the same one. A picture without alpha is one opaque rectangle.
-std::vector<Block> visibleBlocks(const SDL_Surface* s) {
-    std::vector<Block> out;
-    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) {
-        out.push_back({{0, 0, s->w, s->h}, true});
-        return out;
-    }
-    const int shift = s->format->Ashift;
-    const int cols = (s->w + RunBlockW - 1) / RunBlockW;
-    std::vector<std::size_t> open;  // rectangles that reached the band above
-    std::vector<std::size_t> next;
-    enum : std::uint8_t { Empty, Mixed, Solid };
-    std::vector<std::uint8_t> kind(static_cast<std::size_t>(cols));
-    for (int by = 0; by < s->h; by += RunBlockH) {
-        const int bh = std::min(RunBlockH, s->h - by);
-        for (int c = 0; c < cols; ++c) {
-            const int x0 = c * RunBlockW, x1 = std::min(s->w, x0 + RunBlockW);
-            unsigned lo = 255, hi = 0;
-            for (int y = by; y < by + bh && (lo == 255 || hi == 0); ++y) {
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-                for (int x = x0; x < x1; ++x) {
-                    const unsigned a = (row[x] >> shift) & 0xFF;
-                    lo = std::min(lo, a), hi = std::max(hi, a);
-                }
-            }
-            kind[std::size_t(c)] = hi == 0 ? Empty : lo == 255 ? Solid : Mixed;
-        }
-        next.clear();
-        for (int c = 0; c < cols;) {
-            const auto k = kind[std::size_t(c)];
-            int e = c + 1;
-            while (e < cols && kind[std::size_t(e)] == k) ++e;
-            if (k != Empty) {
-                const int x = c * RunBlockW, w = std::min(s->w, e * RunBlockW) - x;
-                const bool opaque = k == Solid;
-                auto same = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
-                    const Block& b = out[i];
-                    return b.rect.x == x && b.rect.w == w && b.opaque == opaque && b.rect.y + b.rect.h == by &&
-                           b.rect.h + bh <= MaxRunH;
-                });
-                if (same != open.end()) {
-                    out[*same].rect.h += bh;
-                    next.push_back(*same);
-                } else {
-                    out.push_back({{x, by, w, bh}, opaque});
-                    next.push_back(out.size() - 1);
-                }
-            }
-            c = e;
-        }
-        std::swap(open, next);
-    }
-    return out;
-}
-
-// The texture's pixels scaled (linear) to w × h and mirrored as asked; null on failure.
 constexpr Uint32 White = 0xFFFFFFFF;
 Uint32 packed(SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a; }
-
-// What SDL's colour and alpha modulation does to each pixel, done once.
-void bake(SDL_Surface* s, Uint32 colour) {
-    const unsigned mod[4] = {colour >> 24, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF};
-    const SDL_PixelFormat& f = *s->format;
-    const unsigned shift[4] = {f.Rshift, f.Gshift, f.Bshift, f.Ashift};
-    const int channels = f.Amask ? 4 : 3;
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            Uint32 p = row[x];
-            for (int c = 0; c < channels; ++c) {
-                const Uint32 v = (p >> shift[c]) & 0xFF;
-                p = (p & ~(0xFFu << shift[c])) | ((v * mod[c] / 255) << shift[c]);
-            }
-            row[x] = p;
-        }
-    }
-}
-
-// The texture's pixels scaled (linear) into `to` and mirrored as asked.
-bool scaleInto(SDL_Texture* tex, const SDL_Rect& src, SDL_Surface* to, int flip) {
-    void* data = nullptr;
-    int pitch = 0, tw = 0, th = 0;
-    Uint32 format = 0;
-    SDL_QueryTexture(tex, &format, nullptr, &tw, &th);
-    if (SDL_LockTexture(tex, nullptr, &data, &pitch) != 0) return false;
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(data, tw, th, 32, pitch, format);
-    SDL_Rect area = src;
-    const bool ok = from && SDL_SoftStretchLinear(from, &area, to, nullptr) == 0;
-    SDL_UnlockTexture(tex);
-    if (from) SDL_FreeSurface(from);
-    if (!ok) return false;
-    // Mirrored here, so no copy of it ever needs SDL's flipping path.
-    auto* base = static_cast<Uint8*>(to->pixels);
-    const int w = to->w, h = to->h;
-    if (flip & SDL_FLIP_HORIZONTAL)
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(base + y * to->pitch);
-            std::reverse(row, row + w);
-        }
-    if (flip & SDL_FLIP_VERTICAL)
-        for (int y = 0; y < h / 2; ++y)
-            std::swap_ranges(base + y * to->pitch, base + y * to->pitch + w * 4, base + (h - 1 - y) * to->pitch);
-    return true;
-}
 
 } // namespace
 
@@ -725,6 +634,10 @@ bool Renderer::drawPrescaled(SDL_Texture* tex, const SDL_Rect& src, int x, int y
         std::int64_t(w) * h > MaxPrescaledPixels)
         return false;
     ScaledKey key{tex, src.x, src.y, src.w, src.h, w, h, flip, colour};
+    if (pass_ == Pass::Warm) {
+        if (!prescaled(key)) ++pendingPrescales_;
+        return true;
+    }
     if (colour != White) {
         if (const Scaled* baked = prescaled(key)) {
             copyRuns(*baked, x, y, {255, 255, 255, baked->alphaLeft});
@@ -764,10 +677,38 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
     if (e.firstFrame == 0) e.firstFrame = frame_;
     e.lastFrame = frame_;
     if (e.ready) return &e;
-    // A size seen for one frame only is likely a running scale transition.
-    if (e.firstFrame == frame_) return nullptr;
+    // A size seen for one frame only is likely a running scale transition
+    // (a new screen under its fade is another matter).
+    if (e.firstFrame == frame_ && pass_ != Pass::Warm) return nullptr;
     // One that did not fit is tried again only now and then.
     if (e.refusedFrame && frame_ - e.refusedFrame < PrescaledIdleFrames) return nullptr;
+    if (e.job) return nullptr; // on its way
+    // What is in flight is bounded by pixels too: each job holds its whole picture until taken.
+    if (pixels >= WorkerPixels && prescaler_ && prescaler_->inFlight() < MaxJobs &&
+        (jobs_.empty() || inFlightPixels_ + pixels <= std::int64_t(outW_) * outH_)) {
+        // The worker gets a copy of the part of the picture it needs: the
+        // picture itself may be released meanwhile.
+        void* data = nullptr;
+        int pitch = 0, tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (SDL_LockTexture(tex, nullptr, &data, &pitch) != 0) return nullptr;
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(data, tw, th, 32, pitch, format);
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, format);
+        SDL_Rect from = src;
+        const bool copied = whole && part && SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE) == 0 &&
+                            SDL_BlitSurface(whole, &from, part, nullptr) == 0;
+        SDL_UnlockTexture(tex);
+        if (whole) SDL_FreeSurface(whole);
+        if (!copied) {
+            if (part) SDL_FreeSurface(part);
+            return nullptr;
+        }
+        e.job = nextJob_++;
+        jobs_[e.job] = key;
+        inFlightPixels_ += pixels;
+        prescaler_->submit({e.job, part, {0, 0, src.w, src.h}, w, h, flip, key.colour});
+        return nullptr;
+    }
     // A new screen asks for many at once: a few each frame keep every frame short.
     if (prescaledThisFrame_ > 0 && prescaledThisFrame_ + pixels > std::int64_t(outW_) * outH_ / 2) return nullptr;
     prescaledThisFrame_ += pixels;
@@ -780,72 +721,74 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
         if (canvas) SDL_DestroyTexture(canvas);
         return nullptr;
     }
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, format);
-    if (!whole || !scaleInto(tex, src, whole, flip)) {
-        if (whole) SDL_FreeSurface(whole);
-        SDL_UnlockTexture(canvas);
-        SDL_DestroyTexture(canvas);
-        return nullptr;
-    }
-    if (key.colour != White) bake(whole, key.colour);
-    e.alphaLeft = whole->format->Amask ? 255 : Uint8(key.colour & 0xFF);
-
-    const std::vector<Block> blocks = visibleBlocks(whole);
-    std::int64_t visible = 0;
-    for (const Block& b : blocks) visible += std::int64_t(b.rect.w) * b.rect.h;
-    std::vector<Run> runs;
-    SDL_Surface* packedImage = nullptr;
-    const bool pack = !blocks.empty() && double(visible) < PackBelowCoverage * double(pixels);
-    if (!pack) {
-        for (const Block& b : blocks) runs.push_back({b.rect, b.rect.x, b.rect.y, b.opaque});
-    } else {
-        // On shelves, tallest first: the texture holds little more than the visible parts.
-        std::vector<std::size_t> order(blocks.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return blocks[a].rect.h > blocks[b].rect.h; });
-        int x = 0, y = 0, shelf = 0, used = 0;
-        for (std::size_t i : order) {
-            const SDL_Rect& r = blocks[i].rect;
-            if (x + r.w > w) x = 0, y += shelf, shelf = 0;
-            runs.push_back({{x, y, r.w, r.h}, r.x, r.y, blocks[i].opaque});
-            x += r.w;
-            used = std::max(used, x);
-            shelf = std::max(shelf, r.h);
+    SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, format);
+    void* sourceData = nullptr;
+    int sourcePitch = 0, tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    Prepared prepared;
+    if (into && SDL_LockTexture(tex, nullptr, &sourceData, &sourcePitch) == 0) {
+        if (SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(sourceData, tw, th, 32, sourcePitch, format)) {
+            prepared = prepare(source, src, into, flip, key.colour);
+            SDL_FreeSurface(source);
         }
-        packedImage = SDL_CreateRGBSurfaceWithFormat(0, used, y + shelf, 32, format);
-        if (packedImage) {
-            SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
-            for (const Run& run : runs) {
-                SDL_Rect from{run.x, run.y, run.from.w, run.from.h}, into = run.from;
-                SDL_BlitSurface(whole, &from, packedImage, &into);
-            }
-        }
+        SDL_UnlockTexture(tex);
     }
-    SDL_FreeSurface(whole);
+    if (into) SDL_FreeSurface(into);
     SDL_UnlockTexture(canvas);
-    // A wholly transparent picture keeps no texture and draws nothing.
-    const std::int64_t kept = runs.empty()  ? 0
-                              : pack        ? (packedImage ? std::int64_t(packedImage->w) * packedImage->h : -1)
-                                            : pixels;
+    return finishPrescaled(e, key, prepared, canvas, nullptr) ? &e : nullptr;
+}
+
+bool Renderer::finishPrescaled(Scaled& e, const ScaledKey& key, Prepared& prepared, SDL_Texture* canvas,
+                               SDL_Surface* image) {
+    // The copy is kept as `canvas` (already holding the whole picture), or
+    // made from the packed parts or from `image`.
+    const std::int64_t pixels = std::int64_t(key.toW) * key.toH;
+    const std::int64_t kept = !prepared.ok       ? -1
+                              : prepared.runs.empty() ? 0
+                              : prepared.packed  ? std::int64_t(prepared.packed->w) * prepared.packed->h
+                                                 : pixels;
     const bool room = kept >= 0 && (scaledPixels_ + kept <= prescaledBudget() || makeRoomForPrescaled(kept));
-    if (room && kept > 0 && !pack) {
-        e.texture = std::exchange(canvas, nullptr);
-    } else if (room && kept > 0) {
-        e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, packedImage->w, packedImage->h);
-        if (e.texture) SDL_UpdateTexture(e.texture, nullptr, packedImage->pixels, packedImage->pitch);
+    if (room && kept > 0) {
+        SDL_Surface* from = prepared.packed ? prepared.packed : image;
+        if (from) {
+            e.texture = SDL_CreateTexture(renderer_, from->format->format, SDL_TEXTUREACCESS_STREAMING, from->w, from->h);
+            if (e.texture) SDL_UpdateTexture(e.texture, nullptr, from->pixels, from->pitch);
+        } else {
+            e.texture = std::exchange(canvas, nullptr);
+        }
     }
-    if (packedImage) SDL_FreeSurface(packedImage);
+    if (prepared.packed) SDL_FreeSurface(prepared.packed);
+    prepared.packed = nullptr;
     if (canvas) SDL_DestroyTexture(canvas);
     if (!room || (kept > 0 && !e.texture)) {
         e.refusedFrame = frame_;
-        return nullptr;
+        return false;
     }
-    e.runs = std::move(runs);
+    e.runs = std::move(prepared.runs);
+    e.alphaLeft = prepared.alphaLeft;
     e.pixels = e.texture ? kept : 0;
     e.ready = true;
     scaledPixels_ += e.pixels;
     ++stats_.prescales;
-    return &e;
+    return true;
+}
+
+void Renderer::collectPrescaled() {
+    if (!prescaler_) return;
+    for (PrescaleQueue::Done& done : prescaler_->take()) {
+        auto job = jobs_.find(done.id);
+        if (job != jobs_.end()) {
+            inFlightPixels_ -= std::int64_t(job->second.toW) * job->second.toH;
+            auto it = scaled_.find(job->second);
+            // The entry may have gone meanwhile, or been asked for again.
+            if (it != scaled_.end() && it->second.job == done.id) {
+                it->second.job = 0;
+                finishPrescaled(it->second, it->first, done.prepared, nullptr, done.image);
+            }
+            jobs_.erase(job);
+        }
+        PrescaleQueue::release(done);
+    }
 }
 
 void Renderer::copyRuns(const Scaled& scaled, int left, int top, SDL_Color color) {
@@ -864,7 +807,7 @@ void Renderer::copyRuns(const Scaled& scaled, int left, int top, SDL_Color color
 
 std::int64_t Renderer::prescaledBudget() const {
     // A screen's pictures cover the output a few times over, whatever its size.
-    return std::max(PrescaledCacheBytes, PrescaledOutputs * 4 * std::int64_t(outW_) * outH_) / 4;
+    return std::max(PrescaledCacheBytes, std::int64_t(PrescaledOutputs * 4 * outW_ * outH_)) / 4;
 }
 
 bool Renderer::makeRoomForPrescaled(std::int64_t pixels) {

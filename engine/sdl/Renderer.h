@@ -37,6 +37,7 @@
 #include "engine/Engine.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/ImageDecoder.h"
+#include "engine/sdl/Prescaler.h"
 
 #include <SDL.h>
 
@@ -51,7 +52,7 @@ namespace sdl {
 // Bytes of picture textures kept, and of pre-scaled copies (software): at
 // least PrescaledCacheBytes, or PrescaledOutputs times the output's own.
 inline constexpr std::int64_t PictureCacheBytes = 24'000'000, PrescaledCacheBytes = 20'000'000;
-inline constexpr std::int64_t PrescaledOutputs = 3;
+inline constexpr double PrescaledOutputs = 3;
 // Frames a fade may be held black while the new screen's art is decoded.
 inline constexpr int MaxHoldFrames = 8;
 
@@ -74,7 +75,7 @@ public:
         std::uint64_t quads = 0;        // textured or coloured quads drawn
         std::uint64_t prescales = 0;    // pictures scaled ahead (software renderer)
         std::uint64_t evictions = 0;    // picture textures released by the cache
-        std::uint64_t heldFrames = 0;   // frames kept black while art was decoded
+        std::uint64_t heldFrames = 0;   // frames kept black while art was decoded or scaled ahead
     };
     const Stats& stats() const { return stats_; }
     std::size_t cachedTexts() const { return texts_.size(); }
@@ -106,7 +107,8 @@ private:
         std::int64_t bytes = 0;      // 0: the placeholder, never released
         std::uint64_t lastFrame = 0; // last frame it was drawn or asked for
     };
-    enum class Pass { Prefetch, Draw };
+    // Warm: pictures are scaled ahead and texts rendered, nothing is drawn.
+    enum class Pass { Prefetch, Warm, Draw };
 
     void drawObject(const eng::DisplayObject& obj, const eng::Affine& parent, double parentAlpha);
     void drawPicture(const eng::Picture& pic, const eng::Affine& m, double alpha);
@@ -121,11 +123,7 @@ private:
     // Only the parts that are not fully transparent are kept and copied, and
     // the fully opaque ones are copied without blending: a frame or a glow
     // over the whole screen is mostly empty.
-    struct Run {
-        SDL_Rect from;  // in the pre-scaled texture
-        int x, y;       // from the picture's top-left corner on the output
-        bool opaque;
-    };
+    using Run = PrescaleRun;
     // A colour that stays the same is baked in too (SDL's blitter modulates
     // slowly); while it changes, the white copy is modulated instead.
     struct Scaled;
@@ -137,6 +135,9 @@ private:
     };
     bool drawPrescaled(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, int flip, SDL_Color color);
     const Scaled* prescaled(const ScaledKey& key);
+    // Gives a prepared copy its texture, within the budget; false if it has none.
+    bool finishPrescaled(Scaled& e, const ScaledKey& key, Prepared& prepared, SDL_Texture* canvas, SDL_Surface* image);
+    void collectPrescaled();
     void copyRuns(const Scaled& scaled, int left, int top, SDL_Color color);
     void sweepPrescaled(bool all = false, SDL_Texture* source = nullptr);
     bool makeRoomForPrescaled(std::int64_t pixels);
@@ -179,6 +180,12 @@ private:
     Pass pass_ = Pass::Draw;
     int pendingOnScreen_ = 0; // prefetch pass: pictures on the output not yet decoded
     int holdFrames_ = 0;
+    // Software renderer: as a fade opens on a new screen, its pictures are
+    // scaled ahead under the black first, a frame's share at a time, so no
+    // frame does all of it (for at most MaxWarmFrames).
+    static constexpr int MaxWarmFrames = 8;
+    int warmFrames_ = 0, pendingPrescales_ = 0;
+    double lastCurtain_ = 0;
     // Leaves (non-group objects) in draw order; the ones before
     // firstUncovered_ lie under an opaque picture covering the output.
     std::size_t leaf_ = 0, firstUncovered_ = 0;
@@ -192,11 +199,19 @@ private:
         std::vector<Run> runs;
         Uint8 alphaLeft = 255; // the opacity still to apply (a picture without alpha keeps it out)
         bool ready = false;
+        std::uint64_t job = 0; // being prepared on the worker
         std::uint64_t firstFrame = 0, lastFrame = 0, refusedFrame = 0;
         std::int64_t pixels = 0; // the texture's
     };
     bool software_ = false;
     std::map<ScaledKey, Scaled> scaled_;
+    // Large pictures are scaled ahead on a thread (software renderer, where there are threads).
+    static constexpr std::int64_t WorkerPixels = 250'000;
+    static constexpr std::size_t MaxJobs = 6;
+    std::unique_ptr<PrescaleQueue> prescaler_;
+    std::map<std::uint64_t, ScaledKey> jobs_;
+    std::uint64_t nextJob_ = 1;
+    std::int64_t inFlightPixels_ = 0;
     std::int64_t scaledPixels_ = 0;
     std::int64_t prescaledThisFrame_ = 0; // pixels scaled ahead by this frame
     std::uint64_t frame_ = 0;

@@ -1,0 +1,78 @@
+#pragma once
+// Pictures scaled ahead for the software renderer (see Renderer.h): scaled
+// (linear), mirrored and tinted once, with only their visible parts kept.
+// `prepare` does it on the caller's thread; a PrescaleQueue does the large
+// ones on a thread of its own, so no frame waits for them.
+#include <SDL.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sdl {
+
+// A part to copy: `from` in the prepared image, at (x, y) from the
+// picture's top-left corner on the output.
+struct PrescaleRun {
+    SDL_Rect from;
+    int x, y;
+    bool opaque; // every pixel fully opaque: copied without blending
+};
+
+struct Prepared {
+    std::vector<PrescaleRun> runs;
+    // The visible parts packed close, when the picture is mostly empty;
+    // null when `into` keeps its own layout. Owned by the caller.
+    SDL_Surface* packed = nullptr;
+    Uint8 alphaLeft = 255; // the opacity still to apply (a picture without alpha keeps it out)
+    bool ok = false;
+};
+
+// Scales `src` of `source` into all of `into` (same 32-bit format), mirrors
+// it by `flip` (SDL_RendererFlip bits) and bakes `colour` (RGBA, white for
+// none) into it, then finds its visible parts.
+Prepared prepare(SDL_Surface* source, SDL_Rect src, SDL_Surface* into, int flip, Uint32 colour);
+
+class PrescaleQueue {
+public:
+    struct Job {
+        std::uint64_t id = 0;
+        SDL_Surface* source = nullptr; // the picture's pixels, owned by the job
+        SDL_Rect src{};
+        int w = 0, h = 0, flip = 0;
+        Uint32 colour = 0xFFFFFFFF;
+    };
+    struct Done {
+        std::uint64_t id = 0;
+        SDL_Surface* image = nullptr; // w × h, the whole picture (owned by the taker)
+        Prepared prepared;
+    };
+    // `threaded` false: jobs are done when taken (no threads there).
+    explicit PrescaleQueue(bool threaded);
+    ~PrescaleQueue();
+    PrescaleQueue(const PrescaleQueue&) = delete;
+    PrescaleQueue& operator=(const PrescaleQueue&) = delete;
+
+    void submit(Job job);
+    std::size_t inFlight() const;
+    // The jobs finished since the last call.
+    std::vector<Done> take();
+    static void release(Done& done);
+
+private:
+    static Done run(Job& job);
+    void work();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<Done> done_;
+    std::size_t running_ = 0;
+    bool stop_ = false;
+    std::thread worker_;
+};
+
+} // namespace sdl
