@@ -119,4 +119,12 @@ void blendRow(std::uint32_t* out, const std::uint32_t* src, int count, unsigned 
     for (; i < count; ++i) out[i] = blendPixel(out[i], src[i], opacity, sourceHasAlpha);
 }
 
+void blendFill(std::uint32_t* out, int count, std::uint32_t colour, unsigned opacity) {
+    // A row of the colour at that opacity, blended in spans of a fixed length.
+    constexpr int Span = 64;
+    std::uint32_t span[Span];
+    for (std::uint32_t& p : span) p = colour | 0xFF000000u;
+    for (int i = 0; i < count; i += Span) blendRow(out + i, span, count - i < Span ? count - i : Span, opacity, false);
+}
+
 } // namespace sdl

@@ -13,5 +13,7 @@ namespace sdl {
 
 // `sourceHasAlpha` false: every source pixel counts as opaque.
 void blendRow(std::uint32_t* out, const std::uint32_t* src, int count, unsigned opacity, bool sourceHasAlpha);
+// One colour (its own alpha ignored) at `opacity` over `count` pixels.
+void blendFill(std::uint32_t* out, int count, std::uint32_t colour, unsigned opacity);
 
 } // namespace sdl

@@ -182,7 +182,7 @@ std::size_t PrescaleQueue::inFlight() const {
     return jobs_.size() + running_ + done_.size();
 }
 
-std::vector<PrescaleQueue::Done> PrescaleQueue::take() {
+std::vector<PrescaleQueue::Done> PrescaleQueue::take(std::int64_t pixels) {
     std::unique_lock lock(mutex_);
     if (!worker_.joinable())
         while (!jobs_.empty()) {
@@ -190,7 +190,16 @@ std::vector<PrescaleQueue::Done> PrescaleQueue::take() {
             jobs_.pop_front();
             done_.push_back(run(job));
         }
-    return std::exchange(done_, {});
+    std::vector<Done> out;
+    std::int64_t taken = 0;
+    std::size_t n = 0;
+    while (n < done_.size() && (n == 0 || taken < pixels)) {
+        if (done_[n].image) taken += std::int64_t(done_[n].image->w) * done_[n].image->h;
+        ++n;
+    }
+    out.assign(done_.begin(), done_.begin() + static_cast<std::ptrdiff_t>(n));
+    done_.erase(done_.begin(), done_.begin() + static_cast<std::ptrdiff_t>(n));
+    return out;
 }
 
 void PrescaleQueue::release(Done& done) {

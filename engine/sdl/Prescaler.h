@@ -58,8 +58,9 @@ public:
 
     void submit(Job job);
     std::size_t inFlight() const;
-    // The jobs finished since the last call.
-    std::vector<Done> take();
+    // Jobs finished, first done first, up to about `pixels` of pictures
+    // (at least one); the others wait for the next call.
+    std::vector<Done> take(std::int64_t pixels);
     static void release(Done& done);
 
 private:

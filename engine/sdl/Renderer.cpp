@@ -102,8 +102,9 @@ void Renderer::draw() {
     } else {
         holdFrames_ = 0;
     }
-    if (software_ && holdFrames_ == 0 && curtain > 0 && curtain <= lastCurtain_ && frame_ > 1 &&
-        warmFrames_ < MaxWarmFrames) {
+    // Once begun, the warming goes on past the end of the fade itself.
+    const bool opening = (curtain > 0 && curtain <= lastCurtain_) || warmFrames_ > 0;
+    if (software_ && holdFrames_ == 0 && opening && frame_ > 1 && warmFrames_ < MaxWarmFrames) {
         pass_ = Pass::Warm;
         pendingPrescales_ = 0;
         leaf_ = 0;
@@ -114,6 +115,8 @@ void Renderer::draw() {
             ++stats_.heldFrames;
             holdFrames_ = 1;
             holdCurtain_ = 1;
+        } else {
+            warmFrames_ = 0;
         }
     } else if (curtain == 0) {
         warmFrames_ = 0;
@@ -182,6 +185,17 @@ bool Renderer::blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, U
     }
     SDL_UnlockTexture(tex);
     return true;
+}
+
+void Renderer::fillDirect(const SDL_FRect& rect, SDL_Color color) {
+    const int x0 = std::max(0, int(rect.x)), y0 = std::max(0, int(rect.y));
+    const int x1 = std::min(outW_, int(rect.x + rect.w)), y1 = std::min(outH_, int(rect.y + rect.h));
+    if (x0 >= x1 || y0 >= y1) return;
+    SDL_RenderFlush(renderer_); // what was queued before lands first
+    const std::uint32_t argb = 0xFF000000u | Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
+    for (int row = y0; row < y1; ++row)
+        blendFill(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + row * target_->pitch) + x0, x1 - x0,
+                  argb, color.a);
 }
 
 void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& parent, double parentAlpha) {
@@ -592,6 +606,10 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
     if (dst.w <= 0 || dst.h <= 0 || (pass_ == Pass::Warm && !tex)) return true;
     flush();
     if (!tex) {
+        if (target_ && color.a < 255) {
+            fillDirect(dst, color);
+            return true;
+        }
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
         return true;
@@ -684,8 +702,9 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
     if (e.refusedFrame && frame_ - e.refusedFrame < PrescaledIdleFrames) return nullptr;
     if (e.job) return nullptr; // on its way
     // What is in flight is bounded by pixels too: each job holds its whole picture until taken.
-    if (pixels >= WorkerPixels && prescaler_ && prescaler_->inFlight() < MaxJobs &&
-        (jobs_.empty() || inFlightPixels_ + pixels <= std::int64_t(outW_) * outH_)) {
+    if (pixels >= WorkerPixels && prescaler_) {
+        if (prescaler_->inFlight() >= MaxJobs || (!jobs_.empty() && inFlightPixels_ + pixels > 2 * std::int64_t(outW_) * outH_))
+            return nullptr; // its turn comes
         // The worker gets a copy of the part of the picture it needs: the
         // picture itself may be released meanwhile.
         void* data = nullptr;
@@ -775,7 +794,8 @@ bool Renderer::finishPrescaled(Scaled& e, const ScaledKey& key, Prepared& prepar
 
 void Renderer::collectPrescaled() {
     if (!prescaler_) return;
-    for (PrescaleQueue::Done& done : prescaler_->take()) {
+    // Making the textures is a copy of each: half an output's worth a frame.
+    for (PrescaleQueue::Done& done : prescaler_->take(std::int64_t(outW_) * outH_ / 2)) {
         auto job = jobs_.find(done.id);
         if (job != jobs_.end()) {
             inFlightPixels_ -= std::int64_t(job->second.toW) * job->second.toH;

@@ -168,6 +168,7 @@ private:
     // flushed before each such write, so the order of drawing holds.
     SDL_Surface* directTarget() const;
     bool blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque);
+    void fillDirect(const SDL_FRect& rect, SDL_Color color); // see-through colours only
 
     eng::Engine& engine_;
     SDL_Renderer* renderer_;

@@ -97,6 +97,9 @@ bool SdlBackend::open() {
     // back when it is released, rather than heap that only ever grows (glibc
     // otherwise raises this threshold after the first large free).
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // One heap for every thread: the decoding and scaling threads' own heaps
+    // would each keep what they freed, megabytes that the game never reuses.
+    mallopt(M_ARENA_MAX, 1);
 #endif
     if (const char* path = std::getenv("MORVANE_FRAME_TRACE"); path && *path) trace_ = std::fopen(path, "w");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
