@@ -61,6 +61,7 @@ Renderer::~Renderer() {
     for (auto& [file, t] : pictures_)
         if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
     if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
+    if (scratch_) SDL_FreeSurface(scratch_);
     for (auto& [text, e] : texts_) release(e);
     for (auto& [key, e] : scaled_)
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -184,6 +185,44 @@ bool Renderer::blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, U
             blendRow(out, in, x1 - x0, alpha, sourceAlpha);
     }
     SDL_UnlockTexture(tex);
+    return true;
+}
+
+bool Renderer::scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, Uint8 alpha) {
+    // Scaled into a scratch surface kept from frame to frame, then blended:
+    // SDL would make (and clear) a new surface for every such copy.
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (std::int64_t(w) * h > MaxScratchPixels || SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    if (x >= outW_ || y >= outH_ || x + w <= 0 || y + h <= 0) return true;
+    if (!scratch_ || scratch_->format->format != format || scratch_->w < w || scratch_->h < h) {
+        const int sw = std::max(w, scratch_ && scratch_->format->format == format ? scratch_->w : 0);
+        const int sh = std::max(h, scratch_ && scratch_->format->format == format ? scratch_->h : 0);
+        if (scratch_) SDL_FreeSurface(scratch_);
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, format);
+        if (!scratch_) return false;
+    }
+    void* data = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &data, &pitch) != 0) return false;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(data, tw, th, 32, pitch, format);
+    SDL_Rect area = src, into{0, 0, w, h};
+    const bool ok = from && SDL_SoftStretchLinear(from, &area, scratch_, &into) == 0;
+    if (from) SDL_FreeSurface(from);
+    SDL_UnlockTexture(tex);
+    if (!ok) return false;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, outW_), y1 = std::min(y + h, outH_);
+    SDL_RenderFlush(renderer_); // what was queued before lands first
+    const bool sourceAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    for (int row = y0; row < y1; ++row) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + row * target_->pitch) + x0;
+        const auto* in =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(scratch_->pixels) + (row - y) * scratch_->pitch) + (x0 - x);
+        blendRow(out, in, x1 - x0, alpha, sourceAlpha);
+    }
     return true;
 }
 
@@ -312,7 +351,7 @@ void Renderer::drawText(const eng::Text& text, const eng::Affine& m, double alph
         corners[i] = {p.x, p.y};
     }
     const SDL_Color color = toSdlColor(text.color, alpha);
-    quad(e->texture, corners, FullUv, e->white ? SDL_Color{255, 255, 255, color.a} : color);
+    quad(e->texture, corners, FullUv, e->tinted ? SDL_Color{255, 255, 255, color.a} : color);
 }
 
 void Renderer::drawRect(const eng::Rect& rect, const eng::Affine& m, double alpha) {
@@ -491,7 +530,7 @@ Renderer::TextEntry* Renderer::textTexture(const eng::Text& text) {
     const SDL_Color c = toSdlColor(text.color, 1);
     const Uint32 tint = Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
     if (e.texture && e.revision == text.revision() && e.pixelSize == px) {
-        if (e.white && e.tint != tint) recolour(e, tint);
+        if (e.tinted && e.tint != tint) recolour(e, tint);
         return &e;
     }
 
@@ -501,14 +540,22 @@ Renderer::TextEntry* Renderer::textTexture(const eng::Text& text) {
     ++stats_.textRenders;
     TTF_Font* font = fonts_ ? fonts_->font(text.font(), px) : nullptr;
     if (!font) return &e;
-    // Rendered in white and coloured by the vertex colour (on a GPU) or in a
-    // coloured copy (software), so a colour change needs no new rendering.
+    // Rendered in white and coloured by the vertex colour (on a GPU) or by
+    // recolouring its pixels (software), so a colour change needs no new rendering.
     if (SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.text().c_str(), SDL_Color{255, 255, 255, 255})) {
         e.width = surf->w;
         e.height = surf->h;
         if (software_ && surf->format->format == SDL_PIXELFORMAT_ARGB8888) {
-            e.white = surf;
-            recolour(e, tint);
+            e.texture = SDL_CreateTexture(renderer_, surf->format->format, SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h);
+            if (e.texture) {
+                SDL_UpdateTexture(e.texture, nullptr, surf->pixels, surf->pitch);
+                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+                e.tinted = true;
+                e.tint = 0xFFFFFF;
+                recolour(e, tint);
+            }
+            SDL_FreeSurface(surf);
         } else {
             e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
             SDL_FreeSurface(surf);
@@ -522,33 +569,23 @@ Renderer::TextEntry* Renderer::textTexture(const eng::Text& text) {
 }
 
 void Renderer::recolour(TextEntry& e, Uint32 tint) {
-    // The white rendering's colour channels are all 255: the text's colour
-    // goes straight into them, its coverage stays in the alpha.
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    e.texture = nullptr;
+    // Every pixel of a rendering has the text's colour, its coverage in the
+    // alpha: a new colour goes straight into the colour channels.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (e.tint == tint || SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < e.height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        for (int x = 0; x < e.width; ++x) row[x] = (row[x] & 0xFF000000u) | tint;
+    }
+    SDL_UnlockTexture(e.texture);
     e.tint = tint;
-    SDL_Surface* coloured = SDL_DuplicateSurface(e.white);
-    if (!coloured) return;
-    for (int y = 0; y < coloured->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(coloured->pixels) + y * coloured->pitch);
-        for (int x = 0; x < coloured->w; ++x) row[x] = (row[x] & 0xFF000000u) | tint;
-    }
-    // Streaming, so the software renderer's own blender can read it.
-    e.texture = SDL_CreateTexture(renderer_, coloured->format->format, SDL_TEXTUREACCESS_STREAMING, coloured->w,
-                                  coloured->h);
-    if (e.texture) SDL_UpdateTexture(e.texture, nullptr, coloured->pixels, coloured->pitch);
-    SDL_FreeSurface(coloured);
-    if (e.texture) {
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-    }
 }
 
 void Renderer::release(TextEntry& e) {
     if (e.texture) SDL_DestroyTexture(e.texture);
-    if (e.white) SDL_FreeSurface(e.white);
     e.texture = nullptr;
-    e.white = nullptr;
+    e.tinted = false;
 }
 
 void Renderer::sweepTexts() {
@@ -628,6 +665,9 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
         color.b == 255 && blitDirect(tex, src, int(dst.x), int(dst.y), color.a, false))
         return true;
     if (software_ && drawPrescaled(tex, src, int(dst.x), int(dst.y), int(dst.w), int(dst.h), flip, color)) return true;
+    if (target_ && !flip && color.r == 255 && color.g == 255 && color.b == 255 &&
+        scaledDirect(tex, src, int(dst.x), int(dst.y), int(dst.w), int(dst.h), color.a))
+        return true;
     const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(format) && color.a == 255;
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);

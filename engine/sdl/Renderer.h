@@ -95,10 +95,10 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         std::uint64_t lastFrame = 0;
-        // Software renderer: the white rendering is kept, and the texture
-        // holds it in the text's colour (`tint`), so drawing it needs no
-        // colour modulation, which SDL's blitter does slowly.
-        SDL_Surface* white = nullptr;
+        // Software renderer: the texture (streaming) holds the rendering in
+        // the text's colour (`tint`), so drawing it needs no colour
+        // modulation, which SDL's blitter does slowly.
+        bool tinted = false;
         Uint32 tint = 0xFFFFFF;
     };
     struct Texture {
@@ -169,6 +169,9 @@ private:
     SDL_Surface* directTarget() const;
     bool blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque);
     void fillDirect(const SDL_FRect& rect, SDL_Color color); // see-through colours only
+    bool scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, Uint8 alpha);
+    static constexpr std::int64_t MaxScratchPixels = 1'500'000;
+    SDL_Surface* scratch_ = nullptr;
 
     eng::Engine& engine_;
     SDL_Renderer* renderer_;
