@@ -226,6 +226,32 @@ bool Renderer::scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y,
     return true;
 }
 
+void Renderer::fillConvexDirect(const Vertex2* points, int count, SDL_Color color) {
+    // Row by row, the pixels whose centres lie inside: what SDL's triangles
+    // cover, without a surface of their own for each triangle.
+    double top = points[0].y, bottom = points[0].y;
+    for (int i = 1; i < count; ++i) top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+    const int y0 = std::max(0, int(std::ceil(top - 0.5))), y1 = std::min(outH_, int(std::ceil(bottom - 0.5)));
+    if (y0 >= y1) return;
+    SDL_RenderFlush(renderer_); // what was queued before lands first
+    const std::uint32_t argb = 0xFF000000u | Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
+    for (int y = y0; y < y1; ++y) {
+        const double yc = y + 0.5;
+        double left = 1e300, right = -1e300;
+        for (int i = 0; i < count; ++i) {
+            const Vertex2& a = points[i];
+            const Vertex2& b = points[(i + 1) % count];
+            if ((a.y <= yc) == (b.y <= yc)) continue; // the edge does not cross this row
+            const double x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+            left = std::min(left, x), right = std::max(right, x);
+        }
+        const int x0 = std::max(0, int(std::ceil(left - 0.5))), x1 = std::min(outW_, int(std::ceil(right - 0.5)));
+        if (x0 < x1)
+            blendFill(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) + x0, x1 - x0,
+                      argb, color.a);
+    }
+}
+
 void Renderer::fillDirect(const SDL_FRect& rect, SDL_Color color) {
     const int x0 = std::max(0, int(rect.x)), y0 = std::max(0, int(rect.y));
     const int x1 = std::min(outW_, int(rect.x + rect.w)), y1 = std::min(outH_, int(rect.y + rect.h));
@@ -615,6 +641,11 @@ void Renderer::quad(SDL_Texture* tex, const Vertex2 (&c)[4], const float (&uv)[8
         return;
     if (pass_ == Pass::Draw) ++stats_.quads;
     if (copyAxisAligned(tex, c, uv, color) || pass_ == Pass::Warm) return;
+    if (!tex && target_) {
+        flush();
+        fillConvexDirect(c, 4, color);
+        return;
+    }
     if (tex != batchTexture_ || vertices_.empty()) {
         flush();
         batchTexture_ = tex;
@@ -905,6 +936,16 @@ void Renderer::solidQuad(const Vertex2 (&c)[4], SDL_Color color) { quad(nullptr,
 
 void Renderer::disc(Vertex2 centre, double radius, SDL_Color color) {
     if (color.a == 0 || radius <= 0) return;
+    if (target_) {
+        flush();
+        Vertex2 ring[DiscSegments];
+        for (int i = 0; i < DiscSegments; ++i) {
+            const double a = 2 * M_PI * i / DiscSegments;
+            ring[i] = {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+        }
+        fillConvexDirect(ring, DiscSegments, color);
+        return;
+    }
     if (batchTexture_ != nullptr) flush();
     batchTexture_ = nullptr;
     const int base = static_cast<int>(vertices_.size());

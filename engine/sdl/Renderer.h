@@ -169,6 +169,7 @@ private:
     SDL_Surface* directTarget() const;
     bool blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque);
     void fillDirect(const SDL_FRect& rect, SDL_Color color); // see-through colours only
+    void fillConvexDirect(const Vertex2* points, int count, SDL_Color color);
     bool scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, Uint8 alpha);
     static constexpr std::int64_t MaxScratchPixels = 1'500'000;
     SDL_Surface* scratch_ = nullptr;
