@@ -144,7 +144,14 @@ void Renderer::draw() {
     flush();
     sweepTexts();
     sweepPictures();
-    if (frame_ % PrescaledIdleFrames == 0) sweepPrescaled();
+    if (frame_ % PrescaledIdleFrames == 0) {
+        sweepPrescaled();
+        // The scratch surface goes too when nothing has needed it for a while.
+        if (scratch_ && frame_ - scratchFrame_ >= PrescaledIdleFrames) {
+            SDL_FreeSurface(scratch_);
+            scratch_ = nullptr;
+        }
+    }
 }
 
 SDL_Surface* Renderer::directTarget() const {
@@ -204,6 +211,7 @@ bool Renderer::scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y,
         scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, format);
         if (!scratch_) return false;
     }
+    scratchFrame_ = frame_;
     void* data = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, &data, &pitch) != 0) return false;

@@ -173,6 +173,7 @@ private:
     bool scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, Uint8 alpha);
     static constexpr std::int64_t MaxScratchPixels = 1'500'000;
     SDL_Surface* scratch_ = nullptr;
+    std::uint64_t scratchFrame_ = 0; // last used
 
     eng::Engine& engine_;
     SDL_Renderer* renderer_;
