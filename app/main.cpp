@@ -69,7 +69,8 @@ int runHeadless(const app::Options& o) {
     sdl::installTextMeasure(harness.engine(), std::make_shared<sdl::Fonts>(harness.engine().assetPath(sdl::GameFontAsset)));
 #endif
     app::GameSession session(harness, {.settingsFile = settingsFile(),
-                                       .startScene = o.scene.empty() ? "SceneMenu" : o.scene});
+                                       .startScene = o.scene.empty() ? "SceneMenu" : o.scene,
+                                       .profile = std::nullopt});
     headless::ScriptHooks hooks{.dumps = session.dumps(), .screenshot = {}};
 #ifdef MORVANE_HAS_WINDOW
     hooks.screenshot = [&harness](const std::string& path) {
