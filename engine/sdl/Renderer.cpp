@@ -108,6 +108,7 @@ void Renderer::draw() {
     if (software_ && holdFrames_ == 0 && opening && frame_ > 1 && warmFrames_ < MaxWarmFrames) {
         pass_ = Pass::Warm;
         pendingPrescales_ = 0;
+        warmUntil_ = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * WarmMsPerFrame / 1000;
         leaf_ = 0;
         drawObject(engine_.stage(), view, 1);
         pass_ = Pass::Draw;
@@ -260,6 +261,8 @@ void Renderer::fillConvexDirect(const Vertex2* points, int count, SDL_Color colo
     }
 }
 
+bool Renderer::warmTimeLeft() const { return SDL_GetPerformanceCounter() < warmUntil_; }
+
 void Renderer::fillDirect(const SDL_FRect& rect, SDL_Color color) {
     const int x0 = std::max(0, int(rect.x)), y0 = std::max(0, int(rect.y));
     const int x1 = std::min(outW_, int(rect.x + rect.w)), y1 = std::min(outH_, int(rect.y + rect.h));
@@ -290,7 +293,13 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
     case eng::Kind::Button: drawPicture(static_cast<const eng::Picture&>(obj), m, alpha); break;
     case eng::Kind::Text:
         if (pass_ == Pass::Draw) drawText(static_cast<const eng::Text&>(obj), m, alpha);
-        if (pass_ == Pass::Warm) textTexture(static_cast<const eng::Text&>(obj));
+        if (pass_ == Pass::Warm) {
+            const auto& text = static_cast<const eng::Text&>(obj);
+            if (warmTimeLeft())
+                textTexture(text);
+            else if (!texts_.contains(&text))
+                ++pendingPrescales_;
+        }
         break;
     case eng::Kind::Rect:
         if (pass_ == Pass::Draw) drawRect(static_cast<const eng::Rect&>(obj), m, alpha);
@@ -809,6 +818,7 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
     }
     // A new screen asks for many at once: a few each frame keep every frame short.
     if (prescaledThisFrame_ > 0 && prescaledThisFrame_ + pixels > std::int64_t(outW_) * outH_ / 2) return nullptr;
+    if (pass_ == Pass::Warm && !warmTimeLeft()) return nullptr;
     prescaledThisFrame_ += pixels;
     // Scaled straight into a texture of its own (no second full-size copy
     // in memory at once); packed into a smaller one when mostly empty.

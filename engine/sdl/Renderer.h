@@ -190,6 +190,9 @@ private:
     // scaled ahead under the black first, a frame's share at a time, so no
     // frame does all of it (for at most MaxWarmFrames).
     static constexpr int MaxWarmFrames = 8;
+    static constexpr Uint64 WarmMsPerFrame = 12; // the work a held frame does at most
+    Uint64 warmUntil_ = 0;
+    bool warmTimeLeft() const;
     int warmFrames_ = 0, pendingPrescales_ = 0;
     double lastCurtain_ = 0;
     // Leaves (non-group objects) in draw order; the ones before
