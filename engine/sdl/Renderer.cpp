@@ -41,6 +41,42 @@ int decoderThreads() {
 
 Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
+bool untinted(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+std::uint32_t opaqueArgb(SDL_Color c) { return 0xFF000000u | Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b; }
+
+// A streaming texture's pixels, seen as a surface while this lives.
+class LockedPixels {
+public:
+    explicit LockedPixels(SDL_Texture* tex) : tex_(tex) {
+        Uint32 format = 0;
+        int w = 0, h = 0, pitch = 0;
+        void* data = nullptr;
+        if (SDL_QueryTexture(tex, &format, nullptr, &w, &h) != 0 || SDL_LockTexture(tex, nullptr, &data, &pitch) != 0)
+            return;
+        locked_ = true;
+        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, format);
+    }
+    ~LockedPixels() {
+        if (surface_) SDL_FreeSurface(surface_);
+        if (locked_) SDL_UnlockTexture(tex_);
+    }
+    LockedPixels(const LockedPixels&) = delete;
+    LockedPixels& operator=(const LockedPixels&) = delete;
+    SDL_Surface* surface() const { return surface_; }
+
+private:
+    SDL_Texture* tex_;
+    bool locked_ = false;
+    SDL_Surface* surface_ = nullptr;
+};
+
+// Streaming textures of 32-bit pixels are the ones this renderer reads itself.
+bool readable(SDL_Texture* tex, Uint32* format) {
+    int access = 0;
+    return SDL_QueryTexture(tex, format, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+           (*format == SDL_PIXELFORMAT_ARGB8888 || *format == SDL_PIXELFORMAT_RGB888);
+}
+
 } // namespace
 
 SDL_Color toSdlColor(const eng::Color& c, double alpha) {
@@ -167,32 +203,17 @@ SDL_Surface* Renderer::directTarget() const {
 
 bool Renderer::blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque) {
     Uint32 format = 0;
-    int access = 0;
-    if (!target_ || SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
-        return false;
-    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    const int x1 = std::min(x + src.w, outW_), y1 = std::min(y + src.h, outH_);
-    if (x0 >= x1 || y0 >= y1) return true;
-    void* pixels = nullptr;
-    int pitch = 0;
-    SDL_RenderFlush(renderer_); // what was queued before lands first
-    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    if (!target_ || !readable(tex, &format)) return false;
+    const LockedPixels source(tex);
+    const SDL_Surface* from = source.surface();
+    if (!from) return false;
     const bool sourceAlpha = format == SDL_PIXELFORMAT_ARGB8888;
     // A source without alpha has no meaningful top byte: copied as is only
     // where the output has none either.
     const bool copy = alpha == 255 && (opaque || !sourceAlpha) &&
                       (sourceAlpha || target_->format->format == SDL_PIXELFORMAT_RGB888);
-    for (int row = y0; row < y1; ++row) {
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + row * target_->pitch) + x0;
-        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + (src.y + row - y) * pitch) +
-                         src.x + (x0 - x);
-        if (copy)
-            std::memcpy(out, in, std::size_t(x1 - x0) * 4);
-        else
-            blendRow(out, in, x1 - x0, alpha, sourceAlpha);
-    }
-    SDL_UnlockTexture(tex);
+    blendBlock(static_cast<const Uint8*>(from->pixels) + src.y * from->pitch + src.x * 4, from->pitch, x, y, src.w, src.h,
+               alpha, sourceAlpha, copy);
     return true;
 }
 
@@ -200,10 +221,7 @@ bool Renderer::scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y,
     // Scaled into a scratch surface kept from frame to frame, then blended:
     // SDL would make (and clear) a new surface for every such copy.
     Uint32 format = 0;
-    int access = 0, tw = 0, th = 0;
-    if (std::int64_t(w) * h > MaxScratchPixels || SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
-        return false;
+    if (std::int64_t(w) * h > MaxScratchPixels || !readable(tex, &format)) return false;
     if (x >= outW_ || y >= outH_ || x + w <= 0 || y + h <= 0) return true;
     if (!scratch_ || scratch_->format->format != format || scratch_->w < w || scratch_->h < h) {
         const int sw = std::max(w, scratch_ && scratch_->format->format == format ? scratch_->w : 0);
@@ -213,26 +231,32 @@ bool Renderer::scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y,
         if (!scratch_) return false;
     }
     scratchFrame_ = frame_;
-    void* data = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(tex, nullptr, &data, &pitch) != 0) return false;
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(data, tw, th, 32, pitch, format);
-    SDL_Rect area = src, into{0, 0, w, h};
-    const bool ok = from && SDL_SoftStretchLinear(from, &area, scratch_, &into) == 0;
-    if (from) SDL_FreeSurface(from);
-    SDL_UnlockTexture(tex);
-    if (!ok) return false;
+    {
+        const LockedPixels source(tex);
+        SDL_Rect area = src, into{0, 0, w, h};
+        if (!source.surface() || SDL_SoftStretchLinear(source.surface(), &area, scratch_, &into) != 0) return false;
+    }
+    blendBlock(scratch_->pixels, scratch_->pitch, x, y, w, h, alpha, format == SDL_PIXELFORMAT_ARGB8888, false);
+    return true;
+}
+
+void Renderer::blendBlock(const void* pixels, int pitch, int x, int y, int w, int h, Uint8 alpha, bool sourceAlpha,
+                          bool copy) {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + w, outW_), y1 = std::min(y + h, outH_);
+    if (x0 >= x1 || y0 >= y1) return;
     SDL_RenderFlush(renderer_); // what was queued before lands first
-    const bool sourceAlpha = format == SDL_PIXELFORMAT_ARGB8888;
     for (int row = y0; row < y1; ++row) {
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + row * target_->pitch) + x0;
-        const auto* in =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(scratch_->pixels) + (row - y) * scratch_->pitch) + (x0 - x);
-        blendRow(out, in, x1 - x0, alpha, sourceAlpha);
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + (row - y) * pitch) + (x0 - x);
+        if (copy)
+            std::memcpy(outputRow(row) + x0, in, std::size_t(x1 - x0) * 4);
+        else
+            blendRow(outputRow(row) + x0, in, x1 - x0, alpha, sourceAlpha);
     }
-    return true;
+}
+
+Uint32* Renderer::outputRow(int y) const {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
 }
 
 void Renderer::fillConvexDirect(const Vertex2* points, int count, SDL_Color color) {
@@ -243,7 +267,6 @@ void Renderer::fillConvexDirect(const Vertex2* points, int count, SDL_Color colo
     const int y0 = std::max(0, int(std::ceil(top - 0.5))), y1 = std::min(outH_, int(std::ceil(bottom - 0.5)));
     if (y0 >= y1) return;
     SDL_RenderFlush(renderer_); // what was queued before lands first
-    const std::uint32_t argb = 0xFF000000u | Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
     for (int y = y0; y < y1; ++y) {
         const double yc = y + 0.5;
         double left = 1e300, right = -1e300;
@@ -255,9 +278,7 @@ void Renderer::fillConvexDirect(const Vertex2* points, int count, SDL_Color colo
             left = std::min(left, x), right = std::max(right, x);
         }
         const int x0 = std::max(0, int(std::ceil(left - 0.5))), x1 = std::min(outW_, int(std::ceil(right - 0.5)));
-        if (x0 < x1)
-            blendFill(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) + x0, x1 - x0,
-                      argb, color.a);
+        if (x0 < x1) blendFill(outputRow(y) + x0, x1 - x0, opaqueArgb(color), color.a);
     }
 }
 
@@ -268,10 +289,7 @@ void Renderer::fillDirect(const SDL_FRect& rect, SDL_Color color) {
     const int x1 = std::min(outW_, int(rect.x + rect.w)), y1 = std::min(outH_, int(rect.y + rect.h));
     if (x0 >= x1 || y0 >= y1) return;
     SDL_RenderFlush(renderer_); // what was queued before lands first
-    const std::uint32_t argb = 0xFF000000u | Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
-    for (int row = y0; row < y1; ++row)
-        blendFill(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + row * target_->pitch) + x0, x1 - x0,
-                  argb, color.a);
+    for (int row = y0; row < y1; ++row) blendFill(outputRow(row) + x0, x1 - x0, opaqueArgb(color), color.a);
 }
 
 void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& parent, double parentAlpha) {
@@ -709,11 +727,11 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
         drawPrescaled(tex, src, int(dst.x), int(dst.y), int(dst.w), int(dst.h), flip, color);
         return true;
     }
-    if (target_ && !flip && src.w == int(dst.w) && src.h == int(dst.h) && color.r == 255 && color.g == 255 &&
-        color.b == 255 && blitDirect(tex, src, int(dst.x), int(dst.y), color.a, false))
+    if (target_ && !flip && src.w == int(dst.w) && src.h == int(dst.h) && untinted(color) &&
+        blitDirect(tex, src, int(dst.x), int(dst.y), color.a, false))
         return true;
     if (software_ && drawPrescaled(tex, src, int(dst.x), int(dst.y), int(dst.w), int(dst.h), flip, color)) return true;
-    if (target_ && !flip && color.r == 255 && color.g == 255 && color.b == 255 &&
+    if (target_ && !flip && untinted(color) &&
         scaledDirect(tex, src, int(dst.x), int(dst.y), int(dst.w), int(dst.h), color.a))
         return true;
     const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(format) && color.a == 255;
@@ -735,10 +753,8 @@ bool Renderer::drawPrescaled(SDL_Texture* tex, const SDL_Rect& src, int x, int y
     const bool reshaped = src.w != w || src.h != h || flip;
     const Uint32 colour = packed(color);
     if (!reshaped && colour == White) return false; // a plain copy already
-    int access = 0;
-    if (SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
-        std::int64_t(w) * h > MaxPrescaledPixels)
-        return false;
+    Uint32 format = 0;
+    if (!readable(tex, &format) || std::int64_t(w) * h > MaxPrescaledPixels) return false;
     ScaledKey key{tex, src.x, src.y, src.w, src.h, w, h, flip, colour};
     if (pass_ == Pass::Warm) {
         if (!prescaled(key)) ++pendingPrescales_;
@@ -795,17 +811,14 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
             return nullptr; // its turn comes
         // The worker gets a copy of the part of the picture it needs: the
         // picture itself may be released meanwhile.
-        void* data = nullptr;
-        int pitch = 0, tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        if (SDL_LockTexture(tex, nullptr, &data, &pitch) != 0) return nullptr;
-        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(data, tw, th, 32, pitch, format);
         SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, format);
-        SDL_Rect from = src;
-        const bool copied = whole && part && SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE) == 0 &&
-                            SDL_BlitSurface(whole, &from, part, nullptr) == 0;
-        SDL_UnlockTexture(tex);
-        if (whole) SDL_FreeSurface(whole);
+        bool copied = false;
+        if (part) {
+            const LockedPixels whole(tex);
+            SDL_Rect from = src;
+            copied = whole.surface() && SDL_SetSurfaceBlendMode(whole.surface(), SDL_BLENDMODE_NONE) == 0 &&
+                     SDL_BlitSurface(whole.surface(), &from, part, nullptr) == 0;
+        }
         if (!copied) {
             if (part) SDL_FreeSurface(part);
             return nullptr;
@@ -823,26 +836,12 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
     // Scaled straight into a texture of its own (no second full-size copy
     // in memory at once); packed into a smaller one when mostly empty.
     SDL_Texture* canvas = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-    void* data = nullptr;
-    int pitch = 0;
-    if (!canvas || SDL_LockTexture(canvas, nullptr, &data, &pitch) != 0) {
-        if (canvas) SDL_DestroyTexture(canvas);
-        return nullptr;
-    }
-    SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, format);
-    void* sourceData = nullptr;
-    int sourcePitch = 0, tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (!canvas) return nullptr;
     Prepared prepared;
-    if (into && SDL_LockTexture(tex, nullptr, &sourceData, &sourcePitch) == 0) {
-        if (SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(sourceData, tw, th, 32, sourcePitch, format)) {
-            prepared = prepare(source, src, into, flip, key.colour);
-            SDL_FreeSurface(source);
-        }
-        SDL_UnlockTexture(tex);
+    {
+        const LockedPixels into(canvas), source(tex);
+        if (into.surface() && source.surface()) prepared = prepare(source.surface(), src, into.surface(), flip, key.colour);
     }
-    if (into) SDL_FreeSurface(into);
-    SDL_UnlockTexture(canvas);
     return finishPrescaled(e, key, prepared, canvas, nullptr) ? &e : nullptr;
 }
 
@@ -904,7 +903,7 @@ void Renderer::copyRuns(const Scaled& scaled, int left, int top, SDL_Color color
     if (!scaled.texture) return;
     SDL_SetTextureColorMod(scaled.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(scaled.texture, color.a);
-    const bool direct = target_ && color.r == 255 && color.g == 255 && color.b == 255;
+    const bool direct = target_ && untinted(color);
     for (const Run& run : scaled.runs) {
         const SDL_Rect to{left + run.x, top + run.y, run.from.w, run.from.h};
         if (to.x >= outW_ || to.y >= outH_ || to.x + to.w <= 0 || to.y + to.h <= 0) continue;
@@ -930,9 +929,7 @@ bool Renderer::makeRoomForPrescaled(std::int64_t pixels) {
     std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.lastFrame < b->second.lastFrame; });
     for (auto it : order) {
         if (scaledPixels_ + pixels <= prescaledBudget()) break;
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        scaledPixels_ -= it->second.pixels;
-        scaled_.erase(it);
+        dropPrescaled(it);
     }
     return scaledPixels_ + pixels <= prescaledBudget();
 }
@@ -940,14 +937,14 @@ bool Renderer::makeRoomForPrescaled(std::int64_t pixels) {
 void Renderer::sweepPrescaled(bool all, SDL_Texture* source) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         const bool match = source ? it->first.source == source : (all || frame_ - it->second.lastFrame >= PrescaledIdleFrames);
-        if (match) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            scaledPixels_ -= it->second.pixels;
-            it = scaled_.erase(it);
-        } else {
-            ++it;
-        }
+        it = match ? dropPrescaled(it) : std::next(it);
     }
+}
+
+std::map<Renderer::ScaledKey, Renderer::Scaled>::iterator Renderer::dropPrescaled(std::map<ScaledKey, Scaled>::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    scaledPixels_ -= it->second.pixels;
+    return scaled_.erase(it);
 }
 
 void Renderer::solidQuad(const Vertex2 (&c)[4], SDL_Color color) { quad(nullptr, c, FullUv, color); }

@@ -141,6 +141,7 @@ private:
     void copyRuns(const Scaled& scaled, int left, int top, SDL_Color color);
     void sweepPrescaled(bool all = false, SDL_Texture* source = nullptr);
     bool makeRoomForPrescaled(std::int64_t pixels);
+    std::map<ScaledKey, Scaled>::iterator dropPrescaled(std::map<ScaledKey, Scaled>::iterator it);
     std::int64_t prescaledBudget() const; // in pixels
 
     // The picture's texture; null while it is still being decoded and
@@ -171,6 +172,10 @@ private:
     void fillDirect(const SDL_FRect& rect, SDL_Color color); // see-through colours only
     void fillConvexDirect(const Vertex2* points, int count, SDL_Color color);
     bool scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, Uint8 alpha);
+    // A w × h block of pixels (rows `pitch` bytes apart) blended, or copied,
+    // onto the output at (x, y), clipped to it.
+    void blendBlock(const void* pixels, int pitch, int x, int y, int w, int h, Uint8 alpha, bool sourceAlpha, bool copy);
+    Uint32* outputRow(int y) const;
     static constexpr std::int64_t MaxScratchPixels = 1'500'000;
     SDL_Surface* scratch_ = nullptr;
     std::uint64_t scratchFrame_ = 0; // last used

@@ -16,7 +16,6 @@ namespace {
 using namespace layouttest;
 using morvane::testing::GameHarness;
 
-constexpr std::int64_t Now = 1'800'000'000;
 constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
 const std::int64_t Balances[] = {0, 999'999, 4'000'708'200, 1'234'567'890'123'456, Largest};
 const char* const Machines[] = {"SceneBoardTavik", "SceneBoardOlvex", "SceneBoardSkorra", "SceneBoardRumel"};
@@ -26,18 +25,6 @@ std::vector<std::int64_t> ladder() {
     while (rungs.back() < app::GlobalVariable::MaxLineMultiplier)
         rungs.push_back(app::UtilityBasic::increaseLineMultiplier(rungs.back()));
     return rungs;
-}
-
-app::GameSettings returningPlayer() {
-    // Within the advert grace period, so no advert covers the screen.
-    app::GameSettings s = app::firstRunSettings(Now - 100);
-    s.showReview = false;
-    s.startTime = Now;
-    s.menuBonusStartTime = Now;
-    s.firstTimeUser = false;
-    s.showBuyAd = false;
-    s.showNewGameAd = false;
-    return s;
 }
 
 ::testing::AssertionResult readable(const eng::DisplayObject& obj, double size) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,22 @@ inline eng::DisplayObject& object(morvane::testing::GameHarness& h, const std::s
     eng::DisplayObject* obj = h.find(name);
     if (!obj) throw std::runtime_error("no object named " + name);
     return *obj;
+}
+
+// The wall clock the layout tests start at.
+inline constexpr std::int64_t Now = 1'800'000'000;
+
+// A player past the first run, within the advert grace period, so no
+// advert or first-run offer covers the screen.
+inline app::GameSettings returningPlayer() {
+    app::GameSettings s = app::firstRunSettings(Now - 100);
+    s.showReview = false;
+    s.startTime = Now;
+    s.menuBonusStartTime = Now;
+    s.firstTimeUser = false;
+    s.showBuyAd = false;
+    s.showNewGameAd = false;
+    return s;
 }
 
 } // namespace layouttest

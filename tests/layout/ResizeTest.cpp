@@ -12,25 +12,18 @@ using morvane::testing::GameHarness;
 using machines::BoardPhase;
 using machines::SceneBoard;
 
-constexpr std::int64_t Now = 1'800'000'000;
 const char* const Tavik = "SceneBoardTavik";
 
-app::GameSettings returningPlayer() {
-    // Within the advert grace period, so no advert covers the screen.
-    app::GameSettings s = app::firstRunSettings(Now - 100);
-    s.showReview = false;
-    s.startTime = Now;
-    s.menuBonusStartTime = Now;
-    s.firstTimeUser = false;
-    s.showBuyAd = false;
-    s.showNewGameAd = false;
+// The same player with twenty spins on Tavik behind it.
+app::GameSettings seasonedPlayer() {
+    app::GameSettings s = returningPlayer();
     s.totalSpinTimes[Tavik] = 20;
     return s;
 }
 
 std::unique_ptr<GameHarness> start(const std::string& scene, int width, int height) {
     auto h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
-        .profile = returningPlayer(), .seed = 11, .wallClock = Now, .width = width, .height = height,
+        .profile = seasonedPlayer(), .seed = 11, .wallClock = Now, .width = width, .height = height,
         .startScene = scene});
     h->advanceMs(1000);
     return h;
