@@ -1,6 +1,9 @@
 #include "engine/sdl/Prescaler.h"
 
+#include "engine/sdl/Stretch.h"
+
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace sdl {
@@ -20,117 +23,82 @@ struct Block {
     bool opaque;
 };
 
-// The picture's non-transparent parts as rectangles: blocks in a band that
-// are alike merge sideways, and a rectangle grows down while the band below
-// has the same one. A picture without alpha is one opaque rectangle.
-std::vector<Block> visibleBlocks(const SDL_Surface* s) {
-    std::vector<Block> out;
-    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) {
-        out.push_back({{0, 0, s->w, s->h}, true});
-        return out;
-    }
-    const int shift = s->format->Ashift;
-    const int cols = (s->w + RunBlockW - 1) / RunBlockW;
-    std::vector<std::size_t> open;  // rectangles that reached the band above
-    std::vector<std::size_t> next;
-    enum : std::uint8_t { Empty, Mixed, Solid };
-    std::vector<std::uint8_t> kind(static_cast<std::size_t>(cols));
-    for (int by = 0; by < s->h; by += RunBlockH) {
-        const int bh = std::min(RunBlockH, s->h - by);
-        for (int c = 0; c < cols; ++c) {
-            const int x0 = c * RunBlockW, x1 = std::min(s->w, x0 + RunBlockW);
+// The picture's non-transparent parts as rectangles, found a band of
+// RunBlockH rows at a time: blocks in a band that are alike merge sideways,
+// and a rectangle grows down while the band below has the same one.
+class BlockFinder {
+public:
+    BlockFinder(int width, int alphaShift)
+        : w_(width), shift_(alphaShift), cols_((width + RunBlockW - 1) / RunBlockW), kind_(std::size_t(cols_)) {}
+
+    // Rows by .. by + bh − 1 of the picture, `pitch` bytes apart.
+    void band(const void* pixels, int pitch, int by, int bh) {
+        for (int c = 0; c < cols_; ++c) {
+            const int x0 = c * RunBlockW, x1 = std::min(w_, x0 + RunBlockW);
             unsigned lo = 255, hi = 0;
-            for (int y = by; y < by + bh && (lo == 255 || hi == 0); ++y) {
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int y = 0; y < bh && (lo == 255 || hi == 0); ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
                 for (int x = x0; x < x1; ++x) {
-                    const unsigned a = (row[x] >> shift) & 0xFF;
+                    const unsigned a = (row[x] >> shift_) & 0xFF;
                     lo = std::min(lo, a), hi = std::max(hi, a);
                 }
             }
-            kind[std::size_t(c)] = hi == 0 ? Empty : lo == 255 ? Solid : Mixed;
+            kind_[std::size_t(c)] = hi == 0 ? Empty : lo == 255 ? Solid : Mixed;
         }
-        next.clear();
-        for (int c = 0; c < cols;) {
-            const auto k = kind[std::size_t(c)];
+        next_.clear();
+        for (int c = 0; c < cols_;) {
+            const auto k = kind_[std::size_t(c)];
             int e = c + 1;
-            while (e < cols && kind[std::size_t(e)] == k) ++e;
+            while (e < cols_ && kind_[std::size_t(e)] == k) ++e;
             if (k != Empty) {
-                const int x = c * RunBlockW, w = std::min(s->w, e * RunBlockW) - x;
+                const int x = c * RunBlockW, w = std::min(w_, e * RunBlockW) - x;
                 const bool opaque = k == Solid;
-                auto same = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
-                    const Block& b = out[i];
+                auto same = std::find_if(open_.begin(), open_.end(), [&](std::size_t i) {
+                    const Block& b = blocks[i];
                     return b.rect.x == x && b.rect.w == w && b.opaque == opaque && b.rect.y + b.rect.h == by &&
                            b.rect.h + bh <= MaxRunH;
                 });
-                if (same != open.end()) {
-                    out[*same].rect.h += bh;
-                    next.push_back(*same);
+                if (same != open_.end()) {
+                    blocks[*same].rect.h += bh;
+                    next_.push_back(*same);
                 } else {
-                    out.push_back({{x, by, w, bh}, opaque});
-                    next.push_back(out.size() - 1);
+                    blocks.push_back({{x, by, w, bh}, opaque});
+                    next_.push_back(blocks.size() - 1);
                 }
             }
             c = e;
         }
-        std::swap(open, next);
+        std::swap(open_, next_);
     }
-    return out;
+
+    std::vector<Block> blocks;
+
+private:
+    enum : std::uint8_t { Empty, Mixed, Solid };
+    int w_, shift_, cols_;
+    std::vector<std::uint8_t> kind_;
+    std::vector<std::size_t> open_; // rectangles that reached the band above
+    std::vector<std::size_t> next_;
+};
+
+Uint32* rowOf(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
+
+// Row y of the scaled picture, tinted as asked.
+void scaledRow(LinearStretch& stretch, int y, Uint32 colour, const SDL_PixelFormat& format, Uint32* out) {
+    stretch.row(y, 0, stretch.width(), out);
+    if (colour != 0xFFFFFFFF) modulateRow(out, stretch.width(), colour, format);
 }
 
-// The texture's pixels scaled (linear) to w × h and mirrored as asked; null on failure.
-// What SDL's colour and alpha modulation does to each pixel, done once.
-void bake(SDL_Surface* s, Uint32 colour) {
-    const unsigned mod[4] = {colour >> 24, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF};
-    const SDL_PixelFormat& f = *s->format;
-    const unsigned shift[4] = {f.Rshift, f.Gshift, f.Bshift, f.Ashift};
-    const int channels = f.Amask ? 4 : 3;
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            Uint32 p = row[x];
-            for (int c = 0; c < channels; ++c) {
-                const Uint32 v = (p >> shift[c]) & 0xFF;
-                p = (p & ~(0xFFu << shift[c])) | ((v * mod[c] / 255) << shift[c]);
-            }
-            row[x] = p;
-        }
-    }
-}
-
-void mirror(SDL_Surface* to, int flip) {
-    auto* base = static_cast<Uint8*>(to->pixels);
-    const int w = to->w, h = to->h;
-    if (flip & SDL_FLIP_HORIZONTAL)
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(base + y * to->pitch);
-            std::reverse(row, row + w);
-        }
-    if (flip & SDL_FLIP_VERTICAL)
-        for (int y = 0; y < h / 2; ++y)
-            std::swap_ranges(base + y * to->pitch, base + y * to->pitch + w * 4, base + (h - 1 - y) * to->pitch);
-}
-
-} // namespace
-
-Prepared prepare(SDL_Surface* source, SDL_Rect src, SDL_Surface* into, int flip, Uint32 colour) {
-    Prepared out;
-    if (SDL_SoftStretchLinear(source, &src, into, nullptr) != 0) return out;
-    // Mirrored here, so no copy of it ever needs SDL's flipping path.
-    mirror(into, flip);
-    if (colour != 0xFFFFFFFF) bake(into, colour);
-    out.alphaLeft = into->format->Amask ? 255 : Uint8(colour & 0xFF);
-
-    const int w = into->w;
-    const std::vector<Block> blocks = visibleBlocks(into);
+// The runs of `blocks`: in place, or on shelves (tallest first) when they
+// cover little of the picture, so the packed image holds little more than
+// the visible parts. Returns the packed image's size, or 0 × 0 in place.
+SDL_Point layOut(const std::vector<Block>& blocks, int w, int h, std::vector<PrescaleRun>& runs) {
     std::int64_t visible = 0;
     for (const Block& b : blocks) visible += std::int64_t(b.rect.w) * b.rect.h;
-    const bool pack = !blocks.empty() && double(visible) < PackBelowCoverage * double(std::int64_t(w) * into->h);
-    if (!pack) {
-        for (const Block& b : blocks) out.runs.push_back({b.rect, b.rect.x, b.rect.y, b.opaque});
-        out.ok = true;
-        return out;
+    if (blocks.empty() || double(visible) >= PackBelowCoverage * double(std::int64_t(w) * h)) {
+        for (const Block& b : blocks) runs.push_back({b.rect, b.rect.x, b.rect.y, b.opaque});
+        return {0, 0};
     }
-    // On shelves, tallest first: the packed image holds little more than the visible parts.
     std::vector<std::size_t> order(blocks.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return blocks[a].rect.h > blocks[b].rect.h; });
@@ -138,20 +106,97 @@ Prepared prepare(SDL_Surface* source, SDL_Rect src, SDL_Surface* into, int flip,
     for (std::size_t i : order) {
         const SDL_Rect& r = blocks[i].rect;
         if (x + r.w > w) x = 0, y += shelf, shelf = 0;
-        out.runs.push_back({{x, y, r.w, r.h}, r.x, r.y, blocks[i].opaque});
+        runs.push_back({{x, y, r.w, r.h}, r.x, r.y, blocks[i].opaque});
         x += r.w;
         used = std::max(used, x);
         shelf = std::max(shelf, r.h);
     }
-    out.packed = SDL_CreateRGBSurfaceWithFormat(0, used, y + shelf, 32, into->format->format);
-    if (!out.packed) return out;
-    SDL_SetSurfaceBlendMode(into, SDL_BLENDMODE_NONE);
-    for (const PrescaleRun& run : out.runs) {
-        SDL_Rect from{run.x, run.y, run.from.w, run.from.h}, to = run.from;
-        SDL_BlitSurface(into, &from, out.packed, &to);
+    return {used, y + shelf};
+}
+
+} // namespace
+
+Prepared prepare(SDL_Surface* source, SDL_Rect src, SDL_Surface* into, int flip, Uint32 colour) {
+    Prepared out;
+    const SDL_PixelFormat& format = *into->format;
+    const int w = into->w, h = into->h;
+    LinearStretch stretch(source, src, w, h, flip);
+    for (int y = 0; y < h; ++y) scaledRow(stretch, y, colour, format, rowOf(into, y));
+    out.alphaLeft = format.Amask ? 255 : Uint8(colour & 0xFF);
+
+    std::vector<Block> blocks;
+    if (!format.Amask) {
+        blocks.push_back({{0, 0, w, h}, true});
+    } else {
+        BlockFinder finder(w, format.Ashift);
+        for (int by = 0; by < h; by += RunBlockH) finder.band(rowOf(into, by), into->pitch, by, std::min(RunBlockH, h - by));
+        blocks = std::move(finder.blocks);
+    }
+    const SDL_Point size = layOut(blocks, w, h, out.runs);
+    if (size.x > 0) {
+        out.packed = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, format.format);
+        if (!out.packed) return out;
+        SDL_SetSurfaceBlendMode(into, SDL_BLENDMODE_NONE);
+        for (const PrescaleRun& run : out.runs) {
+            SDL_Rect from{run.x, run.y, run.from.w, run.from.h}, to = run.from;
+            SDL_BlitSurface(into, &from, out.packed, &to);
+        }
     }
     out.ok = true;
     return out;
+}
+
+SDL_Surface* prepareInParts(SDL_Surface* source, SDL_Rect src, int w, int h, int flip, Uint32 colour, Prepared& out) {
+    SDL_Surface* kept = nullptr;
+    const Uint32 formatId = source->format->format;
+    SDL_PixelFormat* format = SDL_AllocFormat(formatId);
+    if (!format) return nullptr;
+    out.alphaLeft = format->Amask ? 255 : Uint8(colour & 0xFF);
+    LinearStretch stretch(source, src, w, h, flip);
+    std::vector<Block> blocks;
+    if (!format->Amask) {
+        blocks.push_back({{0, 0, w, h}, true});
+    } else {
+        // First only where the visible parts are, a band at a time.
+        std::vector<Uint32> band(std::size_t(w) * RunBlockH);
+        BlockFinder finder(w, format->Ashift);
+        for (int by = 0; by < h; by += RunBlockH) {
+            const int bh = std::min(RunBlockH, h - by);
+            for (int y = 0; y < bh; ++y) scaledRow(stretch, by + y, colour, *format, band.data() + std::size_t(y) * w);
+            finder.band(band.data(), w * 4, by, bh);
+        }
+        blocks = std::move(finder.blocks);
+    }
+    const SDL_Point size = layOut(blocks, w, h, out.runs);
+    if (size.x == 0) {
+        // In place: scaled again, straight into the picture kept.
+        kept = out.runs.empty() ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, formatId);
+        if (kept)
+            for (int y = 0; y < h; ++y) scaledRow(stretch, y, colour, *format, rowOf(kept, y));
+        out.ok = kept || out.runs.empty();
+    } else if ((out.packed = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, formatId))) {
+        // Packed: each row that holds a part is scaled again and its parts copied.
+        std::vector<Uint32> line(static_cast<std::size_t>(w));
+        std::vector<const PrescaleRun*> onRow;
+        int lastTop = -1;
+        for (int y = 0; y < h; ++y) {
+            if (y / RunBlockH != lastTop) {
+                lastTop = y / RunBlockH;
+                onRow.clear();
+                for (const PrescaleRun& run : out.runs)
+                    if (run.y <= y && y < run.y + run.from.h) onRow.push_back(&run);
+            }
+            if (onRow.empty()) continue;
+            scaledRow(stretch, y, colour, *format, line.data());
+            for (const PrescaleRun* run : onRow)
+                if (y < run->y + run->from.h)
+                    std::memcpy(rowOf(out.packed, run->from.y + y - run->y) + run->from.x, line.data() + run->x,
+                                std::size_t(run->from.w) * 4);
+        }
+        out.ok = true;
+    }
+    SDL_FreeFormat(format);
+    return kept;
 }
 
 PrescaleQueue::PrescaleQueue(bool threaded) {
@@ -194,7 +239,8 @@ std::vector<PrescaleQueue::Done> PrescaleQueue::take(std::int64_t pixels) {
     std::int64_t taken = 0;
     std::size_t n = 0;
     while (n < done_.size() && (n == 0 || taken < pixels)) {
-        if (done_[n].image) taken += std::int64_t(done_[n].image->w) * done_[n].image->h;
+        if (const SDL_Surface* kept = done_[n].image ? done_[n].image : done_[n].prepared.packed)
+            taken += std::int64_t(kept->w) * kept->h;
         ++n;
     }
     out.assign(done_.begin(), done_.begin() + static_cast<std::ptrdiff_t>(n));
@@ -211,8 +257,7 @@ void PrescaleQueue::release(Done& done) {
 PrescaleQueue::Done PrescaleQueue::run(Job& job) {
     Done done;
     done.id = job.id;
-    done.image = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, job.source->format->format);
-    if (done.image) done.prepared = prepare(job.source, job.src, done.image, job.flip, job.colour);
+    done.image = prepareInParts(job.source, job.src, job.w, job.h, job.flip, job.colour, done.prepared);
     SDL_FreeSurface(job.source);
     job.source = nullptr;
     return done;

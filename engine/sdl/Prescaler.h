@@ -35,6 +35,11 @@ struct Prepared {
 // it by `flip` (SDL_RendererFlip bits) and bakes `colour` (RGBA, white for
 // none) into it, then finds its visible parts.
 Prepared prepare(SDL_Surface* source, SDL_Rect src, SDL_Surface* into, int flip, Uint32 colour);
+// The same for a w × h picture that is never whole in memory: it is scaled
+// a band at a time to find its visible parts, then again into what is kept.
+// Returns the picture when it keeps its own layout (else `out.packed` holds
+// its parts, or it has none); owned by the caller.
+SDL_Surface* prepareInParts(SDL_Surface* source, SDL_Rect src, int w, int h, int flip, Uint32 colour, Prepared& out);
 
 class PrescaleQueue {
 public:
@@ -47,7 +52,7 @@ public:
     };
     struct Done {
         std::uint64_t id = 0;
-        SDL_Surface* image = nullptr; // w × h, the whole picture (owned by the taker)
+        SDL_Surface* image = nullptr; // w × h, when kept whole; else prepared.packed (owned by the taker)
         Prepared prepared;
     };
     // `threaded` false: jobs are done when taken (no threads there).

@@ -1,6 +1,7 @@
 #include "engine/sdl/Renderer.h"
 
 #include "engine/sdl/Blend.h"
+#include "engine/sdl/Stretch.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -97,7 +98,6 @@ Renderer::~Renderer() {
     for (auto& [file, t] : pictures_)
         if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
     if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
-    if (scratch_) SDL_FreeSurface(scratch_);
     for (auto& [text, e] : texts_) release(e);
     for (auto& [key, e] : scaled_)
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -181,14 +181,7 @@ void Renderer::draw() {
     flush();
     sweepTexts();
     sweepPictures();
-    if (frame_ % PrescaledIdleFrames == 0) {
-        sweepPrescaled();
-        // The scratch surface goes too when nothing has needed it for a while.
-        if (scratch_ && frame_ - scratchFrame_ >= PrescaledIdleFrames) {
-            SDL_FreeSurface(scratch_);
-            scratch_ = nullptr;
-        }
-    }
+    if (frame_ % PrescaledIdleFrames == 0) sweepPrescaled();
 }
 
 SDL_Surface* Renderer::directTarget() const {
@@ -217,26 +210,27 @@ bool Renderer::blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, U
     return true;
 }
 
-bool Renderer::scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, Uint8 alpha) {
-    // Scaled into a scratch surface kept from frame to frame, then blended:
-    // SDL would make (and clear) a new surface for every such copy.
+bool Renderer::scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, int flip,
+                            SDL_Color color) {
+    // Scaled a row at a time, only where it shows, and blended: SDL would
+    // make (and clear) a surface of the whole scaled picture for every copy.
     Uint32 format = 0;
-    if (std::int64_t(w) * h > MaxScratchPixels || !readable(tex, &format)) return false;
-    if (x >= outW_ || y >= outH_ || x + w <= 0 || y + h <= 0) return true;
-    if (!scratch_ || scratch_->format->format != format || scratch_->w < w || scratch_->h < h) {
-        const int sw = std::max(w, scratch_ && scratch_->format->format == format ? scratch_->w : 0);
-        const int sh = std::max(h, scratch_ && scratch_->format->format == format ? scratch_->h : 0);
-        if (scratch_) SDL_FreeSurface(scratch_);
-        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, format);
-        if (!scratch_) return false;
+    if (!target_ || !readable(tex, &format)) return false;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, outW_), y1 = std::min(y + h, outH_);
+    if (x0 >= x1 || y0 >= y1) return true;
+    const LockedPixels source(tex);
+    if (!source.surface()) return false;
+    SDL_RenderFlush(renderer_); // what was queued before lands first
+    LinearStretch stretch(source.surface(), src, w, h, flip);
+    const bool tinted = !untinted(color);
+    const Uint32 tint = Uint32(color.r) << 24 | Uint32(color.g) << 16 | Uint32(color.b) << 8 | 0xFF;
+    row_.resize(std::size_t(x1 - x0));
+    for (int oy = y0; oy < y1; ++oy) {
+        stretch.row(oy - y, x0 - x, x1 - x, row_.data());
+        if (tinted) modulateRow(row_.data(), x1 - x0, tint, *source.surface()->format);
+        blendRow(outputRow(oy) + x0, row_.data(), x1 - x0, color.a, format == SDL_PIXELFORMAT_ARGB8888);
     }
-    scratchFrame_ = frame_;
-    {
-        const LockedPixels source(tex);
-        SDL_Rect area = src, into{0, 0, w, h};
-        if (!source.surface() || SDL_SoftStretchLinear(source.surface(), &area, scratch_, &into) != 0) return false;
-    }
-    blendBlock(scratch_->pixels, scratch_->pitch, x, y, w, h, alpha, format == SDL_PIXELFORMAT_ARGB8888, false);
     return true;
 }
 
@@ -335,6 +329,9 @@ void Renderer::drawObject(const eng::DisplayObject& obj, const eng::Affine& pare
 void Renderer::clearOutput() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    // Cleared at once, while the pictures asked for are still decoding: the
+    // first frame's clear is also the first touch of the output's pages.
+    if (software_) SDL_RenderFlush(renderer_);
 }
 
 void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double alpha) {
@@ -713,8 +710,12 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
             fillDirect(dst, color);
             return true;
         }
+        // Opaque fills are not blended: SDL's software renderer would blend
+        // them a pixel at a time (a closed fade curtain took 20 ms at 2340 × 1080).
+        if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
+        if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return true;
     }
     int tw = 0, th = 0;
@@ -731,9 +732,7 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
         blitDirect(tex, src, int(dst.x), int(dst.y), color.a, false))
         return true;
     if (software_ && drawPrescaled(tex, src, int(dst.x), int(dst.y), int(dst.w), int(dst.h), flip, color)) return true;
-    if (target_ && !flip && untinted(color) &&
-        scaledDirect(tex, src, int(dst.x), int(dst.y), int(dst.w), int(dst.h), color.a))
-        return true;
+    if (scaledDirect(tex, src, int(dst.x), int(dst.y), int(dst.w), int(dst.h), flip, color)) return true;
     const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(format) && color.a == 255;
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
@@ -809,6 +808,9 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
     if (pixels >= WorkerPixels && prescaler_) {
         if (prescaler_->inFlight() >= MaxJobs || (!jobs_.empty() && inFlightPixels_ + pixels > 2 * std::int64_t(outW_) * outH_))
             return nullptr; // its turn comes
+        // Copies on their way count against the budget at their whole size
+        // (what they keep is known once made); the first may go beyond it.
+        if (!makeRoomForPrescaled(pixels) && !jobs_.empty()) return nullptr;
         // The worker gets a copy of the part of the picture it needs: the
         // picture itself may be released meanwhile.
         SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, format);
@@ -832,6 +834,9 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
     // A new screen asks for many at once: a few each frame keep every frame short.
     if (prescaledThisFrame_ > 0 && prescaledThisFrame_ + pixels > std::int64_t(outW_) * outH_ / 2) return nullptr;
     if (pass_ == Pass::Warm && !warmTimeLeft()) return nullptr;
+    // Room held for large copies on their way is theirs only until they
+    // arrive: wait for them rather than be refused.
+    if (inFlightPixels_ > 0 && !makeRoomForPrescaled(pixels)) return nullptr;
     prescaledThisFrame_ += pixels;
     // Scaled straight into a texture of its own (no second full-size copy
     // in memory at once); packed into a smaller one when mostly empty.
@@ -854,7 +859,7 @@ bool Renderer::finishPrescaled(Scaled& e, const ScaledKey& key, Prepared& prepar
                               : prepared.runs.empty() ? 0
                               : prepared.packed  ? std::int64_t(prepared.packed->w) * prepared.packed->h
                                                  : pixels;
-    const bool room = kept >= 0 && (scaledPixels_ + kept <= prescaledBudget() || makeRoomForPrescaled(kept));
+    const bool room = kept >= 0 && makeRoomForPrescaled(kept);
     if (room && kept > 0) {
         SDL_Surface* from = prepared.packed ? prepared.packed : image;
         if (from) {
@@ -923,15 +928,16 @@ bool Renderer::makeRoomForPrescaled(std::int64_t pixels) {
     // when the screen needs more than the budget, a part of it stays scaled
     // ahead and the rest is scaled as it is drawn, rather than every copy
     // being made again each frame.
+    if (scaledPixels_ + inFlightPixels_ + pixels <= prescaledBudget()) return true;
     std::vector<std::map<ScaledKey, Scaled>::iterator> order;
     for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
         if (it->second.ready && it->second.lastFrame + PrescaledKeepFrames < frame_) order.push_back(it);
     std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.lastFrame < b->second.lastFrame; });
     for (auto it : order) {
-        if (scaledPixels_ + pixels <= prescaledBudget()) break;
+        if (scaledPixels_ + inFlightPixels_ + pixels <= prescaledBudget()) break;
         dropPrescaled(it);
     }
-    return scaledPixels_ + pixels <= prescaledBudget();
+    return scaledPixels_ + inFlightPixels_ + pixels <= prescaledBudget();
 }
 
 void Renderer::sweepPrescaled(bool all, SDL_Texture* source) {

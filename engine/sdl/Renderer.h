@@ -82,6 +82,7 @@ public:
     std::int64_t pictureBytes() const { return pictureBytes_; }
     std::size_t cachedPictures() const { return pictures_.size(); }
     std::int64_t prescaledPixels() const { return scaledPixels_; }
+    std::int64_t prescalingPixels() const { return inFlightPixels_; } // on the worker or waiting to be taken
 
 private:
     struct Vertex2 {
@@ -171,14 +172,12 @@ private:
     bool blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque);
     void fillDirect(const SDL_FRect& rect, SDL_Color color); // see-through colours only
     void fillConvexDirect(const Vertex2* points, int count, SDL_Color color);
-    bool scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, Uint8 alpha);
+    bool scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, int flip, SDL_Color color);
     // A w × h block of pixels (rows `pitch` bytes apart) blended, or copied,
     // onto the output at (x, y), clipped to it.
     void blendBlock(const void* pixels, int pitch, int x, int y, int w, int h, Uint8 alpha, bool sourceAlpha, bool copy);
     Uint32* outputRow(int y) const;
-    static constexpr std::int64_t MaxScratchPixels = 1'500'000;
-    SDL_Surface* scratch_ = nullptr;
-    std::uint64_t scratchFrame_ = 0; // last used
+    std::vector<Uint32> row_; // a scaled copy's row on its way to the output
 
     eng::Engine& engine_;
     SDL_Renderer* renderer_;

@@ -47,7 +47,7 @@ class Game:
                 break
             time.sleep(0.05)
         self.profile = tempfile.mkdtemp(prefix='morvane-budget-')
-        self.trace = os.path.join(self.profile, 'trace.txt')
+        self.trace = os.path.join(out, 'trace.txt')
         self.log = open(os.path.join(out, 'console.txt'), 'w')
         self.launched = time.monotonic()
         self.proc = subprocess.Popen(pin + [binary, '--size', size, '--profile-dir', self.profile],
