@@ -128,6 +128,15 @@ void Renderer::draw() {
     firstUncovered_ = 0;
     drawObject(engine_.stage(), view, 1);
     pass_ = Pass::Draw;
+    // Software renderer, on a new screen: the pictures only the last one
+    // drew (and their scaled copies) go at once, before the new screen's art
+    // arrives, so the two screens' art is never all held together. (Where a
+    // GPU holds the textures, or the page decodes on its one thread, the
+    // budget alone decides.)
+    if (std::string scene = engine_.scenes.currentName(); scene != lastScene_) {
+        lastScene_ = std::move(scene);
+        if (software_ && decoderThreads() > 0) releasePictures([this](const Texture& t) { return t.lastFrame != frame_; });
+    }
 
     double curtain = engine_.scenes.curtainAlpha();
     // Under a fade the new screen's art may still be on its way: the frame
@@ -561,12 +570,21 @@ void Renderer::sweepPictures() {
     std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.lastFrame < b->second.lastFrame; });
     for (auto it : order) {
         if (pictureBytes_ <= PictureCacheBytes) break;
-        sweepPrescaled(true, it->second.texture);
-        SDL_DestroyTexture(it->second.texture);
-        pictureBytes_ -= it->second.bytes;
-        ++stats_.evictions;
-        pictures_.erase(it);
+        releasePicture(it);
     }
+}
+
+void Renderer::releasePictures(const std::function<bool(const Texture&)>& unwanted) {
+    for (auto it = pictures_.begin(); it != pictures_.end();)
+        it = it->second.bytes > 0 && unwanted(it->second) ? releasePicture(it) : std::next(it);
+}
+
+std::map<std::string, Renderer::Texture>::iterator Renderer::releasePicture(std::map<std::string, Texture>::iterator it) {
+    sweepPrescaled(true, it->second.texture);
+    SDL_DestroyTexture(it->second.texture);
+    pictureBytes_ -= it->second.bytes;
+    ++stats_.evictions;
+    return pictures_.erase(it);
 }
 
 Renderer::TextEntry* Renderer::textTexture(const eng::Text& text) {

@@ -42,6 +42,7 @@
 #include <SDL.h>
 
 #include <compare>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -151,6 +152,9 @@ private:
     Texture upload(SDL_Surface* surface);
     bool covers(const Texture& tex, const Vertex2 (&corners)[4], SDL_Color color) const;
     void sweepPictures();
+    void releasePictures(const std::function<bool(const Texture&)>& unwanted);
+    std::map<std::string, Texture>::iterator releasePicture(std::map<std::string, Texture>::iterator it);
+    std::string lastScene_; // the screen the last frame showed
     const Texture& placeholder();
     TextEntry* textTexture(const eng::Text& text);
     void recolour(TextEntry& e, Uint32 tint);

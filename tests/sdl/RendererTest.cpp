@@ -535,4 +535,36 @@ TEST_F(LayersTest, pictureTexturesStayWithinTheirBudgetAndComeBackWhenShownAgain
     EXPECT_TRUE(pixelIs(canvas, 100, 100, Blue)) << "a released picture is loaded again";
 }
 
+struct OnePicture : Scene {
+    explicit OnePicture(std::string file) : file(std::move(file)) {}
+    void create(const Params&) override { view().insert(make<Picture>(file, 480, 320))->setAnchor(0, 0); }
+    std::string file;
+};
+
+TEST_F(LayersTest, aNewScreenReleasesThePicturesOnlyTheLastOneDrew) {
+    // Both screens' art is never held together: the last screen's goes as
+    // the new one is first drawn, well within the budget.
+    assets.png("first.png", 600, 400, Red);
+    assets.png("second.png", 600, 400, Blue);
+    engine.scenes.registerScene("First", [] { return std::make_unique<OnePicture>("first.png"); });
+    engine.scenes.registerScene("Second", [] { return std::make_unique<OnePicture>("second.png"); });
+    engine.scenes.gotoScene("First");
+    engine.advance(100 * TicksPerMs);
+    canvas.draw();
+    canvas.draw(); // scaled ahead too
+    const auto bytes = canvas.renderer().pictureBytes();
+    EXPECT_GE(bytes, 600 * 400 * 4);
+    EXPECT_GT(canvas.renderer().prescaledPixels(), 0);
+    engine.scenes.gotoScene("Second");
+    engine.advance(100 * TicksPerMs);
+    canvas.draw();
+    EXPECT_EQ(canvas.renderer().pictureBytes(), bytes) << "the first screen's picture gone, the second's come";
+    EXPECT_EQ(canvas.renderer().prescaledPixels(), 0) << "with its scaled copy";
+    EXPECT_TRUE(pixelIs(canvas, 200, 100, Blue));
+    engine.scenes.gotoScene("First");
+    engine.advance(100 * TicksPerMs);
+    canvas.draw();
+    EXPECT_TRUE(pixelIs(canvas, 200, 100, Red)) << "and loaded again when its screen comes back";
+}
+
 } // namespace
