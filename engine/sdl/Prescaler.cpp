@@ -114,6 +114,21 @@ SDL_Point layOut(const std::vector<Block>& blocks, int w, int h, std::vector<Pre
     return {used, y + shelf};
 }
 
+// The visible parts of a w × h picture; `band(by, bh)` gives rows by ..
+// by + bh − 1 of it as {pixels, pitch}. A picture without alpha is one
+// opaque rectangle, and its bands are never asked for.
+template <class Band>
+std::vector<Block> findBlocks(const SDL_PixelFormat& format, int w, int h, Band band) {
+    if (!format.Amask) return {{{0, 0, w, h}, true}};
+    BlockFinder finder(w, format.Ashift);
+    for (int by = 0; by < h; by += RunBlockH) {
+        const int bh = std::min(RunBlockH, h - by);
+        const auto [pixels, pitch] = band(by, bh);
+        finder.band(pixels, pitch, by, bh);
+    }
+    return std::move(finder.blocks);
+}
+
 } // namespace
 
 Prepared prepare(SDL_Surface* source, SDL_Rect src, SDL_Surface* into, int flip, Uint32 colour) {
@@ -124,14 +139,8 @@ Prepared prepare(SDL_Surface* source, SDL_Rect src, SDL_Surface* into, int flip,
     for (int y = 0; y < h; ++y) scaledRow(stretch, y, colour, format, rowOf(into, y));
     out.alphaLeft = format.Amask ? 255 : Uint8(colour & 0xFF);
 
-    std::vector<Block> blocks;
-    if (!format.Amask) {
-        blocks.push_back({{0, 0, w, h}, true});
-    } else {
-        BlockFinder finder(w, format.Ashift);
-        for (int by = 0; by < h; by += RunBlockH) finder.band(rowOf(into, by), into->pitch, by, std::min(RunBlockH, h - by));
-        blocks = std::move(finder.blocks);
-    }
+    const std::vector<Block> blocks =
+        findBlocks(format, w, h, [&](int by, int) { return std::pair{rowOf(into, by), into->pitch}; });
     const SDL_Point size = layOut(blocks, w, h, out.runs);
     if (size.x > 0) {
         out.packed = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, format.format);
@@ -147,32 +156,25 @@ Prepared prepare(SDL_Surface* source, SDL_Rect src, SDL_Surface* into, int flip,
 }
 
 SDL_Surface* prepareInParts(SDL_Surface* source, SDL_Rect src, int w, int h, int flip, Uint32 colour, Prepared& out) {
+    // What is kept has the source's format.
     SDL_Surface* kept = nullptr;
-    const Uint32 formatId = source->format->format;
-    SDL_PixelFormat* format = SDL_AllocFormat(formatId);
-    if (!format) return nullptr;
-    out.alphaLeft = format->Amask ? 255 : Uint8(colour & 0xFF);
+    const SDL_PixelFormat& format = *source->format;
+    const Uint32 formatId = format.format;
+    out.alphaLeft = format.Amask ? 255 : Uint8(colour & 0xFF);
     LinearStretch stretch(source, src, w, h, flip);
-    std::vector<Block> blocks;
-    if (!format->Amask) {
-        blocks.push_back({{0, 0, w, h}, true});
-    } else {
-        // First only where the visible parts are, a band at a time.
-        std::vector<Uint32> band(std::size_t(w) * RunBlockH);
-        BlockFinder finder(w, format->Ashift);
-        for (int by = 0; by < h; by += RunBlockH) {
-            const int bh = std::min(RunBlockH, h - by);
-            for (int y = 0; y < bh; ++y) scaledRow(stretch, by + y, colour, *format, band.data() + std::size_t(y) * w);
-            finder.band(band.data(), w * 4, by, bh);
-        }
-        blocks = std::move(finder.blocks);
-    }
+    // First only where the visible parts are, a band at a time.
+    std::vector<Uint32> band;
+    const std::vector<Block> blocks = findBlocks(format, w, h, [&](int by, int bh) {
+        band.resize(std::size_t(w) * RunBlockH);
+        for (int y = 0; y < bh; ++y) scaledRow(stretch, by + y, colour, format, band.data() + std::size_t(y) * w);
+        return std::pair{band.data(), w * 4};
+    });
     const SDL_Point size = layOut(blocks, w, h, out.runs);
     if (size.x == 0) {
         // In place: scaled again, straight into the picture kept.
         kept = out.runs.empty() ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, formatId);
         if (kept)
-            for (int y = 0; y < h; ++y) scaledRow(stretch, y, colour, *format, rowOf(kept, y));
+            for (int y = 0; y < h; ++y) scaledRow(stretch, y, colour, format, rowOf(kept, y));
         out.ok = kept || out.runs.empty();
     } else if ((out.packed = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, formatId))) {
         // Packed: each row that holds a part is scaled again and its parts copied.
@@ -187,7 +189,7 @@ SDL_Surface* prepareInParts(SDL_Surface* source, SDL_Rect src, int w, int h, int
                     if (run.y <= y && y < run.y + run.from.h) onRow.push_back(&run);
             }
             if (onRow.empty()) continue;
-            scaledRow(stretch, y, colour, *format, line.data());
+            scaledRow(stretch, y, colour, format, line.data());
             for (const PrescaleRun* run : onRow)
                 if (y < run->y + run->from.h)
                     std::memcpy(rowOf(out.packed, run->from.y + y - run->y) + run->from.x, line.data() + run->x,
@@ -195,7 +197,6 @@ SDL_Surface* prepareInParts(SDL_Surface* source, SDL_Rect src, int w, int h, int
         }
         out.ok = true;
     }
-    SDL_FreeFormat(format);
     return kept;
 }
 

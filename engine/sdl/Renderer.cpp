@@ -43,6 +43,8 @@ int decoderThreads() {
 Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
 bool untinted(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+constexpr Uint32 White = 0xFFFFFFFF;
+Uint32 packed(SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a; }
 std::uint32_t opaqueArgb(SDL_Color c) { return 0xFF000000u | Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b; }
 
 // A streaming texture's pixels, seen as a surface while this lives.
@@ -135,7 +137,7 @@ void Renderer::draw() {
     // budget alone decides.)
     if (std::string scene = engine_.scenes.currentName(); scene != lastScene_) {
         lastScene_ = std::move(scene);
-        if (software_ && decoderThreads() > 0) releasePictures([this](const Texture& t) { return t.lastFrame != frame_; });
+        if (software_ && decoderThreads() > 0) releaseUnseenPictures();
     }
 
     double curtain = engine_.scenes.curtainAlpha();
@@ -233,7 +235,7 @@ bool Renderer::scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y,
     SDL_RenderFlush(renderer_); // what was queued before lands first
     LinearStretch stretch(source.surface(), src, w, h, flip);
     const bool tinted = !untinted(color);
-    const Uint32 tint = Uint32(color.r) << 24 | Uint32(color.g) << 16 | Uint32(color.b) << 8 | 0xFF;
+    const Uint32 tint = packed({color.r, color.g, color.b, 255}); // the opacity is the blend's
     row_.resize(std::size_t(x1 - x0));
     for (int oy = y0; oy < y1; ++oy) {
         stretch.row(oy - y, x0 - x, x1 - x, row_.data());
@@ -574,9 +576,9 @@ void Renderer::sweepPictures() {
     }
 }
 
-void Renderer::releasePictures(const std::function<bool(const Texture&)>& unwanted) {
+void Renderer::releaseUnseenPictures() {
     for (auto it = pictures_.begin(); it != pictures_.end();)
-        it = it->second.bytes > 0 && unwanted(it->second) ? releasePicture(it) : std::next(it);
+        it = it->second.bytes > 0 && it->second.lastFrame != frame_ ? releasePicture(it) : std::next(it);
 }
 
 std::map<std::string, Renderer::Texture>::iterator Renderer::releasePicture(std::map<std::string, Texture>::iterator it) {
@@ -759,12 +761,6 @@ bool Renderer::copyAxisAligned(SDL_Texture* tex, const Vertex2 (&c)[4], const fl
     return true;
 }
 
-namespace {
-
-constexpr Uint32 White = 0xFFFFFFFF;
-Uint32 packed(SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a; }
-
-} // namespace
 
 bool Renderer::drawPrescaled(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, int flip, SDL_Color color) {
     const bool reshaped = src.w != w || src.h != h || flip;

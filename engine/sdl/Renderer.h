@@ -42,7 +42,6 @@
 #include <SDL.h>
 
 #include <compare>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -152,7 +151,7 @@ private:
     Texture upload(SDL_Surface* surface);
     bool covers(const Texture& tex, const Vertex2 (&corners)[4], SDL_Color color) const;
     void sweepPictures();
-    void releasePictures(const std::function<bool(const Texture&)>& unwanted);
+    void releaseUnseenPictures(); // those this frame has not asked for
     std::map<std::string, Texture>::iterator releasePicture(std::map<std::string, Texture>::iterator it);
     std::string lastScene_; // the screen the last frame showed
     const Texture& placeholder();
