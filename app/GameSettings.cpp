@@ -62,7 +62,7 @@ void visitFields(A& a, B& b, Visitor&& v) {
     v("unlockStage", a.unlockStage, b.unlockStage, Rule::any);
     v("showAd", a.showAd, b.showAd, Rule::any);
     v("showAdTotal", a.showAdTotal, b.showAdTotal, Rule::count);
-    v("showYbrantAdd", a.showYbrantAdd, b.showYbrantAdd, Rule::any);
+    v("showRegionalAd", a.showRegionalAd, b.showRegionalAd, Rule::any);
     v("newGameBonus", a.newGameBonus, b.newGameBonus, Rule::any);
     v("firstStartTime", a.firstStartTime, b.firstStartTime, Rule::time);
 }
@@ -315,11 +315,11 @@ GameSettings firstRunSettings(std::int64_t nowSeconds) {
         .totalBoostTimes = 0,
         .totalSpinTimes = {},
         .unlockStage = {},
-        .showAd = {{std::string(GlobalVariable::houseOfFun), true},
-                   {std::string(GlobalVariable::slotomania), true}},
-        .showAdTotal = {{std::string(GlobalVariable::houseOfFun), 0},
-                        {std::string(GlobalVariable::slotomania), 0}},
-        .showYbrantAdd = {},
+        .showAd = {{std::string(GlobalVariable::vellora), true},
+                   {std::string(GlobalVariable::quillon), true}},
+        .showAdTotal = {{std::string(GlobalVariable::vellora), 0},
+                        {std::string(GlobalVariable::quillon), 0}},
+        .showRegionalAd = {},
         .newGameBonus = true,
         .firstStartTime = nowSeconds,
     };

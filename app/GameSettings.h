@@ -38,7 +38,7 @@ struct GameSettings {
     std::map<std::string, bool> unlockStage;             // by machine scene name
     std::map<std::string, bool> showAd;                  // by promotion key
     std::map<std::string, std::int64_t> showAdTotal;     // by promotion key
-    std::map<std::string, bool> showYbrantAdd;           // by advert key
+    std::map<std::string, bool> showRegionalAd;           // by advert key
     bool newGameBonus = true;
     std::int64_t firstStartTime = 0;     // seconds since the epoch
 

@@ -48,7 +48,7 @@ struct Advertising {
 };
 
 // A country-bound advert of the second family (none are configured).
-struct YbrantAdvertising {
+struct RegionalAdvertising {
     std::string picture;
     std::string link;
     std::vector<std::string> country;
@@ -129,33 +129,33 @@ struct GlobalVariable {
 
     // ---- Advertising -----------------------------------------------------
     static constexpr std::int64_t showAdTime = 900;  // seconds after the first start
-    static constexpr std::int64_t vungleBonusAmount = 3000;
-    static constexpr std::int64_t vungleMenupageBonusAmount = 3000;
+    static constexpr std::int64_t videoAdBonusAmount = 3000;
+    static constexpr std::int64_t videoAdMenupageBonusAmount = 3000;
     static constexpr std::int64_t maxAditorTotal = 6;
     static constexpr std::int64_t advertBonusAmount = 50000;  // menuIcon.bonusAmount
 
-    static constexpr std::string_view houseOfFun = "houseOfFun";
-    static constexpr std::string_view slotomania = "slotomania";
-    static constexpr std::string_view houseOfFunFullPage = "assets/advertising/houseOfFunFullPage.jpg";
-    static constexpr std::string_view houseOfFunMenuIcon = "assets/advertising/houseOfFunMenuIcon.png";
-    static constexpr std::string_view slotomaniaFullPage = "assets/advertising/slotomaniaFullPage.jpg";
-    static constexpr std::string_view slotomaniaMenuIcon = "assets/advertising/slotomaniaMenuIcon.png";
+    static constexpr std::string_view vellora = "vellora";
+    static constexpr std::string_view quillon = "quillon";
+    static constexpr std::string_view velloraFullPage = "assets/advertising/velloraFullPage.jpg";
+    static constexpr std::string_view velloraMenuIcon = "assets/advertising/velloraMenuIcon.png";
+    static constexpr std::string_view quillonFullPage = "assets/advertising/quillonFullPage.jpg";
+    static constexpr std::string_view quillonMenuIcon = "assets/advertising/quillonMenuIcon.png";
 
     // The cross-promotions with empty links; see `advertisingWithLinks`.
     std::map<std::string, Advertising> advertising = {
-        {std::string(houseOfFun),
-         Advertising{.fullPage = {.picture = std::string(houseOfFunFullPage), .link = {}},
-                     .menuIcon = {.picture = std::string(houseOfFunMenuIcon), .link = {},
+        {std::string(vellora),
+         Advertising{.fullPage = {.picture = std::string(velloraFullPage), .link = {}},
+                     .menuIcon = {.picture = std::string(velloraMenuIcon), .link = {},
                                   .bonusAmount = advertBonusAmount},
                      .country = {""}}},
-        {std::string(slotomania),
-         Advertising{.fullPage = {.picture = std::string(slotomaniaFullPage), .link = {}},
-                     .menuIcon = {.picture = std::string(slotomaniaMenuIcon), .link = {},
+        {std::string(quillon),
+         Advertising{.fullPage = {.picture = std::string(quillonFullPage), .link = {}},
+                     .menuIcon = {.picture = std::string(quillonMenuIcon), .link = {},
                                   .bonusAmount = advertBonusAmount},
                      .country = {"US", "UNITED STATES", "CA", "CANADA"}}},
     };
-    // Country-bound adverts, keyed like the profile's `showYbrantAdd`: none.
-    std::map<std::string, YbrantAdvertising> ybrantAdvertising;
+    // Country-bound adverts, keyed like the profile's `showRegionalAd`: none.
+    std::map<std::string, RegionalAdvertising> regionalAdvertising;
 
     // ---- Colours ---------------------------------------------------------
     static constexpr Color RouletteGold = {218.0 / 255.0, 166.0 / 255.0, 0.0, 1.0};

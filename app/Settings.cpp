@@ -51,10 +51,10 @@ Settings defaultSettings() {
     return Settings{
         .rateURL = "https://store.example.invalid/apps/morvane-casino",
         .newGameURL = "https://store.example.invalid/apps/morvane-new-game",
-        .houseOfFun = {.fullPage = "https://track.example.invalid/aff_c?offer_id=0&aff_id=0&source=morvane_houseOfFun",
-                       .menuIcon = "https://track.example.invalid/aff_c?offer_id=0&aff_id=0&source=morvane_houseOfFun_MoreGames"},
-        .slotomania = {.fullPage = "https://track.example.invalid/aff_c?offer_id=0&aff_id=0&source=morvane_slotomania",
-                       .menuIcon = "https://track.example.invalid/aff_c?offer_id=0&aff_id=0&source=morvane_slotomania_MoreGames"},
+        .vellora = {.fullPage = "https://track.example.invalid/aff_c?offer_id=0&aff_id=0&source=morvane_vellora",
+                       .menuIcon = "https://track.example.invalid/aff_c?offer_id=0&aff_id=0&source=morvane_vellora_MoreGames"},
+        .quillon = {.fullPage = "https://track.example.invalid/aff_c?offer_id=0&aff_id=0&source=morvane_quillon",
+                       .menuIcon = "https://track.example.invalid/aff_c?offer_id=0&aff_id=0&source=morvane_quillon_MoreGames"},
         .supportMail = "support@example.invalid",
         .appleProductPrefix = "com.example.morvane.",
         .googleProductPrefix = "com.example.morvane.",
@@ -92,14 +92,14 @@ Settings settingsFromText(std::string_view text, std::string_view source, eng::C
     };
     read({"rateURL"}, "rateURL", settings.rateURL, nonEmpty);
     read({"newGameURL"}, "newGameURL", settings.newGameURL, nonEmpty);
-    read({"advertising", "houseOfFun", "fullPage", "link"}, "advertising.houseOfFun.fullPage.link",
-         settings.houseOfFun.fullPage, nonEmpty);
-    read({"advertising", "houseOfFun", "menuIcon", "link"}, "advertising.houseOfFun.menuIcon.link",
-         settings.houseOfFun.menuIcon, nonEmpty);
-    read({"advertising", "slotomania", "fullPage", "link"}, "advertising.slotomania.fullPage.link",
-         settings.slotomania.fullPage, nonEmpty);
-    read({"advertising", "slotomania", "menuIcon", "link"}, "advertising.slotomania.menuIcon.link",
-         settings.slotomania.menuIcon, nonEmpty);
+    read({"advertising", "vellora", "fullPage", "link"}, "advertising.vellora.fullPage.link",
+         settings.vellora.fullPage, nonEmpty);
+    read({"advertising", "vellora", "menuIcon", "link"}, "advertising.vellora.menuIcon.link",
+         settings.vellora.menuIcon, nonEmpty);
+    read({"advertising", "quillon", "fullPage", "link"}, "advertising.quillon.fullPage.link",
+         settings.quillon.fullPage, nonEmpty);
+    read({"advertising", "quillon", "menuIcon", "link"}, "advertising.quillon.menuIcon.link",
+         settings.quillon.menuIcon, nonEmpty);
     read({"supportMail"}, "supportMail", settings.supportMail, isMailAddress);
     read({"productPrefix", "apple"}, "productPrefix.apple", settings.appleProductPrefix, isPrefix);
     read({"productPrefix", "google"}, "productPrefix.google", settings.googleProductPrefix, isPrefix);
@@ -118,8 +118,8 @@ std::string productPrefix(const Settings& settings, std::string_view store) {
 }
 
 const PromotionLinks* promotionLinks(const Settings& settings, std::string_view key) {
-    if (key == "houseOfFun") return &settings.houseOfFun;
-    if (key == "slotomania") return &settings.slotomania;
+    if (key == "vellora") return &settings.vellora;
+    if (key == "quillon") return &settings.quillon;
     return nullptr;
 }
 

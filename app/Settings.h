@@ -22,8 +22,8 @@ struct PromotionLinks {
 struct Settings {
     std::string rateURL;      // store page of this game
     std::string newGameURL;   // store page of the maker's new game
-    PromotionLinks houseOfFun;
-    PromotionLinks slotomania;
+    PromotionLinks vellora;
+    PromotionLinks quillon;
     std::string supportMail;  // address of the two mails of the options overlay
     std::string appleProductPrefix;   // store product prefixes, dotted, ending in "."
     std::string googleProductPrefix;
@@ -50,7 +50,7 @@ Settings settingsFromText(std::string_view text, std::string_view source, eng::C
 // other name.
 std::string productPrefix(const Settings& settings, std::string_view store);
 
-// The links of the promotion with this key ("houseOfFun" or "slotomania"), or
+// The links of the promotion with this key ("vellora" or "quillon"), or
 // nullptr for any other key.
 const PromotionLinks* promotionLinks(const Settings& settings, std::string_view key);
 

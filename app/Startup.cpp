@@ -12,7 +12,7 @@ namespace {
 
 void setUpAdverts(GameContext& game) {
     eng::Engine& engine = game.engine;
-    if (engine.videoAds) engine.videoAds->init("vungle", game.settings.videoAdvertAppId);
+    if (engine.videoAds) engine.videoAds->init("video", game.settings.videoAdvertAppId);
     if (engine.interstitials) {
         engine.interstitials->init(game.settings.interstitialAppId, game.settings.interstitialAppSignature,
                                    [&engine](const std::map<std::string, std::string>& event) {
@@ -28,10 +28,10 @@ void filterCountryAdverts(GameContext& game) {
     std::transform(country.begin(), country.end(), country.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
     game.engine.console.print("my country is " + country);
-    for (auto& [key, allowed] : game.gameSettings.showYbrantAdd) {
+    for (auto& [key, allowed] : game.gameSettings.showRegionalAd) {
         if (!allowed) continue;
-        auto entry = game.globals.ybrantAdvertising.find(key);
-        const bool matches = entry != game.globals.ybrantAdvertising.end() &&
+        auto entry = game.globals.regionalAdvertising.find(key);
+        const bool matches = entry != game.globals.regionalAdvertising.end() &&
                              UtilityBasic::checkSubString(country, entry->second.country);
         if (!matches) {
             allowed = false;

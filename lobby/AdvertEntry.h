@@ -15,7 +15,7 @@ namespace lobby::AdvertEntry {
 inline constexpr std::int64_t InterstitialDrawLimit = 6;
 inline constexpr const char* FullPageScene = "SceneAd";
 inline constexpr const char* AditorType = "aditor";
-inline constexpr const char* YbrantType = "ybrant";
+inline constexpr const char* RegionalType = "regional";
 
 enum class Choice { None, SpecialOffer, Interstitial, FullPage };
 

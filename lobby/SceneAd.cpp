@@ -61,8 +61,8 @@ void SceneAd::follow() {
         // A page without a key has no flag to clear.
     } else if (adType_ == AdvertEntry::AditorType) {
         gs.showAd[adId_] = false;
-    } else if (adType_ == AdvertEntry::YbrantType) {
-        gs.showYbrantAdd[adId_] = false;
+    } else if (adType_ == AdvertEntry::RegionalType) {
+        gs.showRegionalAd[adId_] = false;
     }
     game_.saveProfile();
 }

@@ -2,7 +2,7 @@
 // The full-page promotion `SceneAd`: the promotion's picture as one big
 // button `Click` over an opaque black screen, and `Back` to close it.
 // Params: `adArray` {`picture`, `link`}, `adId` (the promotion key) and
-// `adType` ("aditor" for the cross-promotion table, "ybrant" for the
+// `adType` ("aditor" for the cross-promotion table, "regional" for the
 // country-bound family).
 //
 // `Click` opens the link and retires the promotion (its flag cleared and

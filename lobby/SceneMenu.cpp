@@ -388,7 +388,7 @@ bool SceneMenu::onTileTouch(std::size_t index, const eng::TouchEvent& e) {
 void SceneMenu::activateTile(const Tile& tile) {
     const std::string& name = tile.data.name;
     if (name == Rules::ComingSoon) {
-        Adverts::playRewardedVideo(game_, GlobalVariable::vungleMenupageBonusAmount);
+        Adverts::playRewardedVideo(game_, GlobalVariable::videoAdMenupageBonusAmount);
         return;
     }
     if (selectedPromotion_ && name == *selectedPromotion_) {
@@ -469,7 +469,7 @@ void SceneMenu::onButton(const eng::ButtonEvent& event) {
     } else if (name == "Option") {
         openOverlay(game_, Options);
     } else if (name == "FreeCoins") {
-        Adverts::playRewardedVideo(game_, GlobalVariable::vungleMenupageBonusAmount);
+        Adverts::playRewardedVideo(game_, GlobalVariable::videoAdMenupageBonusAmount);
     } else if (name == "CollectFreeCoins") {
         collectFreeCoins();
     } else if (name == "NextWorld") {

@@ -58,7 +58,7 @@ inline ui::Location inFrame(ui::Location frame, double offset, const app::Global
 // ---- right column -----------------------------------------------------------
 inline constexpr ui::Location FreeCoinsAt{274, -92};
 inline constexpr ui::Location CountdownAt{274, -57};
-inline constexpr ui::Location VungleAt{274, -6};
+inline constexpr ui::Location VideoAdAt{274, -6};
 inline constexpr ui::Location SpinAt{274, 128};
 inline constexpr ui::Location FreeSpinsLeftAt{274, 136};  // in the marker's window
 

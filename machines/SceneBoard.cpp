@@ -247,7 +247,7 @@ void SceneBoard::createButtons(eng::Group& root) {
         {"MinusBet", "assets/graphics/betMinus.png", L::MinusBetAt},
         {"PayTable", "assets/graphics/payTable.png", L::PayTableAt},
         {"Menu", "assets/graphics/menu.png", L::MenuAt},
-        {"Vungle", "assets/graphics/vungle.png", L::VungleAt},
+        {"VideoAd", "assets/graphics/videoAd.png", L::VideoAdAt},
     };
     // Buttons keep their shape (round ones stay round) at every aspect ratio.
     ui::Props props{.scale = ui::Scale{g.mScale / 2, g.mScale / 2}, .keepAspect = true};
@@ -358,7 +358,7 @@ void SceneBoard::release(const std::string& name) {
                            {.effect = "zoomOutIn", .time = eng::msExact(PayTableZoomMs), .isModal = true});
     } else if (name == "Menu") {
         scenes.gotoScene(Lobby, {.effect = "fade", .time = eng::msExact(MenuFadeMs)});
-    } else if (name == "Vungle") {
+    } else if (name == "VideoAd") {
         playVideoReward();
     }
 }
@@ -459,7 +459,7 @@ void SceneBoard::awardFreeCoins(bool withAlert) {
 void SceneBoard::playVideoReward() {
     eng::Engine& engine = game_.engine;
     if (engine.device && engine.device->environment() == "simulator") {
-        game_.creditCoinsInSteps(GlobalVariable::vungleBonusAmount);
+        game_.creditCoinsInSteps(GlobalVariable::videoAdBonusAmount);
         enableButtons();
         return;
     }
@@ -467,8 +467,8 @@ void SceneBoard::playVideoReward() {
     engine.videoAds->show("interstitial", true);
     disableButtons();
     after(VideoRewardDelayMs, [this] {
-        game_.creditCoinsInSteps(GlobalVariable::vungleBonusAmount);
-        if (game_.engine.videoAds) game_.engine.videoAds->rewardPaid(GlobalVariable::vungleBonusAmount);
+        game_.creditCoinsInSteps(GlobalVariable::videoAdBonusAmount);
+        if (game_.engine.videoAds) game_.engine.videoAds->rewardPaid(GlobalVariable::videoAdBonusAmount);
         enableButtons();
     });
 }

@@ -114,46 +114,46 @@ TEST(AdvertEntry, WithoutAPromotionACachedInterstitialIsShownAndNothingElse) {
 
 TEST(AdvertEntry, AFullPageIsShownSixTimesAndTheSixthRetiresItInTheSameSave) {
     app::GameSettings s = playerOfAge(0, NeverOne);
-    s.showAd = {{"houseOfFun", true}, {"slotomania", false}};
+    s.showAd = {{"vellora", true}, {"quillon", false}};
     GameHarness h(startWith(s));
     passGraceWithoutInterstitial(h);
     const auto& g = h.game().globals;
     for (std::int64_t shown = 1; shown <= app::GlobalVariable::maxAditorTotal; ++shown) {
         SCOPED_TRACE(shown);
         reenterLobby(h);
-        EXPECT_EQ(fullPagePicture(h), g.advertising.at("houseOfFun").fullPage.picture);
+        EXPECT_EQ(fullPagePicture(h), g.advertising.at("vellora").fullPage.picture);
         const app::GameSettings disk = h.profileOnDisk();
-        EXPECT_EQ(disk.showAdTotal.at("houseOfFun"), shown);
-        EXPECT_EQ(disk.showAd.at("houseOfFun"), shown < app::GlobalVariable::maxAditorTotal);
-        EXPECT_EQ(disk.showAdTotal.at("slotomania"), 0);
+        EXPECT_EQ(disk.showAdTotal.at("vellora"), shown);
+        EXPECT_EQ(disk.showAd.at("vellora"), shown < app::GlobalVariable::maxAditorTotal);
+        EXPECT_EQ(disk.showAdTotal.at("quillon"), 0);
     }
     const auto& console = h.console();
-    EXPECT_EQ(std::count(console.begin(), console.end(), "display aditor ad houseOfFun"), 6);
-    EXPECT_NE(std::find(console.begin(), console.end(), "houseOfFun aditor total 6"), console.end());
+    EXPECT_EQ(std::count(console.begin(), console.end(), "display aditor ad vellora"), 6);
+    EXPECT_NE(std::find(console.begin(), console.end(), "vellora aditor total 6"), console.end());
 
     // Retired: the lobby has no promotion left, and with no interstitial it
     // falls back to the special offer.
     reenterLobby(h);
     EXPECT_TRUE(specialOfferShown(h));
-    EXPECT_EQ(h.profileOnDisk().showAdTotal.at("houseOfFun"), 6);
+    EXPECT_EQ(h.profileOnDisk().showAdTotal.at("vellora"), 6);
 }
 
 TEST(AdvertEntry, TheCountCarriesOverFromEarlierSessions) {
     app::GameSettings s = playerOfAge(5000, NeverOne);
-    s.showAd = {{"houseOfFun", false}, {"slotomania", true}};
-    s.showAdTotal = {{"houseOfFun", 0}, {"slotomania", 5}};
+    s.showAd = {{"vellora", false}, {"quillon", true}};
+    s.showAdTotal = {{"vellora", 0}, {"quillon", 5}};
     GameHarness h(startWith(s));
     h.advanceMs(100);
     // With an interstitial at hand and a promotion, a draw above 6 opens the full page.
-    EXPECT_EQ(fullPagePicture(h), h.game().globals.advertising.at("slotomania").fullPage.picture);
+    EXPECT_EQ(fullPagePicture(h), h.game().globals.advertising.at("quillon").fullPage.picture);
     const app::GameSettings disk = h.profileOnDisk();
-    EXPECT_EQ(disk.showAdTotal.at("slotomania"), 6);
-    EXPECT_FALSE(disk.showAd.at("slotomania"));
+    EXPECT_EQ(disk.showAdTotal.at("quillon"), 6);
+    EXPECT_FALSE(disk.showAd.at("quillon"));
 }
 
 TEST(FullPage, ClickOpensTheLinkAndRetiresThePromotionButPaysNothingAndStaysOpen) {
     app::GameSettings s = playerOfAge(0, NeverOne);
-    s.showAd = {{"houseOfFun", false}, {"slotomania", true}};
+    s.showAd = {{"vellora", false}, {"quillon", true}};
     GameHarness h(startWith(s));
     passGraceWithoutInterstitial(h);
     reenterLobby(h);
@@ -163,10 +163,10 @@ TEST(FullPage, ClickOpensTheLinkAndRetiresThePromotionButPaysNothingAndStaysOpen
     ASSERT_TRUE(h.tap("Click"));
     h.advanceMs(1000);
     ASSERT_EQ(h.urls().size(), 1u);
-    EXPECT_TRUE(h.urls()[0] == h.game().settings.slotomania.fullPage) << "the full page's own link";
+    EXPECT_TRUE(h.urls()[0] == h.game().settings.quillon.fullPage) << "the full page's own link";
     const app::GameSettings disk = h.profileOnDisk();
-    EXPECT_FALSE(disk.showAd.at("slotomania"));
-    EXPECT_EQ(disk.showAdTotal.at("slotomania"), 1);
+    EXPECT_FALSE(disk.showAd.at("quillon"));
+    EXPECT_EQ(disk.showAdTotal.at("quillon"), 1);
     EXPECT_EQ(disk.totalAmount, coins);
     EXPECT_EQ(h.overlay(), FullPage);
     for (const std::string& line : h.console())
@@ -180,7 +180,7 @@ TEST(FullPage, ClickOpensTheLinkAndRetiresThePromotionButPaysNothingAndStaysOpen
 
 TEST(FullPage, TheBackdropCoversTheLobbyAndTakesItsTouches) {
     app::GameSettings s = playerOfAge(0, NeverOne);
-    s.showAd = {{"houseOfFun", true}, {"slotomania", false}};
+    s.showAd = {{"vellora", true}, {"quillon", false}};
     GameHarness h(startWith(s));
     passGraceWithoutInterstitial(h);
     reenterLobby(h);
@@ -209,19 +209,19 @@ TEST(FullPage, TheBackdropCoversTheLobbyAndTakesItsTouches) {
 
 TEST(FullPage, TheCountryBoundFamilyClearsItsOwnFlag) {
     app::GameSettings s = playerOfAge(0);
-    s.showYbrantAdd = {{"partner", true}};
+    s.showRegionalAd = {{"partner", true}};
     GameHarness h(startWith(s));
     h.engine().scenes.showOverlay(
         FullPage, {.effect = "zoomOutIn", .time = 0,
-                   .params = {{"adArray", {{"picture", "assets/advertising/houseOfFunFullPage.jpg"}, {"link", "x"}}},
+                   .params = {{"adArray", {{"picture", "assets/advertising/velloraFullPage.jpg"}, {"link", "x"}}},
                               {"adId", "partner"},
-                              {"adType", "ybrant"}}});
+                              {"adType", "regional"}}});
     h.advanceMs(100);
     ASSERT_TRUE(h.tap("Click"));
     const app::GameSettings disk = h.profileOnDisk();
-    EXPECT_FALSE(disk.showYbrantAdd.at("partner"));
-    EXPECT_TRUE(disk.showAd.at("houseOfFun"));
-    EXPECT_TRUE(disk.showAd.at("slotomania"));
+    EXPECT_FALSE(disk.showRegionalAd.at("partner"));
+    EXPECT_TRUE(disk.showAd.at("vellora"));
+    EXPECT_TRUE(disk.showAd.at("quillon"));
 }
 
 TEST(AdvertEntry, APurchaseDoesNotStopTheSpecialOffer) {
@@ -282,11 +282,11 @@ TEST(LobbyInterstitial, MoreGamesShowsTheCachedInterstitialOnlyWhileOneIsCached)
 
 TEST(CountryFilter, AFlagWithoutAnEntryIsClearedAndTheClearingSaved) {
     app::GameSettings s = playerOfAge(0);
-    s.showYbrantAdd = {{"partner", true}, {"gone", false}};
+    s.showRegionalAd = {{"partner", true}, {"gone", false}};
     GameHarness h(startWith(s));
     const app::GameSettings disk = h.profileOnDisk();
-    EXPECT_FALSE(disk.showYbrantAdd.at("partner"));
-    EXPECT_FALSE(disk.showYbrantAdd.at("gone"));
+    EXPECT_FALSE(disk.showRegionalAd.at("partner"));
+    EXPECT_FALSE(disk.showRegionalAd.at("gone"));
     const auto& console = h.console();
     EXPECT_NE(std::find(console.begin(), console.end(), "do not show ad partner"), console.end());
     EXPECT_EQ(std::find(console.begin(), console.end(), "do not show ad gone"), console.end());

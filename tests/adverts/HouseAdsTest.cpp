@@ -118,7 +118,7 @@ TEST_F(HouseGame, TheMachinesVideoRewardIsConfirmedOnTheCard) {
     h.engine().scenes.gotoScene("SceneBoardTavik");
     h.advanceMs(600);
     ASSERT_EQ(h.currentScene(), "SceneBoardTavik");
-    ASSERT_TRUE(h.tap("Vungle"));
+    ASSERT_TRUE(h.tap("VideoAd"));
     ASSERT_TRUE(card.isShowing());
     h.advanceMs(1100);
     auto* reward = dynamic_cast<eng::Text*>(card.view()->findByName(HouseAdCard::RewardText));

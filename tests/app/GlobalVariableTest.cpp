@@ -32,18 +32,18 @@ TEST(GlobalVariable, ladderBoundsAreRungs) {
 
 TEST(GlobalVariable, advertisingJoinsTheLinksOfTheSettings) {
     const auto table = GlobalVariable::build(0, 0, 640, 360);
-    EXPECT_TRUE(table.advertising.at("houseOfFun").fullPage.link.empty());
+    EXPECT_TRUE(table.advertising.at("vellora").fullPage.link.empty());
 
     app::Settings settings = app::defaultSettings();
-    settings.slotomania.menuIcon = "https://links.example.invalid/aff_c?source=x_MoreGames";
+    settings.quillon.menuIcon = "https://links.example.invalid/aff_c?source=x_MoreGames";
     const auto joined = table.advertisingWithLinks(settings);
     ASSERT_EQ(joined.size(), 2u);
-    const auto& slot = joined.at("slotomania");
-    EXPECT_EQ(slot.menuIcon.link, settings.slotomania.menuIcon);
-    EXPECT_EQ(slot.fullPage.link, settings.slotomania.fullPage);
-    EXPECT_EQ(slot.menuIcon.picture, "assets/advertising/slotomaniaMenuIcon.png");
+    const auto& slot = joined.at("quillon");
+    EXPECT_EQ(slot.menuIcon.link, settings.quillon.menuIcon);
+    EXPECT_EQ(slot.fullPage.link, settings.quillon.fullPage);
+    EXPECT_EQ(slot.menuIcon.picture, "assets/advertising/quillonMenuIcon.png");
     EXPECT_EQ(slot.menuIcon.bonusAmount, 50000);
     EXPECT_EQ(slot.country, (std::vector<std::string>{"US", "UNITED STATES", "CA", "CANADA"}));
-    EXPECT_EQ(joined.at("houseOfFun").fullPage.link, settings.houseOfFun.fullPage);
-    EXPECT_EQ(joined.at("houseOfFun").country, std::vector<std::string>{""});
+    EXPECT_EQ(joined.at("vellora").fullPage.link, settings.vellora.fullPage);
+    EXPECT_EQ(joined.at("vellora").country, std::vector<std::string>{""});
 }

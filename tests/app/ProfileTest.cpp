@@ -63,9 +63,9 @@ GameSettings playedRecord() {
     s.totalSpinTimes = {{"SceneBoardTavik", 31}, {"SceneBoardOlvex", 2}, {"SceneBoardSkorra", 0},
                         {"SceneBoardRumel", 99}};
     s.unlockStage["SceneBoardRumel"] = true;
-    s.showAd["slotomania"] = false;
-    s.showAdTotal["houseOfFun"] = 6;
-    s.showYbrantAdd = {{"partner", true}};
+    s.showAd["quillon"] = false;
+    s.showAdTotal["vellora"] = 6;
+    s.showRegionalAd = {{"partner", true}};
     s.newGameBonus = false;
     return s;
 }
@@ -112,13 +112,13 @@ TEST_F(ProfileFolder, firstRunCreatesTheFileWithFirstRunValues) {
         EXPECT_EQ(s.totalSpinTimes.at(std::string(scene)), 0);
         EXPECT_FALSE(s.unlockStage.at(std::string(scene)));
     }
-    EXPECT_EQ(s.showAd, (std::map<std::string, bool>{{"houseOfFun", true}, {"slotomania", true}}));
-    EXPECT_EQ(s.showAdTotal, (std::map<std::string, std::int64_t>{{"houseOfFun", 0}, {"slotomania", 0}}));
-    EXPECT_TRUE(s.showYbrantAdd.empty());
+    EXPECT_EQ(s.showAd, (std::map<std::string, bool>{{"vellora", true}, {"quillon", true}}));
+    EXPECT_EQ(s.showAdTotal, (std::map<std::string, std::int64_t>{{"vellora", 0}, {"quillon", 0}}));
+    EXPECT_TRUE(s.showRegionalAd.empty());
 
     // The file holds that record; an empty map is still an object.
     const json stored = json::parse(readText(file()));
-    EXPECT_TRUE(stored.at("showYbrantAdd").is_object());
+    EXPECT_TRUE(stored.at("showRegionalAd").is_object());
     EXPECT_EQ(stored.at("totalAmount"), 300000);
 }
 
@@ -130,7 +130,7 @@ TEST_F(ProfileFolder, secondRunGivesTheStoredRecordBackUnchanged) {
         extremes.startTime = -5;
         GameSettings tiny = playedRecord();
         tiny.totalScore = 5e-324;
-        tiny.showYbrantAdd.clear();
+        tiny.showRegionalAd.clear();
         return std::vector{playedRecord(), extremes, tiny};
     }();
     for (const auto& record : records) {
@@ -243,8 +243,8 @@ TEST_F(ProfileFolder, anUnusableKeyIsRepairedAndTheRestOfTheRecordIsKept) {
          [&](GameSettings& s) { s.totalSpinTimes["SceneBoardRumel"] = 0; }, "totalSpinTimes.SceneBoardRumel"},
         {"missing map entry", [](json& j) { j["unlockStage"].erase("SceneBoardRumel"); },
          [&](GameSettings& s) { s.unlockStage["SceneBoardRumel"] = false; }, "unlockStage.SceneBoardRumel"},
-        {"bad unknown entry", [](json& j) { j["showYbrantAdd"]["other"] = "yes"; }, [&](GameSettings&) {},
-         "showYbrantAdd.other"},
+        {"bad unknown entry", [](json& j) { j["showRegionalAd"]["other"] = "yes"; }, [&](GameSettings&) {},
+         "showRegionalAd.other"},
         // Numbers that fit 64 bits but would overflow what the game later does with them.
         {"score of 1e300", [](json& j) { j["totalScore"] = 1e300; }, [&](GameSettings& s) { s.totalScore = 1.0; },
          "totalScore"},
@@ -260,8 +260,8 @@ TEST_F(ProfileFolder, anUnusableKeyIsRepairedAndTheRestOfTheRecordIsKept) {
          [&](GameSettings& s) { s.menuBonusStartTime = firstRun.menuBonusStartTime; }, "menuBonusStartTime"},
         {"spin count near 2^63", [](json& j) { j["totalSpinTimes"]["SceneBoardTavik"] = INT64_MAX; },
          [&](GameSettings& s) { s.totalSpinTimes["SceneBoardTavik"] = 0; }, "totalSpinTimes.SceneBoardTavik"},
-        {"display count near 2^63", [](json& j) { j["showAdTotal"]["houseOfFun"] = INT64_MAX; },
-         [&](GameSettings& s) { s.showAdTotal["houseOfFun"] = 0; }, "showAdTotal.houseOfFun"},
+        {"display count near 2^63", [](json& j) { j["showAdTotal"]["vellora"] = INT64_MAX; },
+         [&](GameSettings& s) { s.showAdTotal["vellora"] = 0; }, "showAdTotal.vellora"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,11 +281,11 @@ TEST_F(ProfileFolder, anUnusableKeyIsRepairedAndTheRestOfTheRecordIsKept) {
 TEST_F(ProfileFolder, wholeNumbersWrittenAsRealsAndEmptyMapsAsArraysAreRead) {
     json stored = app::toJson(playedRecord());
     stored["totalAmount"] = 300000.0;
-    stored["showYbrantAdd"] = json::array();
+    stored["showRegionalAd"] = json::array();
     writeText(file(), stored.dump());
     GameSettings expected = playedRecord();
     expected.totalAmount = 300000;
-    expected.showYbrantAdd.clear();
+    expected.showRegionalAd.clear();
     EXPECT_EQ(load(), expected);
     EXPECT_TRUE(console.lines().empty());
 }
@@ -501,15 +501,15 @@ TEST_F(ProfileFolder, deepOrLargeUnknownKeysAreDroppedWithOneLineAndTheRecordIsK
 TEST_F(ProfileFolder, whateverIsKeptWritesAFileTheLoaderReadsAgain) {
     json stored = app::toJson(playedRecord());
     for (int i = 0; i < 40'000; ++i) stored[numbered("k", i)] = {{"v", i}};
-    for (int i = 0; i < 5'000; ++i) stored["showYbrantAdd"][numbered("p", i)] = true;
-    stored["showYbrantAdd"][std::string(app::MaxExtraNameBytes + 1, 'n')] = true;
+    for (int i = 0; i < 5'000; ++i) stored["showRegionalAd"][numbered("p", i)] = true;
+    stored["showRegionalAd"][std::string(app::MaxExtraNameBytes + 1, 'n')] = true;
     const std::string text = stored.dump();
     ASSERT_LE(text.size(), app::MaxProfileBytes);
     writeText(file(), text);
 
     const GameSettings s = load();
     EXPECT_EQ(console.lines().size(), 1u);
-    EXPECT_EQ(s.showYbrantAdd.size(), app::MaxExtraMapEntries);
+    EXPECT_EQ(s.showRegionalAd.size(), app::MaxExtraMapEntries);
     EXPECT_GT(s.extra.size(), 1000u);
     ASSERT_TRUE(app::saveProfile(folder.path(), s, console));
     EXPECT_LT(fs::file_size(file()), app::MaxProfileBytes / 2);

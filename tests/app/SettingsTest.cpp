@@ -16,8 +16,8 @@ bool isLowerHex(const std::string& s) {
 
 // Every value of the settings; none may appear in a console line.
 std::vector<std::string> allValues(const app::Settings& s) {
-    return {s.rateURL, s.newGameURL, s.houseOfFun.fullPage, s.houseOfFun.menuIcon, s.slotomania.fullPage,
-            s.slotomania.menuIcon, s.supportMail, s.appleProductPrefix, s.googleProductPrefix,
+    return {s.rateURL, s.newGameURL, s.vellora.fullPage, s.vellora.menuIcon, s.quillon.fullPage,
+            s.quillon.menuIcon, s.supportMail, s.appleProductPrefix, s.googleProductPrefix,
             s.videoAdvertAppId, s.interstitialAppId, s.interstitialAppSignature};
 }
 
@@ -46,12 +46,12 @@ TEST_F(SettingsFile, shippedFileIsCompleteWellFormedAndFictitious) {
     EXPECT_EQ(app::productPrefix(s, "google").back(), '.');
     EXPECT_EQ(app::productPrefix(s, "other"), "");
     // The two links of a promotion differ only in the source, the icon's ending "_MoreGames".
-    for (const auto* links : {&s.houseOfFun, &s.slotomania}) {
+    for (const auto* links : {&s.vellora, &s.quillon}) {
         EXPECT_NE(links->fullPage.find("/aff_c?"), std::string::npos);
         EXPECT_TRUE(links->menuIcon.ends_with("_MoreGames"));
         EXPECT_EQ(links->menuIcon, links->fullPage + "_MoreGames");
     }
-    for (const auto& value : {s.rateURL, s.newGameURL, s.supportMail, s.houseOfFun.fullPage})
+    for (const auto& value : {s.rateURL, s.newGameURL, s.supportMail, s.vellora.fullPage})
         EXPECT_NE(value.find("example."), std::string::npos) << value;
 }
 

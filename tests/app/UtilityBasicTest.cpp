@@ -106,7 +106,7 @@ TEST(RandomSelect, givesNothingWhenNoFlagIsTrue) {
     eng::Console console;
     console.setSink([](const std::string&) {});
     EXPECT_EQ(ub::randomSelect({}, random, console), std::nullopt);
-    EXPECT_EQ(ub::randomSelect({{"houseOfFun", false}, {"slotomania", false}}, random, console), std::nullopt);
+    EXPECT_EQ(ub::randomSelect({{"vellora", false}, {"quillon", false}}, random, console), std::nullopt);
     EXPECT_TRUE(console.lines().empty());
 }
 
@@ -116,8 +116,8 @@ TEST(RandomSelect, alwaysGivesTheOnlyTrueKeyAndPrintsItsLines) {
     console.setSink([](const std::string&) {});
     for (int i = 0; i < 50; ++i) {
         console.clear();
-        EXPECT_EQ(ub::randomSelect({{"houseOfFun", false}, {"slotomania", true}}, random, console), "slotomania");
-        EXPECT_EQ(console.lines(), (std::vector<std::string>{"ad slotomania", "selected: ad slotomania"}));
+        EXPECT_EQ(ub::randomSelect({{"vellora", false}, {"quillon", true}}, random, console), "quillon");
+        EXPECT_EQ(console.lines(), (std::vector<std::string>{"ad quillon", "selected: ad quillon"}));
     }
 }
 

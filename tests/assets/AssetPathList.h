@@ -2,12 +2,12 @@
 // from. The manifest must hold each of them.
 #pragma once
 inline constexpr const char* AssetPathList = R"(
-assets/advertising/houseOfFunFullPage.jpg
-assets/advertising/houseOfFunMenuIcon.png
-assets/advertising/houseOfFunMenuIconPaid.png
-assets/advertising/slotomaniaFullPage.jpg
-assets/advertising/slotomaniaMenuIcon.png
-assets/advertising/slotomaniaMenuIconPaid.png
+assets/advertising/velloraFullPage.jpg
+assets/advertising/velloraMenuIcon.png
+assets/advertising/velloraMenuIconPaid.png
+assets/advertising/quillonFullPage.jpg
+assets/advertising/quillonMenuIcon.png
+assets/advertising/quillonMenuIconPaid.png
 assets/graphics/advertisementBuy.png
 assets/graphics/back.png
 assets/graphics/backClick.png
@@ -79,8 +79,8 @@ assets/graphics/spinFree.png
 assets/graphics/star.png
 assets/graphics/totalBet.png
 assets/graphics/unlock.png
-assets/graphics/vungle.png
-assets/graphics/vungleClick.png
+assets/graphics/videoAd.png
+assets/graphics/videoAdClick.png
 assets/menupage/background.png
 assets/menupage/comingSoon.png
 assets/menupage/lobbyBuyCoins.png

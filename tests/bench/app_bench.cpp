@@ -18,7 +18,7 @@ app::GameSettings fullRecord() {
     app::GameSettings s = app::firstRunSettings(1700000000);
     s.totalAmount = 12345678901;
     s.totalScore = 98765.4321;
-    s.showYbrantAdd = {{"partnerA", true}, {"partnerB", false}};
+    s.showRegionalAd = {{"partnerA", true}, {"partnerB", false}};
     return s;
 }
 

@@ -231,7 +231,7 @@ TEST_F(BoardScreen, FreeCoinsEarlyCostTwoGemsOrPointToTheGemShop) {
 TEST_F(BoardScreen, TheVideoRewardDisablesTheButtonsForASecondAndPays3000) {
     start(player(20));
     const std::int64_t coins = gs().totalAmount;
-    ASSERT_TRUE(h->tap("Vungle"));
+    ASSERT_TRUE(h->tap("VideoAd"));
     EXPECT_EQ(h->harness().videoAds().shown, std::vector<std::string>{"interstitial"});
     EXPECT_FALSE(board()->button("Spin")->isEnabled());
     h->advanceMs(999);
@@ -241,7 +241,7 @@ TEST_F(BoardScreen, TheVideoRewardDisablesTheButtonsForASecondAndPays3000) {
     EXPECT_TRUE(board()->button("Menu")->isEnabled());
 
     h->harness().videoAds().available = false;
-    ASSERT_TRUE(h->tap("Vungle"));
+    ASSERT_TRUE(h->tap("VideoAd"));
     EXPECT_EQ(h->harness().videoAds().shown.size(), 1u);
     EXPECT_TRUE(board()->button("Spin")->isEnabled());
 }

@@ -46,10 +46,10 @@ TEST(Startup, firstRunCreatesTheProfileAndOpensTheLobby) {
 
 TEST(Startup, advertsAreSetUpOnceAndNoCountryAdvertIsJudged) {
     GameHarness h;
-    EXPECT_EQ(h.harness().videoAds().inits, std::vector<std::string>{"vungle"});
+    EXPECT_EQ(h.harness().videoAds().inits, std::vector<std::string>{"video"});
     EXPECT_EQ(h.harness().interstitials().inits, 1);
     EXPECT_EQ(h.harness().interstitials().cacheCalls, std::vector<std::string>{"myCachedInterstitial"});
-    EXPECT_TRUE(h.game().gameSettings.showYbrantAdd.empty());
+    EXPECT_TRUE(h.game().gameSettings.showRegionalAd.empty());
     for (const auto& line : h.console()) {
         EXPECT_FALSE(line.starts_with("show ad ")) << line;
         EXPECT_FALSE(line.starts_with("do not show ad ")) << line;

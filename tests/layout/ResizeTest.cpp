@@ -47,7 +47,7 @@ void expectPlacedAsFresh(GameHarness& resized, GameHarness& fresh, const std::ve
 }
 
 const std::vector<std::string> BoardObjects = {
-    "Boost", "Spin", "Buy", "Buy2", "Option", "FreeCoins", "PlusBet", "MinusBet", "PayTable", "Menu", "Vungle",
+    "Boost", "Spin", "Buy", "Buy2", "Option", "FreeCoins", "PlusBet", "MinusBet", "PayTable", "Menu", "VideoAd",
     "coinFrame", "coinIcon", "coins", "gemFrame", "gemIcon", "gems", "levelStar", "levelBar", "level",
     "totalBet", "lastWin", "countdown", "countdownPlate"};
 

@@ -31,9 +31,9 @@ TEST(LobbyTiles, promotionTakesTileFiveOtherwiseTwoComingSoonTiles) {
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(plain[i].name, names[i]);
     EXPECT_EQ(plain[3].file, "assets/menupage/slipper.png");
 
-    auto promoted = machineTiles(std::string("slotomania"), g.advertising);
-    EXPECT_EQ(promoted[4].name, "slotomania");
-    EXPECT_EQ(promoted[4].file, "assets/advertising/slotomaniaMenuIcon.png");
+    auto promoted = machineTiles(std::string("quillon"), g.advertising);
+    EXPECT_EQ(promoted[4].name, "quillon");
+    EXPECT_EQ(promoted[4].file, "assets/advertising/quillonMenuIcon.png");
     EXPECT_EQ(promoted[4].over, promoted[4].file);
     EXPECT_EQ(promoted[5].name, "ComingSoon");
 }

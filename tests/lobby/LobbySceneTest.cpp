@@ -274,27 +274,27 @@ TEST(LobbyVisit, machineAndBackRebuildsTheLobbyAndDiscardsTheMachine) {
 
 TEST(LobbyPromotion, tilePaysFiftyThousandOnceAndClearsItsFlag) {
     app::GameSettings s = returningPlayer();
-    s.showAd = {{"houseOfFun", true}, {"slotomania", false}};
+    s.showAd = {{"vellora", true}, {"quillon", false}};
     GameHarness h(lobbyWith(s));
     h.advanceMs(100);
     const std::int64_t before = h.game().gameSettings.totalAmount;
 
-    auto* tile = dynamic_cast<eng::Picture*>(h.engine().sceneLayer().findByName("houseOfFun"));
+    auto* tile = dynamic_cast<eng::Picture*>(h.engine().sceneLayer().findByName("vellora"));
     ASSERT_NE(tile, nullptr);
-    EXPECT_EQ(tile->file(), "assets/advertising/houseOfFunMenuIcon.png");
-    h.tap("houseOfFun");
+    EXPECT_EQ(tile->file(), "assets/advertising/velloraMenuIcon.png");
+    h.tap("vellora");
     h.advanceMs(500);
     ASSERT_EQ(h.urls().size(), 1u);
-    EXPECT_EQ(h.urls()[0], h.game().settings.houseOfFun.menuIcon);
+    EXPECT_EQ(h.urls()[0], h.game().settings.vellora.menuIcon);
     app::GameSettings disk = h.profileOnDisk();
     EXPECT_EQ(disk.totalAmount, before + 50000);
-    EXPECT_FALSE(disk.showAd.at("houseOfFun"));
+    EXPECT_FALSE(disk.showAd.at("vellora"));
     // Paid out: the tile stops promising coins (its twin without the offer).
-    EXPECT_EQ(tile->file(), "assets/advertising/houseOfFunMenuIconPaid.png");
+    EXPECT_EQ(tile->file(), "assets/advertising/velloraMenuIconPaid.png");
     EXPECT_FALSE(tile->placeholder);
     EXPECT_TRUE(h.engine().missingAssets().empty());
 
-    h.tap("houseOfFun");
+    h.tap("vellora");
     h.advanceMs(500);
     EXPECT_EQ(h.urls().size(), 1u);
     EXPECT_EQ(h.profileOnDisk().totalAmount, before + 50000);
@@ -302,7 +302,7 @@ TEST(LobbyPromotion, tilePaysFiftyThousandOnceAndClearsItsFlag) {
 
 TEST(LobbyPromotion, noPromotionLeftGivesTwoComingSoonTilesThatPayAVideo) {
     app::GameSettings s = returningPlayer();
-    s.showAd = {{"houseOfFun", false}, {"slotomania", false}};
+    s.showAd = {{"vellora", false}, {"quillon", false}};
     GameHarness h(lobbyWith(s));
     h.advanceMs(100);
     auto comingSoon = lobbyObjects(h, [](eng::DisplayObject& o) { return o.name == "ComingSoon"; });
@@ -443,7 +443,7 @@ struct NoBrowserDevice : eng::DeviceService {
 
 TEST(LobbyOptions, linksThatCannotOpenChangeNothingVisibleAndTheProfileStands) {
     app::GameSettings s = returningPlayer();
-    s.showAd = {{"houseOfFun", true}, {"slotomania", false}};
+    s.showAd = {{"vellora", true}, {"quillon", false}};
     GameHarness h(lobbyWith(s));
     NoBrowserDevice device(*h.engine().device);
     h.engine().device = &device;
@@ -451,7 +451,7 @@ TEST(LobbyOptions, linksThatCannotOpenChangeNothingVisibleAndTheProfileStands) {
     const std::int64_t before = h.game().gameSettings.totalAmount;
 
     h.tap("NextWorld");
-    h.tap("houseOfFun");
+    h.tap("vellora");
     h.advanceMs(500);
     EXPECT_EQ(h.alert(), nullptr);
     EXPECT_EQ(h.profileOnDisk().totalAmount, before + 50000) << "the promotion pays even when its link fails";

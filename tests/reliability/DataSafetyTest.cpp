@@ -46,16 +46,16 @@ TEST(WholeCreditsLobby, thePromotionFlagAndPayoutAreOnDiskTheMomentTheTileIsFoll
     app::GameSettings s = app::firstRunSettings(Now - 100'000);
     s.firstStartTime = Now;
     s.menuBonusStartTime = Now;
-    s.showAd = {{"houseOfFun", true}, {"slotomania", false}};
+    s.showAd = {{"vellora", true}, {"quillon", false}};
     GameHarness h({.profile = s, .seed = 7, .wallClock = Now});
     h.advanceMs(100);
-    ASSERT_TRUE(h.press("houseOfFun"));
+    ASSERT_TRUE(h.press("vellora"));
     h.harness().advanceFrames(1);
-    ASSERT_TRUE(h.release("houseOfFun"));
+    ASSERT_TRUE(h.release("vellora"));
     ASSERT_EQ(h.urls().size(), 1u);
     const app::GameSettings disk = h.profileOnDisk();
     EXPECT_EQ(disk.totalAmount, s.totalAmount + 50000);
-    EXPECT_FALSE(disk.showAd.at("houseOfFun"));
+    EXPECT_FALSE(disk.showAd.at("vellora"));
 }
 
 // ---- credits near the 64-bit maximum -----------------------------------------------

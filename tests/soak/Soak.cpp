@@ -432,10 +432,10 @@ private:
             }
         } else if (r <= 78) {
             const std::size_t shown = h_.harness().videoAds().shown.size();
-            tap("Vungle");
+            tap("VideoAd");
             if (h_.harness().videoAds().shown.size() > shown) {
                 ++report_.videoRewards;
-                credit(GlobalVariable::vungleBonusAmount);
+                credit(GlobalVariable::videoAdBonusAmount);
             }
         } else if (r <= 83) {
             wantPurchase_ = chance(70);

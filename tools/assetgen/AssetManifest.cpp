@@ -41,12 +41,12 @@ struct ButtonSize {
 std::vector<AssetEntry> build() {
     std::vector<AssetEntry> list = {
         // Cross-promotion: full pages at 1.3 × mScale, icons like lobby tiles.
-        picture("assets/advertising/houseOfFunFullPage.jpg", 480, 270),
-        picture("assets/advertising/houseOfFunMenuIcon.png", 360, 440),
-        picture("assets/advertising/houseOfFunMenuIconPaid.png", 360, 440),  // once its coins are paid
-        picture("assets/advertising/slotomaniaFullPage.jpg", 480, 270),
-        picture("assets/advertising/slotomaniaMenuIcon.png", 360, 440),
-        picture("assets/advertising/slotomaniaMenuIconPaid.png", 360, 440),
+        picture("assets/advertising/velloraFullPage.jpg", 480, 270),
+        picture("assets/advertising/velloraMenuIcon.png", 360, 440),
+        picture("assets/advertising/velloraMenuIconPaid.png", 360, 440),  // once its coins are paid
+        picture("assets/advertising/quillonFullPage.jpg", 480, 270),
+        picture("assets/advertising/quillonMenuIcon.png", 360, 440),
+        picture("assets/advertising/quillonMenuIconPaid.png", 360, 440),
 
         // Shared board and overlay pictures.
         picture("assets/graphics/advertisementBuy.png", 560, 330),  // design scale
@@ -82,8 +82,8 @@ std::vector<AssetEntry> build() {
         picture("assets/graphics/star.png", 60, 60),                // mScale / 2
         picture("assets/graphics/totalBet.png", 150, 32),           // half design scale
         picture("assets/graphics/unlock.png", 360, 220),            // design scale
-        picture("assets/graphics/vungle.png", 150, 100),            // half design scale
-        picture("assets/graphics/vungleClick.png", 150, 100),
+        picture("assets/graphics/videoAd.png", 150, 100),            // half design scale
+        picture("assets/graphics/videoAdClick.png", 150, 100),
 
         // Lobby.
         picture("assets/menupage/background.png", 900, 360),        // design scale, 900 units

@@ -844,7 +844,7 @@ void addGraphics(Registry& r) {
         r["assets/graphics/betPlus" + c + ".png"] = discButton(Green, p, plusIcon(darken(Green, 0.5)));
         r["assets/graphics/betMinus" + c + ".png"] = discButton(Red, p, minusIcon(darken(Red, 0.5)));
         r["assets/graphics/payTable" + c + ".png"] = pillButton("PAYS", Blue, p, {}, 0.42);
-        r["assets/graphics/vungle" + c + ".png"] = sideIconButton({"WATCH", "& WIN"}, Purple, p, playIcon());
+        r["assets/graphics/videoAd" + c + ".png"] = sideIconButton({"WATCH", "& WIN"}, Purple, p, playIcon());
         r["assets/graphics/boostBuy" + c + ".png"] = pillButton("GET GEMS", Blue, p, gemIcon(), 0.4);
         r["assets/graphics/buyNow" + c + ".png"] = pillButton("BUY NOW", Green, p, {}, 0.5);
         r["assets/graphics/close" + c + ".png"] = discButton(Red, p, crossIcon(darken(Red, 0.5)));

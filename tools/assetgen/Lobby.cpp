@@ -301,12 +301,12 @@ void addLobby(Registry& r) {
         };
     }
 
-    r["assets/advertising/houseOfFunFullPage.jpg"] = [](cairo_t* cr, const assets::AssetEntry& e) { fullPage(cr, e, hex(0x2a6ad0), 101); };
-    r["assets/advertising/slotomaniaFullPage.jpg"] = [](cairo_t* cr, const assets::AssetEntry& e) { fullPage(cr, e, hex(0xd0306a), 102); };
-    r["assets/advertising/houseOfFunMenuIcon.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0x2a6ad0), 103); };
-    r["assets/advertising/slotomaniaMenuIcon.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0xd0306a), 104); };
-    r["assets/advertising/houseOfFunMenuIconPaid.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0x2a6ad0), 103, true); };
-    r["assets/advertising/slotomaniaMenuIconPaid.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0xd0306a), 104, true); };
+    r["assets/advertising/velloraFullPage.jpg"] = [](cairo_t* cr, const assets::AssetEntry& e) { fullPage(cr, e, hex(0x2a6ad0), 101); };
+    r["assets/advertising/quillonFullPage.jpg"] = [](cairo_t* cr, const assets::AssetEntry& e) { fullPage(cr, e, hex(0xd0306a), 102); };
+    r["assets/advertising/velloraMenuIcon.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0x2a6ad0), 103); };
+    r["assets/advertising/quillonMenuIcon.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0xd0306a), 104); };
+    r["assets/advertising/velloraMenuIconPaid.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0x2a6ad0), 103, true); };
+    r["assets/advertising/quillonMenuIconPaid.png"] = [](cairo_t* cr, const assets::AssetEntry& e) { promoTile(cr, e, hex(0xd0306a), 104, true); };
 }
 
 } // namespace art
