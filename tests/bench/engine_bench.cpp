@@ -9,25 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tests/support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacements below pair malloc with free; GCC cannot see that once
-// they are inlined into library code.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -134,9 +121,9 @@ void BM_UnchangedTextFrame(benchmark::State& state) {
     canvas.draw();
     long allocs = 0;
     for (auto _ : state) {
-        const long before = allocations.load();
+        const long before = testsupport::allocationCount();
         for (Text* t : screen.texts) t->setText("1,234,567");
-        allocs += allocations.load() - before;
+        allocs += testsupport::allocationCount() - before;
     }
     state.counters["allocationsPerUpdate"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
 }

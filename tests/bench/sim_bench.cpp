@@ -11,20 +11,8 @@
 #include "machines/TavikRules.h"
 #include "tools/sim/FastEvaluator.h"
 #include "tools/sim/Simulation.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<std::int64_t> allocations{0};
-} // namespace
-
-// Every heap allocation of the process is counted, so a benchmark can report
-// how many its loop made.
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace sim;
 
@@ -70,7 +58,7 @@ static void CorePathTavikPaidSpin(benchmark::State& state) {
                                .totalBoostTimes = 1};
     eng::Random rng(44);
     std::int64_t paid = 0;
-    const std::int64_t before = allocations.load();
+    const std::int64_t before = testsupport::allocationCount();
     for (auto _ : state) {
         machines::startRound(def, round, rng);
         const machines::RoundResult r = machines::settleRound(def, round);
@@ -83,7 +71,7 @@ static void CorePathTavikPaidSpin(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(paid);
     state.counters["allocs/spin"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+        static_cast<double>(testsupport::allocationCount() - before) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(CorePathTavikPaidSpin);

@@ -8,21 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tests/support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -40,9 +31,9 @@ void updateTextSameContent(benchmark::State& state) {
     const ui::Props record{.location = ui::Location{-240, -160}, .align = "left",
                            .color = app::GlobalVariable::RouletteGold, .string = "300,000",
                            .font = "Caribbean", .fontSize = 18};
-    const long before = allocations.load();
+    const long before = testsupport::allocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(hud.factory.updateText(*hud.coins, record));
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(testsupport::allocationCount() - before),
                                                        benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(updateTextSameContent);
