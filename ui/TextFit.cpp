@@ -24,7 +24,7 @@ double roundDown(double size) { return std::floor(size / SizeStep + 1e-9) * Size
 std::string threeDigits(std::int64_t value, std::int64_t unit) {
     const std::int64_t whole = value / unit;
     const std::int64_t rest = value % unit;
-    char buf[32];
+    char buf[48];  // room for any two 64-bit figures, as the compiler checks
     if (whole >= 10) {
         const std::int64_t tenth = rest / (unit / 10);
         std::snprintf(buf, sizeof buf, "%lld.%lld", static_cast<long long>(whole), static_cast<long long>(tenth));

@@ -298,7 +298,9 @@ TEST_F(BoardRound, TheRatingPromptAnswers) {
         ASSERT_TRUE(h->pressAlert(c.answer));
         EXPECT_EQ(h->profileOnDisk().showReview, c.showReview);
         ASSERT_EQ(h->urls().size(), c.urls);
-        if (c.urls) EXPECT_EQ(h->urls()[0], h->game().settings.rateURL);
+        if (c.urls) {
+            EXPECT_EQ(h->urls()[0], h->game().settings.rateURL);
+        }
     }
 }
 

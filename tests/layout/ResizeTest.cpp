@@ -41,8 +41,9 @@ void expectPlacedAsFresh(GameHarness& resized, GameHarness& fresh, const std::ve
         EXPECT_NEAR(a.y, b.y, 1e-6);
         EXPECT_NEAR(a.xScale, b.xScale, 1e-9);
         EXPECT_NEAR(a.yScale, b.yScale, 1e-9);
-        if (a.kind() == eng::Kind::Text)
+        if (a.kind() == eng::Kind::Text) {
             EXPECT_EQ(static_cast<const eng::Text&>(a).fontSize(), static_cast<const eng::Text&>(b).fontSize());
+        }
     }
 }
 

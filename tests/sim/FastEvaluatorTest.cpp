@@ -65,7 +65,9 @@ TEST(FastEvaluator, aSpinGoesToTheRoundCoreExactlyWhenItHitsAFeature) {
             ASSERT_EQ(needsCore, hits.scatterHit || hits.bonusHit || trigger) << i;
             handedBack += needsCore;
         }
-        if (id == MachineId::Tavik || id == MachineId::Rumel) EXPECT_GT(handedBack, 0);
+        if (id == MachineId::Tavik || id == MachineId::Rumel) {
+            EXPECT_GT(handedBack, 0);
+        }
     }
 }
 

@@ -136,7 +136,9 @@ TEST(SkorraBigWin, AMissFallsToTheFirstBoostGiftOrThePlainDraw) {
             ++checked;
             EXPECT_EQ(out.source, c.source) << c.boost << " " << c.boostTimes;
             EXPECT_EQ(out.boostGiftTaken, c.source == OutcomeSource::FirstBoostGift);
-            if (c.source == OutcomeSource::FirstBoostGift) EXPECT_TRUE(awardsFreeSpins(takeHits(*def().data, out.grid)));
+            if (c.source == OutcomeSource::FirstBoostGift) {
+                EXPECT_TRUE(awardsFreeSpins(takeHits(*def().data, out.grid)));
+            }
         }
     }
 }

@@ -169,8 +169,8 @@ TEST_F(FlightTest, starsLeaveInTurnAndPassEveryPointOnTime) {
             const std::size_t k = reached[i].size();
             if (k < path.size() && stars[i]->x == fromX + path[k].x && stars[i]->y == fromY + path[k].y) {
                 reached[i].push_back(eng::toMs(t));
-                if (k == 0) EXPECT_EQ(stars[i]->alpha, 1.0);
-                if (k == 3) EXPECT_EQ(stars[i]->xScale, layout.xScale);
+                if (k == 0) { EXPECT_EQ(stars[i]->alpha, 1.0); }
+                if (k == 3) { EXPECT_EQ(stars[i]->xScale, layout.xScale); }
             }
         }
     }
