@@ -8,6 +8,8 @@
 // credentials) are not here: they are settings (app/Settings.h). The
 // advertising table below carries pictures and amounts; `advertisingWithLinks`
 // joins in the links from the settings.
+#include "engine/Color.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -18,14 +20,6 @@
 namespace app {
 
 struct Settings;
-
-// A colour as red, green, blue and opacity, each 0..1.
-struct Color {
-    double r = 0.0;
-    double g = 0.0;
-    double b = 0.0;
-    double a = 1.0;
-};
 
 // One page of a cross-promotion: a picture and the link it opens.
 struct AdvertPage {
@@ -158,12 +152,12 @@ struct GlobalVariable {
     std::map<std::string, RegionalAdvertising> regionalAdvertising;
 
     // ---- Colours ---------------------------------------------------------
-    static constexpr Color RouletteGold = {218.0 / 255.0, 166.0 / 255.0, 0.0, 1.0};
-    static constexpr Color RouletteWhite = {1.0, 1.0, 1.0, 1.0};
-    static constexpr Color RouletteRed = {217.0 / 255.0, 17.0 / 255.0, 27.0 / 255.0, 1.0};
-    static constexpr Color RoulettePurple = {80.0 / 255.0, 0.0, 80.0 / 255.0, 1.0};
-    static constexpr Color RouletteBlack = {0.0, 0.0, 0.0, 1.0};
-    static constexpr Color RouletteTransparent = {0.0, 0.0, 0.0, 0.01};
+    static constexpr eng::Color RouletteGold = {218.0 / 255.0, 166.0 / 255.0, 0.0, 1.0};
+    static constexpr eng::Color RouletteWhite = {1.0, 1.0, 1.0, 1.0};
+    static constexpr eng::Color RouletteRed = {217.0 / 255.0, 17.0 / 255.0, 27.0 / 255.0, 1.0};
+    static constexpr eng::Color RoulettePurple = {80.0 / 255.0, 0.0, 80.0 / 255.0, 1.0};
+    static constexpr eng::Color RouletteBlack = {0.0, 0.0, 0.0, 1.0};
+    static constexpr eng::Color RouletteTransparent = {0.0, 0.0, 0.0, 0.01};
 
     // Builds the table from the display: the content centre and the visible
     // content size. xScale = width / 640, yScale = height / 360, mScale the

@@ -25,7 +25,7 @@ constexpr double LevelBonusSize = 16;
 constexpr double StarShare = 0.3;  // of the level-up picture's width
 constexpr ui::Location MegaWinPictureAt{0, -27};
 
-ui::Props textProps(const std::string& value, ui::Location at, double size, app::Color color) {
+ui::Props textProps(const std::string& value, ui::Location at, double size, eng::Color color) {
     return {.location = at,
             .color = color,
             .string = value,

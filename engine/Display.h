@@ -8,6 +8,7 @@
 // width and height) sits at (x, y) in its parent's coordinates; scale and
 // rotation (degrees, clockwise) turn about that point. Groups have no size
 // and no anchor: their children are placed relative to the group's origin.
+#include "engine/Color.h"
 #include "engine/Time.h"
 
 #include <array>
@@ -21,11 +22,6 @@ namespace eng {
 
 class Group;
 class Engine;
-
-struct Color {
-    double r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const Color&) const = default;
-};
 
 struct Point {
     double x = 0, y = 0;

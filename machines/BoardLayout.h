@@ -79,8 +79,8 @@ inline constexpr double LevelFontSize = 12;
 inline constexpr double FreeSpinsLeftFontSize = 23;
 inline constexpr double CountdownFontSize = 12;
 // The countdown's plate: pale, with a thin purple edge, padded in frame units.
-inline constexpr app::Color CountdownPlate{1.0, 0.96, 0.86, 0.88};
-inline constexpr app::Color CountdownPlateEdge{80.0 / 255.0, 0.0, 80.0 / 255.0, 1.0};
+inline constexpr eng::Color CountdownPlate{1.0, 0.96, 0.86, 0.88};
+inline constexpr eng::Color CountdownPlateEdge{80.0 / 255.0, 0.0, 80.0 / 255.0, 1.0};
 inline constexpr double CountdownPlatePadding = 5, CountdownPlateEdgeWidth = 1;
 inline constexpr double CountdownPlateHeightShare = 0.8;  // of the text's line height
 

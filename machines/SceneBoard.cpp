@@ -135,7 +135,7 @@ void SceneBoard::createStatusDisplay(eng::Group& root) {
         return image_.createImage(root, {.file = std::string(file), .location = at, .scale = scale,
                                          .keepAspect = keepAspect});
     };
-    auto text = [&](const char* name, ui::Location at, const char* align, app::Color color, double size) {
+    auto text = [&](const char* name, ui::Location at, const char* align, eng::Color color, double size) {
         ui::Props props{.location = at, .color = color, .string = std::string(), .font = font, .fontSize = size};
         if (align) props.align = align;
         eng::Text* t = image_.createText(root, props);

@@ -13,7 +13,7 @@ namespace machines {
 namespace L = BoardLayout;
 
 namespace {
-constexpr app::Color CountOutlineColour{0.23, 0.08, 0.0, 1.0};
+constexpr eng::Color CountOutlineColour{0.23, 0.08, 0.0, 1.0};
 constexpr double CountOutline = 2;  // content units
 
 eng::Color withAlpha(eng::Color c, double a) {
@@ -101,7 +101,7 @@ void WinPresentation::presentWin(std::int64_t amount, const Grid& grid, eng::Own
     if (!count_) {
         const ui::Location at{L::ReelWindowCentre.x, L::ReelWindowCentre.y};
         const std::string font(app::GlobalVariable::font);
-        auto digits = [&](app::Color colour, double dx, double dy) {
+        auto digits = [&](eng::Color colour, double dx, double dy) {
             eng::Text* t = image_.createText(*countGroup_, {.location = ui::Location{at.x + dx, at.y + dy},
                                                             .color = colour,
                                                             .string = std::string("0"),

@@ -45,11 +45,9 @@ struct Scale {
     double y = 1.0;
 };
 
-// Colours come either as the engine's or as the game constants' record.
 struct ColorValue {
     eng::Color value;
     ColorValue(eng::Color c) : value(c) {}
-    ColorValue(app::Color c) : value{c.r, c.g, c.b, c.a} {}
 };
 
 // Content of a text: a text, or a number written as the game writes numbers
