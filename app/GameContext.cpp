@@ -44,6 +44,12 @@ GameContext::~GameContext() {
     for (const std::string& line : writer_->takeErrors()) engine.console.print(line);
 }
 
+bool GameContext::spendGems(std::int64_t price) {
+    if (price < 0 || gameSettings.totalGem < price) return false;
+    gameSettings.totalGem -= price;
+    return true;
+}
+
 bool GameContext::saveProfile() {
     if (onSave) onSave(gameSettings);
     if (writer_) {

@@ -67,6 +67,12 @@ public:
     // kills the game can tell which saves were under way.
     std::function<void(const GameSettings&)> onSave;
 
+    // Takes `price` gems when the balance holds them (false, and nothing taken,
+    // when it does not); the caller saves with what the gems bought. Every
+    // purchase with gems checks here, at the moment it is paid, because the
+    // balance may have changed since its offer was shown.
+    bool spendGems(std::int64_t price);
+
     // Adds `amount` coins to the balance at once (held to the 64-bit range)
     // and saves, so a kill a moment later loses nothing; only the coin
     // counters count up to it, in ten parts: nine every 50 ms, the rest at

@@ -434,10 +434,7 @@ void SceneMenu::openMachine(const std::string& scene) {
                                   .onComplete = [&game = game_, target = pendingUnlock_](int index) {
                                       if (index != 1) return;
                                       app::GameSettings& gs = game.gameSettings;
-                                      // The gems may have gone since the alert opened.
-                                      const std::int64_t price = Rules::unlockPrice(game.globals, target);
-                                      if (gs.totalGem < price) return;
-                                      gs.totalGem -= price;
+                                      if (!game.spendGems(Rules::unlockPrice(game.globals, target))) return;
                                       gs.unlockStage[target] = true;
                                       game.saveProfile();
                                   },
@@ -500,8 +497,7 @@ void SceneMenu::collectFreeCoins() {
                                   .message = "Use " + std::to_string(price) + " gems to win more free coins right now!",
                                   .buttons = {"Next Time", "Use Gems"},
                                   .onComplete = [this, price](int index) {
-                                      if (index != 2 || game_.gameSettings.totalGem < price) return;
-                                      game_.gameSettings.totalGem -= price;
+                                      if (index != 2 || !game_.spendGems(price)) return;
                                       game_.saveProfile();
                                       grantLobbyBonus(false);
                                   },

@@ -428,8 +428,7 @@ void SceneBoard::collectFreeCoins() {
                               .message = "Use 2 gems to win more free coins right now!",
                               .buttons = {"Next Time", "Use Gems"},
                               .onComplete = [this](int index) {
-                                  if (index != 2) return;
-                                  game_.gameSettings.totalGem -= FreeCoinsGemPrice;
+                                  if (index != 2 || !game_.spendGems(FreeCoinsGemPrice)) return;
                                   game_.saveProfile();
                                   awardFreeCoins(false);
                               },

@@ -228,6 +228,19 @@ TEST_F(BoardScreen, FreeCoinsEarlyCostTwoGemsOrPointToTheGemShop) {
     EXPECT_EQ(gs().totalGem, 0);
 }
 
+TEST_F(BoardScreen, GemsGoneWhileTheSpeedUpOfferIsOpenBuyNothing) {
+    app::GameSettings profile = player(20);
+    profile.totalGem = 2;
+    start(profile);
+    const std::int64_t coins = gs().totalAmount;
+    ASSERT_TRUE(h->tap("FreeCoins"));
+    ASSERT_NE(h->alert(), nullptr);
+    gs().totalGem = 1;  // spent elsewhere while the offer stood
+    ASSERT_TRUE(h->pressAlert("Use Gems"));
+    EXPECT_EQ(gs().totalGem, 1);
+    EXPECT_EQ(gs().totalAmount, coins);
+}
+
 TEST_F(BoardScreen, TheVideoRewardDisablesTheButtonsForASecondAndPays3000) {
     start(player(20));
     const std::int64_t coins = gs().totalAmount;
