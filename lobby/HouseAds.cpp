@@ -21,6 +21,7 @@ constexpr double TextShare = 0.04;
 constexpr double RewardShare = 0.1;
 constexpr double TileHeightShare = 0.42; // of the panel's height
 constexpr double CloseShare = 0.09;      // the close button's height, of the visible height
+constexpr double TextRoomShare = 0.92;   // of the panel's width, for one line of text
 constexpr eng::Color Shade{0.02, 0.0, 0.05, 0.9};
 constexpr eng::Color PanelFill{0.16, 0.05, 0.26, 1};
 constexpr eng::Color Gold{1.0, 0.84, 0.3, 1};
@@ -28,6 +29,12 @@ constexpr eng::Color RewardOutline{0.23, 0.08, 0.0, 1};
 constexpr std::int64_t CountdownTickMs = 1000;
 
 std::string countdownText(std::int64_t seconds) { return "You can close this in " + std::to_string(seconds); }
+
+// A line of the card no wider than the panel leaves room for: on a narrow
+// window the font shrinks rather than the text running past the frame.
+void fitWidth(eng::Text& text, double room) {
+    if (text.width() > room && text.width() > 0) text.setFont(text.font(), text.fontSize() * room / text.width());
+}
 
 } // namespace
 
@@ -39,27 +46,34 @@ HouseAdCard::HouseAdCard(eng::Engine& engine) : engine_(engine) {
         if (keyName == "escape") close();
         return true;
     };
+    engine_.onResize([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock()) relayout();
+    });
 }
 
 HouseAdCard::~HouseAdCard() {
     engine_.keyInterceptor = nullptr;
     if (!view_) return;
     engine_.scheduler.destroyOwner(owner_);
-    view_->removeSelf();
+    clearView();
 }
 
 bool HouseAdCard::show(std::function<void()> onClosed) {
     if (view_) return false;
     onClosed_ = std::move(onClosed);
     closable_ = false;
+    rewardCoins_ = 0;
+    const std::int64_t seconds = CloseDelayMs / CountdownTickMs;
+    secondsLeft_ = seconds;
     owner_ = engine_.scheduler.createOwner("HouseAdCard");
     build();
-    const std::int64_t seconds = CloseDelayMs / CountdownTickMs;
     engine_.scheduler.every(owner_, eng::msExact(CountdownTickMs), static_cast<int>(seconds), [this, seconds](int tick) {
+        secondsLeft_ = seconds - tick;
         if (tick >= seconds) {
+            closable_ = true;
             allowClose();
         } else {
-            countdown_->setText(countdownText(seconds - tick));
+            countdown_->setText(countdownText(secondsLeft_));
         }
     });
     engine_.scheduler.onFrame(owner_, [this] { keepOnTop(); });
@@ -114,9 +128,10 @@ void HouseAdCard::build() {
 
     auto tagline = eng::make<eng::Text>(engine_.measureText, Tagline, font, area.visibleHeight * TextShare);
     tagline->setPosition(cx, top + panelH * 0.8);
+    fitWidth(*tagline, panelW * TextRoomShare);
     tagline_ = view_->insert(std::move(tagline));
 
-    auto countdown = eng::make<eng::Text>(engine_.measureText, countdownText(CloseDelayMs / CountdownTickMs), font,
+    auto countdown = eng::make<eng::Text>(engine_.measureText, countdownText(secondsLeft_), font,
                                           area.visibleHeight * TextShare);
     countdown->color = Gold;
     countdown->setPosition(cx, top + panelH * 0.92);
@@ -136,10 +151,30 @@ void HouseAdCard::build() {
         if (e.phase == "ended") close();
     };
     close_ = view_->insert(std::move(button));
+    if (closable_) allowClose();
+    if (rewardCoins_ > 0) showReward(rewardCoins_);
+}
+
+void HouseAdCard::relayout() {
+    // Built again from scratch: the card is sized from the visible area alone.
+    if (!view_) return;
+    clearView();
+    build();
+}
+
+void HouseAdCard::clearView() {
+    view_->removeSelf();
+    view_ = nullptr;
+    countdown_ = nullptr;
+    close_ = nullptr;
+    tagline_ = nullptr;
+    reward_ = nullptr;
+    rewardOutline_.clear();
 }
 
 void HouseAdCard::showReward(std::int64_t coins) {
     if (!view_ || coins <= 0) return;
+    rewardCoins_ = coins;
     const eng::ContentArea& area = engine_.content();
     const std::string text = "+" + app::UtilityBasic::comma(coins);
     if (!reward_) {
@@ -165,7 +200,6 @@ void HouseAdCard::showReward(std::int64_t coins) {
 }
 
 void HouseAdCard::allowClose() {
-    closable_ = true;
     countdown_->isVisible = false;
     close_->isVisible = true;
     close_->setEnabled(true);
@@ -181,13 +215,7 @@ bool HouseAdCard::close() {
     if (!view_ || !closable_) return false;
     engine_.scheduler.destroyOwner(owner_);
     owner_ = eng::NoOwner;
-    view_->removeSelf();
-    view_ = nullptr;
-    countdown_ = nullptr;
-    close_ = nullptr;
-    tagline_ = nullptr;
-    reward_ = nullptr;
-    rewardOutline_.clear();
+    clearView();
     closable_ = false;
     if (auto done = std::move(onClosed_)) {
         onClosed_ = nullptr;

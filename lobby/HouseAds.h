@@ -6,13 +6,15 @@
 // tests and scripts keep the recording services.
 //
 // The card lives in the engine's overlay layer, independent of any scene, so
-// scene changes beneath it leave it standing. It must not outlive the
-// engine; destroying it takes a shown card away.
+// scene changes beneath it leave it standing. A resize builds it again for
+// the new window, countdown, close button and reward as they stood. It must
+// not outlive the engine; destroying it takes a shown card away.
 #include "engine/Engine.h"
 #include "engine/Services.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +52,8 @@ private:
     void build();
     void allowClose();
     void keepOnTop();
+    void relayout();
+    void clearView();
 
     eng::Engine& engine_;
     eng::Group* view_ = nullptr;
@@ -60,7 +64,11 @@ private:
     eng::Button* close_ = nullptr;
     eng::OwnerId owner_ = eng::NoOwner;
     bool closable_ = false;
+    std::int64_t secondsLeft_ = 0;
+    std::int64_t rewardCoins_ = 0;
     std::function<void()> onClosed_;
+    // The engine keeps its resize handlers for good: this tells them the card is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Rewarded video: the card, available whenever it is not already up.

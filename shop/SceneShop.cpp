@@ -146,14 +146,21 @@ void SceneShop::create(const eng::Params&) {
                                                  .width = G::boardBackgroundWidth,
                                                  .height = G::boardBackgroundHeight,
                                                  .color = eng::Color{0, 0, 0, 1}});
+    // The offer's picture fills the board; its close button keeps its shape,
+    // at every size and after every resize.
     auto offerButtons = image_.newGeneralButtonArray(
-        *offer_, {.file = ui::ButtonFileList{{"assets/graphics/advertisementBuy.png", "assets/graphics/advertisementBuy.png"},
-                                             {"assets/graphics/close.png", "assets/graphics/closeClick.png"}},
-                  .name = {"buyAd", "exitAd"},
-                  .location = ui::LocationList{ui::Location{0, 0}, ExitAdAt},
-                  .event = {handler, handler}});
-    offerButtons.at("buyAd")->setScale(g.xScale, g.yScale);
-    offerButtons.at("exitAd")->setScale(g.mScale, g.mScale);
+        *offer_, {.file = ui::ButtonFileList{{"assets/graphics/advertisementBuy.png", "assets/graphics/advertisementBuy.png"}},
+                  .name = {"buyAd"},
+                  .location = ui::LocationList{ui::Location{0, 0}},
+                  .scale = screen,
+                  .event = {handler}});
+    offerButtons.merge(image_.newGeneralButtonArray(
+        *offer_, {.file = ui::ButtonFileList{{"assets/graphics/close.png", "assets/graphics/closeClick.png"}},
+                  .name = {"exitAd"},
+                  .location = ui::LocationList{ExitAdAt},
+                  .scale = ui::Scale{g.mScale, g.mScale},
+                  .keepAspect = true,
+                  .event = {handler}}));
     for (auto& [name, button] : offerButtons) {
         button->setEnabled(false);
         buttons_[name] = button;
