@@ -307,6 +307,7 @@ void SceneMenu::startFrameWork() {
     frameListeners_.push_back(s.onFrame(owner(), [this] { controlSound(); }));
     frameListeners_.push_back(s.onFrame(owner(), [this] { updateTotalAmount(); }));
     frameListeners_.push_back(s.onFrame(owner(), [this] { syncCarousel(); }));
+    frameListeners_.push_back(s.onFrame(owner(), [this] { showRetiredPromotion(); }));
 }
 
 void SceneMenu::stopFrameWork() {
@@ -315,6 +316,22 @@ void SceneMenu::stopFrameWork() {
 }
 
 // ---- per-frame work ---------------------------------------------------------
+
+void SceneMenu::showRetiredPromotion() {
+    // However the offer was taken (this tile, or the full-page advert above
+    // the lobby), the tile no longer promises coins it will not pay again.
+    if (!selectedPromotion_) return;
+    auto flag = game_.gameSettings.showAd.find(*selectedPromotion_);
+    if (flag != game_.gameSettings.showAd.end() && flag->second) return;
+    auto icon = advertising_.find(*selectedPromotion_);
+    if (icon == advertising_.end()) return;
+    const std::string paid = Rules::paidPromotionPicture(icon->second.menuIcon.picture);
+    for (Tile& tile : tiles_) {
+        if (tile.data.name != *selectedPromotion_ || tile.normal->file() == paid) continue;
+        tile.normal->setFile(paid);
+        tile.over->setFile(paid);
+    }
+}
 
 void SceneMenu::syncCarousel() {
     const eng::ContentArea& area = game_.engine.content();
@@ -397,10 +414,7 @@ void SceneMenu::activateTile(const Tile& tile) {
         const app::AdvertIcon& icon = advertising_.at(name).menuIcon;
         if (game_.engine.device) game_.engine.device->openURL(icon.link);
         flag->second = false;
-        // The tile no longer promises coins it will not pay again.
-        const std::string paid = Rules::paidPromotionPicture(icon.picture);
-        tile.normal->setFile(paid);
-        tile.over->setFile(paid);
+        showRetiredPromotion();
         // The credit's save writes the cleared flag together with the whole payout.
         game_.creditCoinsInSteps(icon.bonusAmount);
         return;

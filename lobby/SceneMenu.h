@@ -73,6 +73,7 @@ private:
     void controlSound();
     void updateTotalAmount();
     void refreshBonusCountdown();
+    void showRetiredPromotion();
 
     bool onTileTouch(std::size_t index, const eng::TouchEvent& event);
     void activateTile(const Tile& tile);

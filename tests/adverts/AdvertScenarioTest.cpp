@@ -207,6 +207,46 @@ TEST(FullPage, TheBackdropCoversTheLobbyAndTakesItsTouches) {
     }
 }
 
+// However its offer was taken, a retired promotion's tile shows its twin
+// that promises no coins, and a tap on it pays nothing.
+TEST(FullPage, ARetiredPromotionsTileShowsItIsRetiredWhicheverWayItWasRetired) {
+    struct Case {
+        const char* name;
+        std::int64_t shownBefore; // full-page displays in earlier sessions
+        bool click;               // the player follows the full page's link
+    };
+    for (const Case& c : {Case{"followed from the full page", 0, true}, Case{"shown for the sixth time", 5, false}}) {
+        SCOPED_TRACE(c.name);
+        app::GameSettings s = playerOfAge(0, NeverOne);
+        s.showAd = {{"vellora", false}, {"quillon", true}};
+        s.showAdTotal = {{"vellora", 0}, {"quillon", c.shownBefore}};
+        GameHarness h(startWith(s));
+        passGraceWithoutInterstitial(h);
+        reenterLobby(h);
+        ASSERT_EQ(h.overlay(), FullPage);
+        auto* tile = dynamic_cast<eng::Picture*>(h.engine().scenes.current()->view().findByName("quillon"));
+        ASSERT_NE(tile, nullptr);
+        if (c.click) {
+            EXPECT_EQ(tile->file(), "assets/advertising/quillonMenuIcon.png") << "offered while the page is up";
+            ASSERT_TRUE(h.tap("Click"));
+            h.advanceMs(100);
+        }
+        ASSERT_FALSE(h.profileOnDisk().showAd.at("quillon"));
+        ASSERT_TRUE(h.tap("Back"));
+        h.advanceMs(500);
+        ASSERT_EQ(h.overlay(), "");
+        EXPECT_EQ(tile->file(), "assets/advertising/quillonMenuIconPaid.png");
+        EXPECT_FALSE(tile->placeholder);
+
+        const std::int64_t coins = h.game().gameSettings.totalAmount;
+        const std::size_t urls = h.urls().size();
+        ASSERT_TRUE(h.tap("quillon"));
+        h.advanceMs(1000);
+        EXPECT_EQ(h.game().gameSettings.totalAmount, coins);
+        EXPECT_EQ(h.urls().size(), urls);
+    }
+}
+
 TEST(FullPage, TheCountryBoundFamilyClearsItsOwnFlag) {
     app::GameSettings s = playerOfAge(0);
     s.showRegionalAd = {{"partner", true}};
