@@ -36,6 +36,14 @@ eng::AlertStyle gameAlertStyle() {
 }
 } // namespace
 
+bool isGameScene(const std::string& name) {
+    // The screens this build registers, asked of a game that is never run.
+    eng::Engine engine({});
+    GameContext game(engine, defaultSettings(), {}, 0);
+    registerGameScenes(game);
+    return engine.scenes.isRegistered(name);
+}
+
 void registerGameScenes(GameContext& game) {
     game.engine.alerts.setStyle(gameAlertStyle());
     lobby::registerLobbyScenes(game);

@@ -132,6 +132,12 @@ int main(int argc, char** argv) {
         std::fputs(app::usage(), stdout);
         return 0;
     }
+    // Refused before a window opens or a profile is touched: an unknown first
+    // screen would leave nothing but a black window.
+    if (!options->scene.empty() && !app::isGameScene(options->scene)) {
+        std::fprintf(stderr, "morvane: unknown scene: %s\n%s", options->scene.c_str(), app::usage());
+        return 2;
+    }
     if (options->headless) return runHeadless(*options);
 #ifdef MORVANE_HAS_WINDOW
     return runWindowed(*options);

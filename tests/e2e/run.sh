@@ -3,7 +3,8 @@
 # and checks its JSON lines. Each NAME.script has a NAME.expect holding lines
 # that must appear in the output, in that order (other lines may come
 # between). A script whose first line is "# exit N" must end with that code;
-# a "# seed N" line runs it with that seed instead of 1.
+# a "# seed N" line runs it with that seed instead of 1, and a "# args ..."
+# line gives the command line more options.
 set -u
 bin=${1:?usage: run.sh path/to/morvane}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,7 +21,9 @@ for script in "$here"/*.script; do
   seed=1
   seed_line=$(grep -m1 -E '^# seed [0-9]+$' "$script" || true)
   [ -n "$seed_line" ] && seed=${seed_line##* }
-  "$bin" --headless --profile-dir "$profile" --seed "$seed" --script "$script" >"$out" 2>&1
+  args_line=$(grep -m1 -E '^# args ' "$script" || true)
+  read -r -a args <<<"${args_line#\# args }"
+  "$bin" --headless --profile-dir "$profile" --seed "$seed" "${args[@]}" --script "$script" >"$out" 2>&1
   code=$?
   ok=1
   if [ "$code" -ne "$want_exit" ]; then

@@ -2,6 +2,7 @@
 // the error that says what is wrong.
 #include <gtest/gtest.h>
 
+#include "app/GameScenes.h"
 #include "app/Options.h"
 
 namespace {
@@ -61,6 +62,13 @@ TEST(Options, malformedOptionsAreRefusedSayingWhy) {
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
     EXPECT_NE(std::string(app::usage()).find("--profile-dir"), std::string::npos);
+}
+
+// `--scene` may name any screen of the game, and nothing else.
+TEST(Options, theFirstSceneMustBeAScreenOfTheGame) {
+    for (const char* name : {"SceneMenu", "SceneBoardTavik", "SceneBoardRumel", "SceneOption", "SceneBuyCoins"})
+        EXPECT_TRUE(app::isGameScene(name)) << name;
+    for (const char* name : {"Bogus", "", "scenemenu", "SceneBoard"}) EXPECT_FALSE(app::isGameScene(name)) << name;
 }
 
 } // namespace

@@ -45,6 +45,17 @@ distance() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/
 less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 failed=0
+# An unknown first screen is refused at start (usage, exit 2), before a
+# window opens or a profile is written, rather than leaving a black window.
+mkdir "$work/refused"
+timeout 10 "$bin" --scene SceneNowhere --profile-dir "$work/refused" >"$work/refused.txt" 2>&1
+code=$?
+if [ $code -ne 2 ] || ! grep -qx "morvane: unknown scene: SceneNowhere" "$work/refused.txt" ||
+   ! grep -q "^Usage: morvane" "$work/refused.txt" || [ -n "$(ls -A "$work/refused")" ]; then
+  echo "window: --scene SceneNowhere was not refused (exit $code)"; cat "$work/refused.txt"; failed=1
+else
+  echo "window unknown scene: ok"
+fi
 check() { # check NAME SHOT EXPECTED OTHER PREVIOUS
   local name=$1 shot=$2 want=$3 other=$4 prev=$5 b dw do dp
   b=$(brightness "$shot")
