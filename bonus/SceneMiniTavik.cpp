@@ -34,9 +34,20 @@ ui::LocationList itemLocations() {
             out.push_back({MinLocationX + StepX * (column - 0.5), MinLocationY + StepY * (row - 0.5)});
     return out;
 }
+
+// A sparkle fills its cell without distortion.
+double sparkleScaleFor(const GlobalVariable& g) {
+    return std::min(g.xScale * StepX / SparkleFrameSize, g.yScale * StepY / SparkleFrameSize);
+}
 } // namespace
 
 SceneMiniTavik::SceneMiniTavik(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+
+void SceneMiniTavik::relayout() {
+    // The sparkles' even scale follows the smaller cell side, not the board's shape.
+    const double s = sparkleScaleFor(game_.globals);
+    for (Item& item : items_) item.sparkle->setScale(s, s);
+}
 
 void SceneMiniTavik::create(const eng::Params& params) {
     state_ = PickGameState{
@@ -82,8 +93,7 @@ void SceneMiniTavik::create(const eng::Params& params) {
 
     counters_ = createPickCounters(image_, root, state_.miniGameClick, std::move(captions));
 
-    // Fills its cell without distortion.
-    const double sparkleScale = std::min(g.xScale * StepX / SparkleFrameSize, g.yScale * StepY / SparkleFrameSize);
+    const double sparkleScale = sparkleScaleFor(g);
     const std::vector<eng::Sprite*> sparkles = image_.createSpriteArray(
         root, {.file = std::string(SparkleFile),
                .location = at,

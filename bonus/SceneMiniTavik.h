@@ -42,6 +42,7 @@ public:
 
     void create(const eng::Params& params) override;
     void enter(const eng::Params& params) override;
+    void relayout() override;
 
     const PickGameState& state() const { return state_; }
     bool isPickable(int itemNumber) const { return items_.at(itemNumber - 1).pickable; }

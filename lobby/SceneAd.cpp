@@ -42,6 +42,7 @@ void SceneAd::create(const eng::Params& params) {
                .name = {"Click", "Back"},
                .location = ui::LocationList{ui::Location{0, 0}, ui::Location{BackX, BackY}},
                .scale = ui::Scale{ButtonScale * g.mScale, ButtonScale * g.mScale},
+               .keepAspect = true,
                .event = {handler, handler}});
 }
 

@@ -38,6 +38,7 @@ void SceneInfo::create(const eng::Params&) {
                   .name = {"Back", "next", "prev"},
                   .location = ui::LocationList{BackLocation, NextLocation, PrevLocation},
                   .scale = ui::Scale{g.mScale, g.mScale},
+                  .keepAspect = true,
                   .event = {handler, handler, handler}});
 }
 

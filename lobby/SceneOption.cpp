@@ -56,6 +56,7 @@ void SceneOption::create(const eng::Params&) {
                                             {RowX, MailUsRowY},
                                             BackLocation},
                .scale = ui::Scale{g.mScale, g.mScale},
+               .keepAspect = true,
                .event = {handler, handler, handler, handler, handler, handler}});
     showSwitch();
 }

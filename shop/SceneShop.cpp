@@ -120,7 +120,7 @@ void SceneShop::create(const eng::Params&) {
             root, {.file = std::string(coins ? "assets/graphics/coin.png" : "assets/graphics/gem.png"),
                    .location = ui::Location{RowLeft, rowY(row)},
                    .scale = ui::Scale{g.mScale * MarkerScale, g.mScale * MarkerScale},
-                   .align = "right", .isVisible = false});
+                   .keepAspect = true, .align = "right", .isVisible = false});
         marker->name = "Marker" + std::to_string(row);
         markers_[i] = marker;
     }
@@ -135,6 +135,7 @@ void SceneShop::create(const eng::Params&) {
                .name = {"Back", "Buy"},
                .location = ui::LocationList{BackAt, BuyAt},
                .scale = ui::Scale{g.mScale, g.mScale},
+               .keepAspect = true,
                .event = {handler, handler}});
 
     if (!coins) return;

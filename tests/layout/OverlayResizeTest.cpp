@@ -161,6 +161,46 @@ TEST_P(OverlayResize, staysUpAndNoTouchAnywhereReachesTheScreenBeneath) {
     EXPECT_TRUE(stillUp(g, c));
 }
 
+// The overlay's objects, in drawing order, with where they are and how large.
+struct Placed {
+    std::string what;
+    double x, y, xScale, yScale;
+};
+void collect(const eng::DisplayObject& obj, const std::string& path, std::vector<Placed>& out) {
+    out.push_back({path + "/" + obj.name, obj.x, obj.y, obj.xScale, obj.yScale});
+    if (obj.kind() != eng::Kind::Group) return;
+    const auto& children = static_cast<const eng::Group&>(obj).children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        collect(*children[i], path + "/" + obj.name + "#" + std::to_string(i), out);
+}
+std::vector<Placed> overlayObjects(CardGame& g, const OverlayCase& c) {
+    std::vector<Placed> out;
+    if (c.card) collect(*g.card->view(), "card", out);
+    else if (!c.overlay.empty()) collect(g.h->engine().scenes.overlay()->view(), c.overlay, out);
+    return out;
+}
+
+TEST_P(OverlayResize, isLaidOutAsAFreshOverlayAtTheNewSize) {
+    const auto& [c, size] = GetParam();
+    CardGame resized(c.scene), fresh(c.scene, size);
+    for (CardGame* g : {&resized, &fresh}) {
+        c.open(*g);
+        g->h->advanceMs(600);
+        ASSERT_TRUE(stillUp(*g, c));
+    }
+    resized.h->engine().setWindowSize(size.width, size.height);
+    for (CardGame* g : {&resized, &fresh}) g->h->advanceMs(40);
+    const auto a = overlayObjects(resized, c), b = overlayObjects(fresh, c);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(a[i].what);
+        EXPECT_NEAR(a[i].x, b[i].x, 1e-6);
+        EXPECT_NEAR(a[i].y, b[i].y, 1e-6);
+        EXPECT_NEAR(a[i].xScale, b[i].xScale, 1e-9);
+        EXPECT_NEAR(a[i].yScale, b[i].yScale, 1e-9);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryOverlay, OverlayResize,
                          ::testing::Combine(::testing::ValuesIn(Cases),
                                             ::testing::Values(WindowSize{2340, 1080}, WindowSize{1024, 768},
