@@ -113,13 +113,19 @@ struct Tripwire {
     eng::Rect* obj;
 };
 
-using Param = std::tuple<OverlayCase, WindowSize>;
+// From the window an overlay was opened in to the one it is resized to.
+struct Resize {
+    WindowSize from, to;
+    std::string name() const { return from.name() + "_to_" + to.name(); }
+};
+using Param = std::tuple<OverlayCase, Resize>;
 
 class OverlayResize : public ::testing::TestWithParam<Param> {};
 
 TEST_P(OverlayResize, staysUpAndNoTouchAnywhereReachesTheScreenBeneath) {
-    const auto& [c, size] = GetParam();
-    CardGame g(c.scene);
+    const auto& [c, resize] = GetParam();
+    const WindowSize& size = resize.to;
+    CardGame g(c.scene, resize.from);
     ASSERT_EQ(g.h->currentScene(), c.scene);
     c.open(g);
     g.h->advanceMs(600);
@@ -181,8 +187,9 @@ std::vector<Placed> overlayObjects(CardGame& g, const OverlayCase& c) {
 }
 
 TEST_P(OverlayResize, isLaidOutAsAFreshOverlayAtTheNewSize) {
-    const auto& [c, size] = GetParam();
-    CardGame resized(c.scene), fresh(c.scene, size);
+    const auto& [c, resize] = GetParam();
+    const WindowSize& size = resize.to;
+    CardGame resized(c.scene, resize.from), fresh(c.scene, size);
     for (CardGame* g : {&resized, &fresh}) {
         c.open(*g);
         g->h->advanceMs(600);
@@ -203,8 +210,13 @@ TEST_P(OverlayResize, isLaidOutAsAFreshOverlayAtTheNewSize) {
 
 INSTANTIATE_TEST_SUITE_P(EveryOverlay, OverlayResize,
                          ::testing::Combine(::testing::ValuesIn(Cases),
-                                            ::testing::Values(WindowSize{2340, 1080}, WindowSize{1024, 768},
-                                                              WindowSize{800, 600})),
+                                            // From 16:9, where the board's two factors are equal,
+                                            // to each other shape, and between the two extremes.
+                                            ::testing::Values(Resize{{1280, 720}, {2340, 1080}},
+                                                              Resize{{1280, 720}, {1024, 768}},
+                                                              Resize{{1280, 720}, {800, 600}},
+                                                              Resize{{2340, 1080}, {800, 600}},
+                                                              Resize{{800, 600}, {2340, 1080}})),
                          [](const ::testing::TestParamInfo<Param>& info) {
                              return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name();
                          });
