@@ -46,7 +46,12 @@ struct OverlayCase {
     std::function<void(CardGame&)> open;          // leaves the overlay up
     std::string overlay;                          // the scene overlay that is up, if any
     bool card = false;                            // the advert card is up above it
+    bool alert = false;                           // an alert is open above everything
 };
+
+void alert(CardGame& g) {
+    g.h->engine().alerts.show({.title = "Notice", .message = "Something to read first.", .buttons = {"Later", "OK"}});
+}
 
 void tap(const char* name, CardGame& g) { ASSERT_TRUE(g.h->tap(name)) << name; }
 void show(const char* name, CardGame& g) { g.h->engine().scenes.showOverlay(name); }
@@ -83,6 +88,14 @@ const std::vector<OverlayCase> Cases = {
     {"pickTavik", Tavik, [](CardGame& g) { show("SceneMiniTavik", g); }, "SceneMiniTavik"},
     {"pickSkorra", Tavik, [](CardGame& g) { show("SceneMiniSkorra", g); }, "SceneMiniSkorra"},
     {"pickOlvex", Tavik, [](CardGame& g) { show("SceneMiniOlvex", g); }, "SceneMiniOlvex"},
+    {"alert", Tavik, alert, "", false, true},
+    {"alertOverShop", "SceneMenu",
+     [](CardGame& g) {
+         tap("Buy", g);
+         g.h->advanceMs(500);
+         alert(g);
+     },
+     "SceneBuyCoins", false, true},
 };
 
 void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
@@ -92,6 +105,8 @@ void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
     if (g.h->overlay() != c.overlay)
         return ::testing::AssertionFailure() << "overlay is \"" << g.h->overlay() << "\", not \"" << c.overlay << "\"";
     if (c.card != g.card->isShowing()) return ::testing::AssertionFailure() << "the card is " << (c.card ? "gone" : "up");
+    if (c.alert != g.h->engine().alerts.isOpen())
+        return ::testing::AssertionFailure() << "the alert is " << (c.alert ? "gone" : "open");
     return ::testing::AssertionSuccess();
 }
 
@@ -135,12 +150,12 @@ TEST_P(OverlayResize, staysUpAndNoTouchAnywhereReachesTheScreenBeneath) {
     g.h->advanceMs(40);
     ASSERT_TRUE(stillUp(g, c));
 
-    // Beneath the card lie the overlay (if any) and the screen; beneath a
-    // scene overlay, the screen.
+    // Beneath the card or an alert lie the overlay (if any) and the screen;
+    // beneath a scene overlay, the screen.
     int reached = 0;
     std::vector<std::unique_ptr<Tripwire>> wires;
     wires.push_back(std::make_unique<Tripwire>(g.h->engine().scenes.current()->view(), reached));
-    if (c.card && !c.overlay.empty())
+    if ((c.card || c.alert) && !c.overlay.empty())
         wires.push_back(std::make_unique<Tripwire>(g.h->engine().scenes.overlay()->view(), reached));
 
     const eng::ContentArea& area = g.h->engine().content();
@@ -181,7 +196,8 @@ void collect(const eng::DisplayObject& obj, const std::string& path, std::vector
 }
 std::vector<Placed> overlayObjects(CardGame& g, const OverlayCase& c) {
     std::vector<Placed> out;
-    if (c.card) collect(*g.card->view(), "card", out);
+    if (c.alert) collect(g.h->engine().alerts.layer(), "alert", out);
+    else if (c.card) collect(*g.card->view(), "card", out);
     else if (!c.overlay.empty()) collect(g.h->engine().scenes.overlay()->view(), c.overlay, out);
     return out;
 }
@@ -198,6 +214,7 @@ TEST_P(OverlayResize, isLaidOutAsAFreshOverlayAtTheNewSize) {
     resized.h->engine().setWindowSize(size.width, size.height);
     for (CardGame* g : {&resized, &fresh}) g->h->advanceMs(40);
     const auto a = overlayObjects(resized, c), b = overlayObjects(fresh, c);
+    ASSERT_GT(a.size(), 2u);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
         SCOPED_TRACE(a[i].what);
