@@ -18,7 +18,7 @@ constexpr std::int64_t PrizeFadeMs = 500;
 constexpr std::int64_t ResultDelayMs = 1000;
 constexpr std::int64_t CloseDelayMs = 3000;
 
-constexpr const char* PickSound = "assets/sound/winLineSound.wav";
+constexpr const char* PickSound = "assets/sound/pickRevealSound.wav";
 } // namespace
 
 void PickCounters::refresh(int picksLeftNow, std::int64_t totalNow) {

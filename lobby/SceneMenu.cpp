@@ -469,6 +469,7 @@ void SceneMenu::openMachine(const std::string& scene) {
 // ---- buttons and the lobby bonus ----------------------------------------------
 
 void SceneMenu::onButton(const eng::ButtonEvent& event) {
+    if (event.phase == "began") game_.playSound(ClickChannel, ButtonClickSound);
     if (event.phase != "ended") return;
     const std::string& name = event.target->name;
     if (name == "Star") {

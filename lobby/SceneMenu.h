@@ -37,6 +37,8 @@ public:
     static constexpr std::int64_t MachineFadeMs = 100;
     static constexpr int MusicChannel = 1;
     static constexpr const char* Music = "assets/sound/menubackground.wav";
+    static constexpr int ClickChannel = 0;
+    static constexpr const char* ButtonClickSound = "assets/sound/buttonClick.wav";
 
     explicit SceneMenu(app::GameContext& game);
 

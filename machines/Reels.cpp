@@ -61,6 +61,7 @@ void Reels::resetCounters() {
     for (auto& reel : motion_)
         for (int row = 0; row < RowCount; ++row)
             reel[row] = Motion{.currentFrameInCircle = static_cast<double>(row) / RowCount * timing_.oneCircleTravelFrame};
+    rested_.fill(false);
 }
 
 void Reels::start(const Grid& outcome, eng::OwnerId owner) {
@@ -76,6 +77,7 @@ void Reels::moveReels() {
     const double travel = timing_.oneCircleTravelFrame;
     for (int reel = 0; reel < ReelCount; ++reel) {
         if (spinFrameCount_ <= timing_.spinStartDelay[reel]) continue;
+        if (!rested_[reel] && motion_[reel][0].currentFrame > totalFrame_[reel]) announceRest(reel);
         for (int row = 0; row < RowCount; ++row) {
             Motion& m = motion_[reel][row];
             eng::Sprite& s = *sprites_[reel][row];
@@ -100,12 +102,21 @@ void Reels::moveReels() {
     }
 }
 
+void Reels::announceRest(int reel) {
+    rested_[reel] = true;
+    if (onReelRest) onReelRest(reel);
+}
+
 void Reels::stop() {
+    const bool wasMoving = isMoving();
     engine_.scheduler.removeFrameListener(listener_);
     engine_.scheduler.cancel(stopTimer_);
     listener_ = {};
     stopTimer_ = {};
     engine_.console.print("end moving object");
+    if (wasMoving)
+        for (int reel = 0; reel < ReelCount; ++reel)
+            if (!rested_[reel]) announceRest(reel);
     showGrid(outcome_);
     resetCounters();
 }

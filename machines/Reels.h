@@ -21,6 +21,7 @@
 #include "ui/UtilityImage.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace machines {
@@ -42,6 +43,9 @@ public:
     void start(const Grid& outcome, eng::OwnerId owner);
     // One frame of motion.
     void moveReels();
+    // Called with the reel's index (0-based) on the frame it comes to rest,
+    // and by stop() for every reel not yet at rest; the board's thud.
+    std::function<void(int reel)> onReelRest;
     void stop();
 
     // After a resize (the sprites already moved with the board): takes the
@@ -72,6 +76,7 @@ private:
         int currentCircle = 0;
     };
     void resetCounters();
+    void announceRest(int reel);
     void measureTravel();
 
     eng::Engine& engine_;
@@ -85,6 +90,7 @@ private:
     std::array<double, ReelCount> restX_{};
     std::array<double, RowCount> restY_{};
     std::array<std::array<Motion, RowCount>, ReelCount> motion_{};
+    std::array<bool, ReelCount> rested_{};
     std::array<int, ReelCount> totalFrame_{};
     Grid outcome_{};
     int spinFrameCount_ = 0;

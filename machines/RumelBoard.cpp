@@ -133,6 +133,9 @@ void SuperSpinFeature::startSuperSpin() {
     tint_->isVisible = true;
     if (game.gameSettings.soundOn && game.engine.sound) {
         if (game.engine.sound->isChannelPlaying(BackgroundChannel)) game.engine.sound->stop(BackgroundChannel);
+        // The board's own loop waits while the super spin's music plays.
+        if (game.engine.sound->isChannelPlaying(SceneBoard::MusicChannel))
+            game.engine.sound->stop(SceneBoard::MusicChannel);
         game.playSound(BackgroundChannel, SuperSpinSound, LoopForever);
     }
     showSuperSpin();

@@ -29,7 +29,7 @@ public:
     static constexpr const char* WildCoverFile = "assets/rumel/wildImage.png";
     static constexpr const char* FireStackFile = "assets/rumel/fireStackImage.png";
     static constexpr const char* SpriteFile = "assets/rumel/superSpinSprite.png";
-    static constexpr const char* SuperSpinSound = "assets/sound/freespinSound.wav";
+    static constexpr const char* SuperSpinSound = "assets/sound/rumelFreeSpins.wav";
     static constexpr double TintAlpha = 0.3;
     static constexpr int SpriteFrames = 30;
     static constexpr int SpriteFrameSize = 192;

@@ -79,6 +79,7 @@ void SceneBoard::create(const eng::Params&) {
     background_ = image_.createImage(root, {.file = config_.background, .location = ui::Location{0, 0},
                                             .scale = ui::Scale{g.xScale, g.yScale}});
     reels_ = std::make_unique<Reels>(game_.engine, image_, g, data, def_.reels, displayRandom_);
+    reels_->onReelRest = [this](int reel) { game_.playSound(ReelStopChannel, reelStopSound(reel)); };
     reels_->create(root);
     for (int reel = 0; reel < ReelCount; ++reel)
         for (int row = 0; row < RowCount; ++row) endingFrameIndex_[reel][row] = reels_->sprite(reel, row)->frame();
@@ -301,6 +302,42 @@ void SceneBoard::enter(const eng::Params&) {
         updateAutoBet();
     });
     game_.playSound(SoundChannel, OpenSound);
+    musicTask_ = game_.engine.scheduler.onFrame(roundOwner_, [this] { controlMusic(); });
+    controlMusic();
+}
+
+SceneBoard::ThemeMusic SceneBoard::themeMusic(std::string_view theme) {
+    if (theme == "rumel") return {"assets/sound/rumelBoard.wav", "assets/sound/rumelFreeSpins.wav"};
+    if (theme == "olvex") return {"assets/sound/olvexBoard.wav", "assets/sound/olvexFreeSpins.wav"};
+    if (theme == "skorra") return {"assets/sound/skorraBoard.wav", "assets/sound/skorraFreeSpins.wav"};
+    return {"assets/sound/tavikBoard.wav", FreeSpinSound};
+}
+
+const char* SceneBoard::reelStopSound(int reel) {
+    static constexpr const char* stops[] = {"assets/sound/reelStop1.wav", "assets/sound/reelStop2.wav",
+                                            "assets/sound/reelStop3.wav", "assets/sound/reelStop4.wav",
+                                            "assets/sound/reelStop5.wav"};
+    return stops[std::clamp(reel, 0, ReelCount - 1)];
+}
+
+void SceneBoard::controlMusic() {
+    eng::SoundService* sound = game_.engine.sound;
+    if (!sound) return;
+    if (!game_.gameSettings.soundOn) {
+        for (int channel : {MusicChannel, BackgroundChannel})
+            if (sound->isChannelPlaying(channel)) sound->stop(channel);
+        return;
+    }
+    const ThemeMusic music = themeMusic(def_.data->theme);
+    // A series that lost its music (the sound was off a while) gets it back.
+    if (round_.freeSpins.isFreespin) {
+        if (!sound->isChannelPlaying(BackgroundChannel)) game_.playSound(BackgroundChannel, music.freeSpins, -1);
+        return;
+    }
+    // The spin sound or a feature's music on the background channel keeps
+    // the loop waiting; it starts again from its top when they end.
+    if (!sound->isChannelPlaying(MusicChannel) && !sound->isChannelPlaying(BackgroundChannel))
+        game_.playSound(MusicChannel, music.board, -1);
 }
 
 void SceneBoard::exit() {
@@ -333,8 +370,13 @@ void SceneBoard::disableButtons() {
 
 void SceneBoard::onButton(const eng::ButtonEvent& event) {
     const std::string& name = event.target->name;
-    if (event.phase == "began") game_.engine.console.print(name + " pressed");
-    else if (event.phase == "ended") release(name);
+    if (event.phase == "began") {
+        game_.engine.console.print(name + " pressed");
+        // The bet buttons have a click of their own, once the bet moves.
+        if (name != "PlusBet" && name != "MinusBet") game_.playSound(ClickChannel, ButtonClickSound);
+    } else if (event.phase == "ended") {
+        release(name);
+    }
 }
 
 void SceneBoard::release(const std::string& name) {
@@ -675,7 +717,8 @@ void SceneBoard::dispatch(const ResultDispatch& result) {
         break;
     default: break;
     }
-    if (result.playMegaWinSound) game_.playSound(PopupChannel, MegaWinSound);
+    if (result.kind == ResultCase::LevelUp) game_.playSound(PopupChannel, LevelUpSound);
+    else if (result.playMegaWinSound) game_.playSound(PopupChannel, MegaWinSound);
     eng::OverlayOptions options = overlayOptions_;
     // A bonus game pays as it is played: nothing may replace it before its result.
     options.carriesPrize = result.kind == ResultCase::PickBonus;
@@ -701,7 +744,12 @@ void SceneBoard::showRatingPrompt() {
 
 void SceneBoard::startFreeSpins(bool seriesStarted) {
     disableButtons();
-    if (seriesStarted) game_.playSound(BackgroundChannel, FreeSpinSound, -1);
+    if (seriesStarted) {
+        // The machine's free-spin loop takes over from its board loop.
+        if (game_.engine.sound && game_.engine.sound->isChannelPlaying(MusicChannel))
+            game_.engine.sound->stop(MusicChannel);
+        game_.playSound(BackgroundChannel, themeMusic(def_.data->theme).freeSpins, -1);
+    }
     freeSpinMarker_->isVisible = true;
     freeSpinsLeftText_->isVisible = true;
 }

@@ -97,12 +97,26 @@ public:
     static constexpr std::int64_t OverlayZoomMs = 150;
     static constexpr std::int64_t FreeCoinsGemPrice = 2;
     static constexpr int BackgroundChannel = 1, SoundChannel = 2, PopupChannel = 3;
+    // The machine's music, the reels' stops and the buttons' clicks each
+    // have a channel of their own, so none cuts another short.
+    static constexpr int MusicChannel = 5, ReelStopChannel = 7, ClickChannel = 0;
 
     static constexpr const char* OpenSound = "assets/sound/openSound.wav";
     static constexpr const char* SpinSound = "assets/sound/spinBackgroundSound.wav";
     static constexpr const char* FreeSpinSound = "assets/sound/freespinSound.wav";
     static constexpr const char* MegaWinSound = "assets/sound/megaWinSound.wav";
-    static constexpr const char* BetSound = "assets/sound/winLineSound.wav";
+    static constexpr const char* BetSound = "assets/sound/betClick.wav";
+    static constexpr const char* ButtonClickSound = "assets/sound/buttonClick.wav";
+    static constexpr const char* LevelUpSound = "assets/sound/levelUpSound.wav";
+    // A machine's music: the loop under the board, and the loop of its free
+    // spins (Tavik's is the game's first, FreeSpinSound).
+    struct ThemeMusic {
+        const char* board;
+        const char* freeSpins;
+    };
+    static ThemeMusic themeMusic(std::string_view theme);
+    // The thud of reel `reel` (0-based) coming to rest, a step higher each.
+    static const char* reelStopSound(int reel);
     static constexpr const char* CoinShop = "SceneBuyCoins";
     static constexpr const char* GemShop = "SceneBuyGems";
     static constexpr const char* Options = "SceneOption";
@@ -198,6 +212,8 @@ private:
 
     // Per-frame tasks.
     void followOverlay();
+    // Keeps the machine's loop playing whenever nothing else holds the music.
+    void controlMusic();
     void updateTotalAmount();
     void updateAutoBet();
     void updateCountdown();
@@ -258,7 +274,7 @@ private:
     bool spinAwaitsOverlay_ = false;    // an automatic spin fell due under an overlay
     BoardPhase phase_ = BoardPhase::Ready;
     int level_ = 1;
-    eng::ListenerId hudTask_, autoBetTask_, countdownTask_;
+    eng::ListenerId hudTask_, autoBetTask_, countdownTask_, musicTask_;
 };
 
 } // namespace machines

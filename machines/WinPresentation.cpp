@@ -126,6 +126,8 @@ void WinPresentation::presentWin(std::int64_t amount, const Grid& grid, eng::Own
     countFit_ = std::min(1.0, CountMaxWidthShare * windowWidth / std::max(1.0, count_->width()));
     countGroup_->isVisible = true;
     presentStart_ = game_.engine.now();
+    game_.playSound(CoinChannel, CoinRollSound, -1);
+    coinsRolling_ = true;
     game_.engine.scheduler.removeFrameListener(presentListener_);
     presentListener_ = game_.engine.scheduler.onFrame(owner, [this] { animateWin(); });
     animateWin();
@@ -136,6 +138,7 @@ void WinPresentation::animateWin() {
     // Ease out: fast at first, slowing as it reaches the amount.
     const double f = std::min(1.0, t / CountUpMs), eased = 1 - (1 - f) * (1 - f) * (1 - f);
     const auto shown = f >= 1 ? countTarget_ : static_cast<std::int64_t>(static_cast<double>(countTarget_) * eased);
+    if (f >= 1) stopCoins();
     const std::string text = app::UtilityBasic::comma(shown);
     count_->setText(text);
     for (eng::Text* back : countBack_) back->setText(text);
@@ -155,7 +158,14 @@ void WinPresentation::animateWin() {
     for (const Cell& c : litCells_) litSymbols_[c.reel][c.row]->setScale(sx * beat, sy * beat);
 }
 
+void WinPresentation::stopCoins() {
+    if (!coinsRolling_) return;
+    coinsRolling_ = false;
+    if (game_.engine.sound) game_.engine.sound->stop(CoinChannel);
+}
+
 void WinPresentation::stopPresentation() {
+    stopCoins();
     game_.engine.scheduler.removeFrameListener(presentListener_);
     presentListener_ = {};
     if (countGroup_) countGroup_->isVisible = false;
@@ -172,12 +182,15 @@ void WinPresentation::stopPresentation() {
 void WinPresentation::showWinningLines(const std::vector<int>& winningLineIndex, eng::OwnerId owner) {
     if (winningLineIndex.empty()) return;
     lines_ = winningLineIndex;
+    cycledOnce_ = false;
     game_.playSound(SoundChannel, WinLineSound);
     drawLine(lines_.front());
     if (lines_.size() == 1) return;
     currentLineIndex_ = 1;
     timer_ = game_.engine.scheduler.every(owner, eng::msExact(EachLineTimeMs), 0, [this](int) {
-        game_.playSound(SoundChannel, WinLineSound);
+        // Each line chimes as it is first shown; the cycle then goes on quietly.
+        if (currentLineIndex_ != 0 && !cycledOnce_) game_.playSound(SoundChannel, WinLineSound);
+        else cycledOnce_ = true;
         removeLine();
         drawLine(lines_[currentLineIndex_]);
         currentLineIndex_ = (currentLineIndex_ + 1) % lines_.size();

@@ -8,7 +8,8 @@
 // - lightBorders appends each cell's reel and grid row (1-based, flat) to
 //   borderVisibleIndex in the order given; a cell on two lines is listed twice.
 // - showWinningLines draws the first line; with more than one it cycles every
-//   1000 ms in ascending payline order, without end, until clear().
+//   1000 ms in ascending payline order, without end, until clear(). The
+//   chime sounds for each line once, on the first pass of the cycle.
 // - clear() cancels the cycling, removes the line and sets every listed
 //   border back to its idle frame (30), paused; the list itself is emptied by
 //   clearBorderList() at the next evaluation. It also hides the win count and
@@ -61,6 +62,9 @@ public:
     static constexpr const char* BorderSheet = "assets/graphics/border.png";
     static constexpr const char* StarPicture = "assets/graphics/flyingStar.png";
     static constexpr const char* WinLineSound = "assets/sound/winLineSound.wav";
+    // Coins run while the count climbs, on a channel of their own.
+    static constexpr int CoinChannel = 6;
+    static constexpr const char* CoinRollSound = "assets/sound/coinRollSound.wav";
     static constexpr const char* FlyingTag = "flyingObject";
 
     // `random` draws the line colours (a source of its own keeps the game's
@@ -101,6 +105,7 @@ private:
     void drawLine(int lineNumber);
     void removeLine();
     void stopPresentation();
+    void stopCoins();
     void animateWin();
 
     app::GameContext& game_;
@@ -122,6 +127,8 @@ private:
     std::vector<eng::Text*> countBack_;  // shadow and outline, beneath count_
     std::int64_t countTarget_ = 0;
     double countFit_ = 1;
+    bool cycledOnce_ = false;           // every line has been shown (and chimed) once
+    bool coinsRolling_ = false;
     eng::Ticks presentStart_ = 0;
     eng::ListenerId presentListener_;
     int shownLineNumber_ = 0;

@@ -9,6 +9,9 @@ packages=(
   nlohmann-json3-dev libcairo2-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-lobster fonts-dejavu-core
+  # The asset generator renders the music and effects with FluidSynth and
+  # Debian's small General MIDI SoundFont.
+  libfluidsynth-dev timgm6mb-soundfont
   # The browser build and its test: the compiler, Debian's source packages
   # of the libraries, a headless browser and a server for the page.
   emscripten dpkg-dev chromium-headless-shell python3

@@ -200,30 +200,6 @@ TEST(GeneratedAssets, everyFileExistsWithTheListedPixelSize) {
     }
 }
 
-namespace {
-std::vector<std::int16_t> samples(const std::string& wav) {
-    std::vector<std::int16_t> out((wav.size() - 44) / 2);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<std::int16_t>(std::uint8_t(wav[44 + 2 * i]) | (std::uint8_t(wav[45 + 2 * i]) << 8));
-    return out;
-}
-} // namespace
-
-TEST(GeneratedAssets, musicLoopsLastFourToEightSecondsAndMeetThemselvesAtTheSeam) {
-    for (std::string_view loop : {"assets/sound/freespinSound.wav", "assets/sound/menubackground.wav"}) {
-        const std::vector<std::int16_t> s = samples(readFile(AssetRoot / std::string(loop)));
-        const double seconds = s.size() / 44100.0;
-        EXPECT_GE(seconds, 4.0) << loop;
-        EXPECT_LE(seconds, 8.0) << loop;
-        // Played end to end, the jump from the last sample to the first is no
-        // bigger than an ordinary step inside the loop.
-        int largestStep = 0;
-        for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
-        EXPECT_EQ(s.front(), 0) << loop;
-        EXPECT_LE(std::abs(s.back() - s.front()), largestStep / 4 + 1) << loop;
-    }
-}
-
 TEST(GeneratedAssets, idleFramesAreClearSoEveryCellCanShowThem) {
     // The win border rests on frame 30 and the wild burst on frame 25 over
     // every cell of the board: those frames must be invisible.

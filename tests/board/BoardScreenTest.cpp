@@ -358,7 +358,7 @@ TEST(WinLinePalette, everyColourIsBrightAndSaturatedEnoughToReadOnAnyTheme) {
     }
 }
 
-TEST_F(BoardScreen, WinningLinesCycleInOrderWithAChimeAndTheNextSpinClearsThem) {
+TEST_F(BoardScreen, WinningLinesCycleInOrderChimingOncePerLineAndTheNextSpinClearsThem) {
     app::GameSettings profile = player(20);
     profile.tavikBigWinFrequency = 40;
     start(profile, 3);
@@ -390,7 +390,9 @@ TEST_F(BoardScreen, WinningLinesCycleInOrderWithAChimeAndTheNextSpinClearsThem) 
     std::vector<int> expected;
     for (std::size_t i = 0; i <= 2 * lines.size(); ++i) expected.push_back(lines[i % lines.size()]);
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(soundPlays(machines::WinPresentation::WinLineSound) - chimes, static_cast<int>(2 * lines.size()));
+    // The first line chimed as it was drawn; each other line chimes on the
+    // first pass only, and the second pass is quiet.
+    EXPECT_EQ(soundPlays(machines::WinPresentation::WinLineSound) - chimes, static_cast<int>(lines.size()) - 1);
     std::set<std::vector<double>> distinct;
     for (const auto& colour : colours) distinct.insert({colour.r, colour.g, colour.b});
     EXPECT_GT(distinct.size(), 1u);  // a fresh colour per line

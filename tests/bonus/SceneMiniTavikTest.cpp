@@ -217,9 +217,9 @@ TEST_F(PickGame, playsItsSoundsOnTheBonusChannels) {
     const std::vector<std::pair<int, std::string>> played = playedSince(h, soundsBefore);
     const std::vector<std::pair<int, std::string>> expected = {
         {bonus::OpeningSoundChannel, "assets/sound/openSoundMiniGame.wav"},
-        {4, "assets/sound/winLineSound.wav"},
-        {4, "assets/sound/winLineSound.wav"},
-        {4, "assets/sound/winLineSound.wav"},
+        {4, "assets/sound/pickRevealSound.wav"},
+        {4, "assets/sound/pickRevealSound.wav"},
+        {4, "assets/sound/pickRevealSound.wav"},
         {4, "assets/sound/megaWinSound.wav"}};
     EXPECT_EQ(played, expected);
 }

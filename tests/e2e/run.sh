@@ -4,7 +4,8 @@
 # that must appear in the output, in that order (other lines may come
 # between). A script whose first line is "# exit N" must end with that code;
 # a "# seed N" line runs it with that seed instead of 1, and a "# args ..."
-# line gives the command line more options.
+# line gives the command line more options. A NAME.count file holds lines
+# "N LINE": the output must hold LINE exactly N times.
 set -u
 bin=${1:?usage: run.sh path/to/morvane}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +37,18 @@ for script in "$here"/*.script; do
       BEGIN { n = 0; while ((getline line < want) > 0) if (line != "") want_line[n++] = line; i = 0 }
       { if (i < n && $0 == want_line[i]) i++ }
       END { if (i < n) { print "  missing: " want_line[i]; exit 1 } }' "$out" || ok=0
+  fi
+  if [ -f "$here/$name.count" ]; then
+    while IFS= read -r spec; do
+      [ -z "$spec" ] && continue
+      want=${spec%% *}
+      line=${spec#* }
+      got=$(grep -cxF -- "$line" "$out")
+      if [ "$got" -ne "$want" ]; then
+        echo "  $got times, expected $want: $line"
+        ok=0
+      fi
+    done < "$here/$name.count"
   fi
   if [ $ok -eq 1 ]; then
     echo "e2e $name: ok"

@@ -127,7 +127,7 @@ protected:
     bool musicStarted() {
         for (const auto& s : h->sounds())
             if (s.action == "play" && s.channel == SceneBoard::BackgroundChannel &&
-                s.file == "assets/sound/freespinSound.wav" && s.loops == -1)
+                s.file == "assets/sound/rumelFreeSpins.wav" && s.loops == -1)
                 return true;
         return false;
     }

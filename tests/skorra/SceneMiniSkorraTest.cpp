@@ -232,8 +232,8 @@ TEST_F(StopGame, playsItsSoundsOnTheBonusChannelsAndNoneWithTheSoundOff) {
     stopOn(2);
     h.advanceMs(1100);
     const std::vector<std::pair<int, std::string>> expected = {{3, "assets/sound/openSoundMiniGame.wav"},
-                                                               {4, "assets/sound/winLineSound.wav"},
-                                                               {4, "assets/sound/winLineSound.wav"},
+                                                               {4, "assets/sound/pickRevealSound.wav"},
+                                                               {4, "assets/sound/pickRevealSound.wav"},
                                                                {4, "assets/sound/megaWinSound.wav"}};
     EXPECT_EQ(playedSince(h, soundsBefore), expected);
 

@@ -58,7 +58,12 @@ std::string generate(const assets::AssetEntry& entry, const fs::path& root, cons
         return ec ? "cannot copy font " + fontFile + ": " + ec.message() : "";
     }
     case assets::Kind::Sound: {
-        const auto samples = sound::synthesise(entry.path);
+        std::vector<std::int16_t> samples;
+        try {
+            samples = sound::synthesise(entry.path);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
         if (samples.empty()) return "no synthesiser for this sound";
         return sound::writeWav(target.string(), samples) ? "" : "cannot write file";
     }

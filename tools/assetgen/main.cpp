@@ -2,12 +2,16 @@
 // every sound and copies the game font, into OUT/assets/…
 //
 //   assetgen --out DIR --font FILE [--only PATH]... [--jobs N] [--contact-sheet FILE]
+//            [--soundfont FILE] [--no-sound-cache]
 //
+// Finished sounds are kept in DIR/assetgen-cache by the hash of what they
+// are made from.
 // Exits non-zero, naming the path, when any file cannot be made. The output
 // depends only on the sources: no clock, no unseeded randomness.
 #include "tools/assetgen/AssetManifest.h"
 #include "tools/assetgen/Generate.h"
 #include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Sound.h"
 #include "tools/assetgen/WebIcons.h"
 
 #include <SDL2/SDL.h>
@@ -37,6 +41,8 @@ struct Options {
     std::string contactSheet;
     fs::path webIcons;
     int jobs = 0;
+    std::string soundFont;
+    bool soundCache = true;
 };
 
 cairo_surface_t* loadPicture(const fs::path& file) {
@@ -135,6 +141,7 @@ int contactSheets(const Options& options, const std::vector<const assets::AssetE
 
 int usage() {
     std::fprintf(stderr, "usage: assetgen --out DIR --font FILE [--only PATH]... [--jobs N] [--contact-sheet FILE]\n"
+                         "                [--soundfont FILE] [--no-sound-cache]\n"
                          "       assetgen --web-icons DIR --font FILE\n");
     return 2;
 }
@@ -152,6 +159,8 @@ int main(int argc, char** argv) {
         else if (arg == "--contact-sheet") options.contactSheet = value();
         else if (arg == "--jobs") options.jobs = std::atoi(value().c_str());
         else if (arg == "--web-icons") options.webIcons = value();
+        else if (arg == "--soundfont") options.soundFont = value();
+        else if (arg == "--no-sound-cache") options.soundCache = false;
         else return usage();
     }
     // The browser page's icons only: nothing of assets/ is drawn.
@@ -163,6 +172,8 @@ int main(int argc, char** argv) {
     }
     if (options.out.empty() || options.font.empty()) return usage();
     paint::setFontFile(options.font);
+    if (!options.soundFont.empty()) sound::setSoundFont(options.soundFont);
+    if (options.soundCache) sound::setCacheFolder(options.out / "assetgen-cache");
 
     std::vector<const assets::AssetEntry*> work;
     for (const std::string& path : options.only) {
@@ -176,11 +187,16 @@ int main(int argc, char** argv) {
     if (options.only.empty())
         for (const assets::AssetEntry& e : assets::manifest()) work.push_back(&e);
 
-    // Largest pictures first, so the threads finish together.
+    // The longest work first, so the threads finish together: the music,
+    // then the other sounds, then the pictures by size.
+    auto weight = [](const assets::AssetEntry* e) -> long {
+        if (e->kind != assets::Kind::Sound) return static_cast<long>(e->width) * e->height;
+        const sound::SoundInfo* s = sound::info(e->path);
+        return s && s->loop ? 1L << 40 : 1L << 30;
+    };
     std::vector<const assets::AssetEntry*> order = work;
-    std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-        return static_cast<long>(a->width) * a->height > static_cast<long>(b->width) * b->height;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const auto* a, const auto* b) { return weight(a) > weight(b); });
     const int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     std::atomic<std::size_t> next{0};
     std::mutex failuresLock;
