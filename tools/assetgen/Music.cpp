@@ -39,17 +39,17 @@ Score lobbyTheme() {
                      "5:7", "1:7", "5:7"});
     Score s = start(100, h,
                     {{Lead, gm::Vibraphone, 100, 50}, {Comp, gm::ElectricPiano, 82, 45},
-                     {Bass, gm::AcousticBass, 105, 20}, {Inner, gm::SlowStrings, 48, 60},
-                     {DrumChannel, 0, 78, 35}});
+                     {Bass, gm::AcousticBass, 100, 20}, {Inner, gm::SlowStrings, 88, 60},
+                     {DrumChannel, 0, 118, 35}});
     Writer w{s, h, 11};
     w.melody(Lead, 0, 0.5, LobbyMelody, 1, 84);
     // The piano answers on the swung off-beats; the bass walks.
     w.chords(Comp, 1.0 / 3, "X-----..x-..", 62, 60, 0, -1, 4);
     w.bass(Bass, 1, "RTFA", 2, 88);
     w.pad(Inner, 60, 50, 8, 16);
-    w.drums(drum::Ride, 1.0 / 3, "x..x.xx..x.x", 62);
-    w.drums(44, 1, ".x.x", 55);  // pedal hi-hat on two and four
-    w.drums(drum::SideStick, 1.0 / 3, "......o.....", 60);
+    w.drums(drum::Ride, 1.0 / 3, "x..x.xx..x.x", 84);
+    w.drums(44, 1, ".x.x", 72);  // pedal hi-hat on two and four
+    w.drums(drum::SideStick, 1.0 / 3, "......x.....", 52);
     return s;
 }
 
@@ -90,8 +90,8 @@ void tavikPercussion(Writer& w, bool busy) {
 Score tavikBoard() {
     const Harmony h = tavikHarmony(65);
     Score s = start(112, h,
-                    {{Lead, gm::SteelDrums, 104, 45}, {Comp, gm::Marimba, 92, 35}, {Bass, gm::FingerBass, 100, 15},
-                     {Inner, gm::SteelDrums, 70, 45}, {DrumChannel, 0, 92, 30}});
+                    {{Lead, gm::SteelDrums, 108, 45}, {Comp, gm::Marimba, 100, 35}, {Bass, gm::FingerBass, 68, 15},
+                     {Inner, gm::SteelDrums, 90, 45}, {DrumChannel, 0, 92, 30}});
     Writer w{s, h, 21};
     w.melody(Lead, 0, 0.5, TavikMelody, 0, 90);
     w.chords(Comp, 0.25, "..x-..x-..x-..x-", 62, 68);
@@ -104,14 +104,14 @@ Score tavikBoard() {
 Score tavikFreeSpins() {
     const Harmony h = tavikHarmony(67);
     Score s = start(128, h,
-                    {{Lead, gm::SteelDrums, 110, 45}, {Comp, gm::Marimba, 96, 35}, {Bass, gm::FingerBass, 104, 15},
-                     {Inner, gm::SteelDrums, 78, 45}, {Colour, gm::Xylophone, 62, 40}, {DrumChannel, 0, 100, 30}});
+                    {{Lead, gm::SteelDrums, 112, 45}, {Comp, gm::Marimba, 96, 35}, {Bass, gm::FingerBass, 72, 15},
+                     {Inner, gm::SteelDrums, 88, 45}, {Colour, gm::Xylophone, 104, 40}, {DrumChannel, 0, 100, 30}});
     Writer w{s, h, 23};
     w.melody(Lead, 0, 0.5, TavikMelody, 0, 96);
     // A second pan a third below in the second half.
     w.melody(Inner, 0, 0.5, TavikMelody, -1, 64);
     w.arpeggio(Comp, 0.25, "xxxxxxxxxxxxxxxx", 62, 62);
-    w.arpeggio(Colour, 0.25, "..x...x...x...x.", 79, 50);
+    w.arpeggio(Colour, 0.25, "..x...x...x...x.", 79, 72);
     w.bass(Bass, 0.25, "R--RR-F-R--RF-O-", 2, 98);
     tavikPercussion(w, true);
     return s;
@@ -137,15 +137,15 @@ Harmony rumelHarmony() {
 Score rumelBoard() {
     const Harmony h = rumelHarmony();
     Score s = start(96, h,
-                    {{Lead, gm::FrenchHorn, 104, 55}, {Comp, gm::Trombone, 80, 50}, {Bass, gm::Tuba, 96, 35},
-                     {Inner, gm::Strings, 88, 40}, {Colour, gm::Taiko, 112, 45}, {Extra, gm::Timpani, 90, 50},
+                    {{Lead, gm::FrenchHorn, 104, 55}, {Comp, gm::Trombone, 96, 50}, {Bass, gm::Tuba, 96, 35},
+                     {Inner, gm::Strings, 120, 40}, {Colour, gm::Taiko, 112, 45}, {Extra, gm::Timpani, 90, 50},
                      {DrumChannel, 0, 80, 45}});
     Writer w{s, h, 31};
     w.melody(Lead, 0, 0.5, RumelMelody, -1, 86, 0.97);
     w.pad(Comp, 52, 64, 0, -1, 3);
     w.bass(Bass, 1, "R--F", 1, 84);
     // The ostinato: eighths on the chord's root and fifth, low strings.
-    w.bass(Inner, 0.5, "RRFRRRFO", 3, 72);
+    w.bass(Inner, 0.5, "RRFRRRFO", 3, 92);
     w.drums(drum::LowFloorTom, 0.25, "X.....x...x.....", 80);
     w.drums(drum::AcousticBassDrum, 0.25, "x.......x.....x.", 84);
     w.drums(drum::Crash, 1, "x...", 64, 0, 1);
@@ -165,14 +165,14 @@ Score rumelFreeSpins() {
     const Harmony h = rumelHarmony();
     Score s = start(120, h,
                     {{Lead, gm::Trumpet, 100, 50}, {Comp, gm::Brass, 84, 50}, {Bass, gm::Tuba, 100, 35},
-                     {Inner, gm::Strings, 92, 40}, {Colour, gm::Taiko, 116, 45}, {Extra, gm::FrenchHorn, 84, 55},
+                     {Inner, gm::Strings, 122, 40}, {Colour, gm::Taiko, 100, 45}, {Extra, gm::FrenchHorn, 84, 55},
                      {DrumChannel, 0, 90, 40}});
     Writer w{s, h, 33};
     w.melody(Lead, 0, 0.5, RumelMelody, 0, 90, 0.9);
     w.melody(Extra, 0, 0.5, RumelMelody, -1, 70, 0.95);
     w.chords(Comp, 0.25, "X-..x-..X-..x.x.", 57, 66);
     w.bass(Bass, 0.5, "R.R.F.R.", 1, 88);
-    w.bass(Inner, 0.25, "RRFRRRFRRRFRRFOF", 3, 70);
+    w.bass(Inner, 0.25, "RRFRRRFRRRFRRFOF", 3, 90);
     w.drums(drum::LowFloorTom, 0.25, "X..x..x.X..x.xx.", 84);
     w.drums(drum::AcousticBassDrum, 0.25, "x.......x.x.....", 90);
     w.drums(drum::Snare, 0.25, "....x.......x...", 64);
@@ -206,17 +206,17 @@ Score olvexBoard() {
     const Harmony h = olvexHarmony(63);
     Score s = start(108, h,
                     {{Lead, gm::Celesta, 112, 60}, {Comp, gm::Harp, 92, 55}, {Bass, gm::Pizzicato, 96, 45},
-                     {Inner, gm::SlowStrings, 70, 65}, {Colour, gm::Pizzicato, 70, 45},
-                     {Extra, gm::Glockenspiel, 58, 65}, {DrumChannel, 0, 60, 60}});
+                     {Inner, gm::SlowStrings, 96, 65}, {Colour, gm::Pizzicato, 86, 45},
+                     {Extra, gm::Glockenspiel, 96, 65}, {DrumChannel, 0, 112, 60}});
     Writer w{s, h, 41};
     w.melody(Lead, 0, 0.5, OlvexMelody, 1, 88);
     // The glockenspiel doubles the second strain.
-    w.melody(Extra, 24, 0.5, "5:2 3:2 5:2  8:2 10:2 12:2  13:4 11:2  11:2 10:2 8:2  6:2 8:2 10:2  9:4 7:2  8:6  r:4 5:1 6:1", 1, 44);
+    w.melody(Extra, 24, 0.5, "5:2 3:2 5:2  8:2 10:2 12:2  13:4 11:2  11:2 10:2 8:2  6:2 8:2 10:2  9:4 7:2  8:6  r:4 5:1 6:1", 1, 64);
     w.arpeggio(Comp, 0.5, "xxxxxx", 51, 62);
     w.bass(Bass, 1, "R..", 2, 84);
     w.chords(Colour, 1, ".xx", 60, 52);
     w.pad(Inner, 62, 48);
-    w.drums(drum::Triangle, 3, "x", 48);
+    w.drums(drum::Triangle, 3, "x", 88);
     return s;
 }
 
@@ -224,17 +224,17 @@ Score olvexFreeSpins() {
     const Harmony h = olvexHarmony(65);
     Score s = start(144, h,
                     {{Lead, gm::Celesta, 116, 60}, {Comp, gm::Harp, 96, 55}, {Bass, gm::Pizzicato, 100, 45},
-                     {Inner, gm::TremoloStrings, 66, 60}, {Colour, gm::Glockenspiel, 64, 60},
-                     {Extra, gm::Flute, 70, 60}, {DrumChannel, 0, 66, 55}});
+                     {Inner, gm::TremoloStrings, 86, 60}, {Colour, gm::Glockenspiel, 92, 60},
+                     {Extra, gm::Flute, 76, 60}, {DrumChannel, 0, 112, 55}});
     Writer w{s, h, 43};
     w.melody(Lead, 0, 0.5, OlvexMelody, 1, 92);
-    w.melody(Colour, 0, 0.5, OlvexMelody, 2, 52);
+    w.melody(Colour, 0, 0.5, OlvexMelody, 2, 72);
     w.melody(Extra, 0, 0.5, OlvexMelody, 0, 56, 0.98);
     w.arpeggio(Comp, 0.25, "xxxxxxxxxxxx", 53, 60);
     w.bass(Bass, 1, "RFF", 2, 86);
     w.pad(Inner, 62, 46);
-    w.drums(drum::Triangle, 1, "xoo", 50);
-    w.drums(drum::Tambourine, 1, ".o.", 50);
+    w.drums(drum::Triangle, 1, "Xxx", 70);
+    w.drums(drum::Tambourine, 1, ".x.", 56);
     return s;
 }
 
@@ -260,8 +260,8 @@ Score skorraBoard() {
     // Counted in eighths: six to the bar.
     const Harmony h({57, Mode::Minor}, 6, SkorraChords);
     Score s = start(270, h,
-                    {{Lead, gm::Fiddle, 100, 40}, {Comp, gm::Accordion, 78, 35}, {Bass, gm::AcousticBass, 100, 20},
-                     {Inner, gm::Bandoneon, 72, 40}, {DrumChannel, 0, 82, 30}});
+                    {{Lead, gm::Fiddle, 100, 40}, {Comp, gm::Accordion, 96, 35}, {Bass, gm::AcousticBass, 96, 20},
+                     {Inner, gm::Bandoneon, 92, 40}, {DrumChannel, 0, 82, 30}});
     Writer w{s, h, 51};
     w.melody(Lead, 0, 1, SkorraMelody, 0, 88, 0.85);
     w.chords(Comp, 1, "x..x..", 60, 64);
@@ -282,7 +282,7 @@ Score skorraFreeSpins() {
                     {"1", "1", "7", "7", "6", "6", "5M", "5M", "1", "1", "7", "7", "6", "5M", "1", "1",
                      "4", "4", "1", "1", "6", "7", "5M", "1", "1", "1", "7", "7", "6", "6", "5M", "5M"});
     Score s = start(300, h,
-                    {{Lead, gm::Accordion, 96, 35}, {Comp, gm::Bandoneon, 70, 35}, {Bass, gm::Tuba, 96, 20},
+                    {{Lead, gm::Accordion, 96, 35}, {Comp, gm::Bandoneon, 92, 35}, {Bass, gm::Tuba, 90, 20},
                      {Inner, gm::Fiddle, 86, 40}, {Colour, gm::Harmonica, 56, 40}, {DrumChannel, 0, 90, 30}});
     Writer w{s, h, 53};
     w.melody(Lead, 0, 1, SkorraMelody, 0, 90, 0.85);
