@@ -39,6 +39,7 @@ void SdlSound::opened(bool ok) {
         return;
     }
     Mix_AllocateChannels(MixerChannels);
+    Mix_MasterVolume(MixerMasterVolume);
     auto waiting = std::move(deferred_);
     deferred_.clear();
     for (const auto& [channel, sound] : waiting) play(channel, sound.first, sound.second);

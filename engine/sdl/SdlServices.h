@@ -16,7 +16,11 @@ class Engine;
 namespace sdl {
 
 inline constexpr int MixerFrequency = 44100;
-inline constexpr int MixerChannels = 8; // the game's channels 1..4 are mixer channels 1..4
+inline constexpr int MixerChannels = 8; // the game's channels 0..7 are mixer channels 0..7
+// Every channel's share of full volume, of 128. SDL_mixer clips the sum of
+// its channels: this leaves the headroom for a music loop, the win fanfare,
+// the coins, the line chime and a reel stop all at once.
+inline constexpr int MixerMasterVolume = 80;
 inline constexpr int MixerChunkBytes = 1024;
 inline constexpr const char* SoundOffLine = "Sound is off: no audio device";
 

@@ -1,6 +1,7 @@
 // The mastered sounds as the game ships them: under full scale, at their
 // loudness, and loops that meet themselves without a click. The loudness
 // measure itself is checked against the level the standard defines.
+#include "engine/sdl/SdlServices.h"
 #include "tools/assetgen/AssetManifest.h"
 #include "tools/assetgen/Master.h"
 #include "tools/assetgen/Sound.h"
@@ -117,4 +118,28 @@ TEST(MasteredSounds, loopsRunThirtyToSixtySecondsAndMeetThemselvesWithoutAClick)
         EXPECT_LE(std::abs(s.back() - s.front()), steps[steps.size() * 99 / 100]) << info.path;
     }
     EXPECT_EQ(music, 9);  // the lobby, and a board and a free-spin loop for each of the four machines
+}
+
+TEST(MasteredSounds, theLoudestMomentTogetherStaysUnderFullScaleAtTheMixersVolume) {
+    // A mega win in a series: the fanfare, the coins, the first chime and
+    // the last reel's thud over the music, wherever in the loop they fall.
+    auto load = [](const char* name) { return readWav(AssetRoot / "assets/sound" / name); };
+    const auto fanfare = load("megaWinSound.wav"), coins = load("coinRollSound.wav");
+    const auto chime = load("winLineSound.wav"), thud = load("reelStop5.wav");
+    ASSERT_FALSE(fanfare.empty() || coins.empty() || chime.empty() || thud.empty());
+    std::vector<double> moment(fanfare.size());
+    for (std::size_t i = 0; i < moment.size(); ++i)
+        moment[i] = fanfare[i] + coins[i % coins.size()] + (i < chime.size() ? chime[i] : 0) +
+                    (i < thud.size() ? thud[i] : 0);
+    const double gain = sdl::MixerMasterVolume / 128.0;
+    for (const sound::SoundInfo& info : sound::catalogue()) {
+        if (!info.loop || info.targetLufs != sound::MusicLufs) continue;
+        const auto music = readWav(AssetRoot / std::string(info.path));
+        ASSERT_FALSE(music.empty()) << info.path;
+        double top = 0;
+        for (std::size_t at = 0; at < music.size(); at += sound::SampleRate / 4)
+            for (std::size_t i = 0; i < moment.size(); ++i)
+                top = std::max(top, std::abs(music[(at + i) % music.size()] + moment[i]));
+        EXPECT_LT(top * gain, 32767.0) << info.path;
+    }
 }
