@@ -44,6 +44,8 @@ BENCHMARK_CAPTURE(generateOne, symbolSheet, "assets/olvex/slotGraphics.png")->Un
 BENCHMARK_CAPTURE(generateOne, payTableLines, "assets/skorra/paytable3.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(generateOne, lobbyBackground, "assets/menupage/background.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(generateOne, freeSpinMusic, "assets/sound/freespinSound.wav")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateOne, longestBoardLoop, "assets/sound/rumelBoard.wav")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateOne, winFanfare, "assets/sound/megaWinSound.wav")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateEverythingOnOneThread)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv) {
