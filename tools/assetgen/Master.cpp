@@ -123,6 +123,15 @@ void limit(std::vector<double>& x, double ceiling, bool loop, int rate) {
 
 std::vector<std::int16_t> master(std::vector<double> samples, double targetLufs, double ceiling, bool loop,
                                  int rate) {
+    // Faded before it is measured, so the fades cost none of the loudness.
+    if (!loop) {
+        const std::size_t fade = std::min(samples.size() / 4, static_cast<std::size_t>(rate * 0.003));
+        for (std::size_t i = 0; i < fade; ++i) {
+            const double f = static_cast<double>(i) / fade;
+            samples[i] *= f;
+            samples[samples.size() - 1 - i] *= f;
+        }
+    }
     const double measured = integratedLoudness(samples, rate);
     double gainDb = measured > -150 ? targetLufs - measured : 0;
     std::vector<double> shaped;
@@ -134,14 +143,6 @@ std::vector<std::int16_t> master(std::vector<double> samples, double targetLufs,
         const double reached = integratedLoudness(shaped, rate);
         if (reached < -150 || std::abs(reached - targetLufs) < 0.05) break;
         gainDb += targetLufs - reached;
-    }
-    if (!loop) {
-        const std::size_t fade = std::min(shaped.size() / 4, static_cast<std::size_t>(rate * 0.003));
-        for (std::size_t i = 0; i < fade; ++i) {
-            const double f = static_cast<double>(i) / fade;
-            shaped[i] *= f;
-            shaped[shaped.size() - 1 - i] *= f;
-        }
     }
     std::vector<std::int16_t> out(shaped.size());
     const double limitValue = std::floor(ceiling * 32767);

@@ -283,7 +283,7 @@ Score skorraFreeSpins() {
                      "4", "4", "1", "1", "6", "7", "5M", "1", "1", "1", "7", "7", "6", "6", "5M", "5M"});
     Score s = start(300, h,
                     {{Lead, gm::Accordion, 96, 35}, {Comp, gm::Bandoneon, 92, 35}, {Bass, gm::Tuba, 90, 20},
-                     {Inner, gm::Fiddle, 86, 40}, {Colour, gm::Harmonica, 56, 40}, {DrumChannel, 0, 90, 30}});
+                     {Inner, gm::Fiddle, 86, 40}, {DrumChannel, 0, 90, 30}});
     Writer w{s, h, 53};
     w.melody(Lead, 0, 1, SkorraMelody, 0, 90, 0.85);
     w.melody(Lead, 24 * 6, 1,

@@ -26,7 +26,7 @@ namespace {
 
 // Part of every cache key: raise it when the renderer, the mastering or an
 // added layer changes in a way the scores do not show.
-constexpr const char* RenderVersion = "render 1";
+constexpr const char* RenderVersion = "render 2";
 
 struct Recipe {
     SoundInfo info;
