@@ -31,6 +31,8 @@ eng::AlertStyle gameAlertStyle() {
             .labelColor = {1, 1, 1, 1},
             .buttonPicture = "assets/graphics/alertButton.png",
             .buttonPressedPicture = "assets/graphics/alertButtonClick.png",
+            .cancelPicture = "assets/graphics/alertButtonCancel.png",
+            .cancelPressedPicture = "assets/graphics/alertButtonCancelClick.png",
             .appearMs = 180,
             .disappearMs = 140};
 }

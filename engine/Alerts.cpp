@@ -70,6 +70,15 @@ void Alerts::dismissOwnedBy(OwnerId owner) {
     if (topGoes) layout();
 }
 
+bool Alerts::onKey(const std::string& key) {
+    if (queue_.empty()) return false;
+    const Alert& a = queue_.front();
+    const int only = a.buttons.size() == 1 ? 1 : 0;
+    if (key == "return") return press(a.defaultButton > 0 ? a.defaultButton : only);
+    if (key == "escape") return press(a.cancelButton > 0 ? a.cancelButton : only);
+    return false;
+}
+
 bool Alerts::pressLabel(const std::string& label) {
     if (queue_.empty()) return false;
     const auto& b = queue_.front().buttons;
@@ -192,7 +201,9 @@ void Alerts::layout() {
         const int index = i + 1;
         const double bx = -rowW / 2 + i * (bw + ButtonGap);
         if (!st.buttonPicture.empty()) {
-            auto b = make<Button>(st.buttonPicture, st.buttonPressedPicture, bw, ButtonHeight);
+            const bool cancels = n > 1 && index == a.cancelButton && !st.cancelPicture.empty();
+            auto b = make<Button>(cancels ? st.cancelPicture : st.buttonPicture,
+                                  cancels ? st.cancelPressedPicture : st.buttonPressedPicture, bw, ButtonHeight);
             b->setAnchor(0, 0);
             b->setPosition(bx, y);
             b->name = a.buttons[i];

@@ -39,6 +39,9 @@ struct AlertStyle {
     Color labelColor{1, 1, 1, 1};
     // Pictures stretched over each button; empty: flat buttons in buttonFill.
     std::string buttonPicture, buttonPressedPicture;
+    // The cancel button's own pictures, so it differs from the one that goes
+    // ahead; empty: it looks like the others.
+    std::string cancelPicture, cancelPressedPicture;
     // Appear and disappear: the panel grows in from `appearScale` as it fades
     // in, and shrinks out as it fades when the alert closes. 0: no animation.
     double appearMs = 0, disappearMs = 0, appearScale = 0.85;
@@ -50,6 +53,10 @@ struct Alert {
     std::vector<std::string> buttons;
     std::function<void(int index)> onComplete;
     OwnerId owner = NoOwner; // none: the alert lives until it is answered
+    // The buttons the keyboard presses (1-based; 0: none): Enter the default,
+    // Escape the cancel. An alert with one button takes both keys on it.
+    int defaultButton = 0;
+    int cancelButton = 0;
 };
 
 class Alerts {
@@ -62,6 +69,9 @@ public:
     // Presses a button of the open alert; false when there is none.
     bool press(int index);
     bool pressLabel(const std::string& label);
+    // Enter ("return") presses the default button, Escape the cancel one;
+    // true when the key pressed a button. Any other key is left alone.
+    bool onKey(const std::string& key);
     // Closes every alert of `owner` without running its callback (the engine
     // calls it when an owner is destroyed).
     void dismissOwnedBy(OwnerId owner);

@@ -305,7 +305,11 @@ void Engine::wheel(double dx, double dy, double x, double y) {
 }
 
 void Engine::key(const std::string& keyName) {
-    if (alerts.isOpen()) return;
+    // An open alert takes every key: Enter and Escape answer it, the rest do nothing beneath it.
+    if (alerts.isOpen()) {
+        alerts.onKey(keyName);
+        return;
+    }
     if (keyInterceptor && keyInterceptor(keyName)) return;
     if (auto* o = scenes.overlay()) {
         if (scenes.overlayTakesInput()) {

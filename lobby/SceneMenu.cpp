@@ -452,7 +452,9 @@ void SceneMenu::openMachine(const std::string& scene) {
                                       gs.unlockStage[target] = true;
                                       game.saveProfile();
                                   },
-                                  .owner = owner()});
+                                  .owner = owner(),
+                                  .defaultButton = 1,
+                                  .cancelButton = 2});
         return;
     case Rules::UnlockRule::OfferShop:
         game_.engine.alerts.show({.title = "Unlock New World",
@@ -461,7 +463,9 @@ void SceneMenu::openMachine(const std::string& scene) {
                                   .onComplete = [&game = game_](int index) {
                                       if (index == 1) openOverlay(game, GemShop);
                                   },
-                                  .owner = owner()});
+                                  .owner = owner(),
+                                  .defaultButton = 1,
+                                  .cancelButton = 2});
         return;
     }
 }
@@ -506,7 +510,9 @@ void SceneMenu::collectFreeCoins() {
                                   .onComplete = [&game = game_](int index) {
                                       if (index == 1) openOverlay(game, GemShop);
                                   },
-                                  .owner = owner()});
+                                  .owner = owner(),
+                                  .defaultButton = 1,
+                                  .cancelButton = 2});
     } else {
         game_.engine.alerts.show({.title = "Speed Up!",
                                   .message = "Use " + std::to_string(price) + " gems to win more free coins right now!",
@@ -516,7 +522,9 @@ void SceneMenu::collectFreeCoins() {
                                       game_.saveProfile();
                                       grantLobbyBonus(false);
                                   },
-                                  .owner = owner()});
+                                  .owner = owner(),
+                                  .defaultButton = 2,
+                                  .cancelButton = 1});
     }
 }
 

@@ -463,7 +463,9 @@ void SceneBoard::collectFreeCoins() {
                                   .onComplete = [this](int index) {
                                       if (index == 2) game_.engine.scenes.showOverlay(GemShop, overlayOptions_);
                                   },
-                                  .owner = owner()});
+                                  .owner = owner(),
+                                  .defaultButton = 2,
+                                  .cancelButton = 1});
         return;
     }
     game_.engine.alerts.show({.title = "Speed Up!",
@@ -474,7 +476,9 @@ void SceneBoard::collectFreeCoins() {
                                   game_.saveProfile();
                                   awardFreeCoins(false);
                               },
-                              .owner = owner()});
+                              .owner = owner(),
+                              .defaultButton = 2,
+                              .cancelButton = 1});
 }
 
 void SceneBoard::awardFreeCoins(bool withAlert) {
@@ -539,7 +543,9 @@ void SceneBoard::refuseSpin(bool coinsShort) {
          .onComplete = [&scenes, shop, options](int index) {
              if (index == 2) scenes.showOverlay(shop, options);
          },
-         .owner = owner()});
+         .owner = owner(),
+         .defaultButton = 2,
+         .cancelButton = 1});
     if (isAutospin_) stopAutoSpin();
     enableButtons();
     phase_ = BoardPhase::Ready;
@@ -737,7 +743,9 @@ void SceneBoard::showRatingPrompt() {
                                   if (index == 1 && game.engine.device)
                                       game.engine.device->openURL(game.settings.rateURL);
                               },
-                              .owner = owner()});
+                              .owner = owner(),
+                              .defaultButton = 1,
+                              .cancelButton = 2});
 }
 
 // ---- free spins and auto-spin --------------------------------------------------

@@ -43,7 +43,9 @@ void SandboxStore::purchase(const std::vector<std::string>& ids) {
                              .onComplete = [this, id](int index) {
                                  report({.state = index == BuyButton ? "purchased" : "cancelled",
                                          .productIdentifier = id, .errorType = "", .errorString = ""});
-                             }});
+                             },
+                             .defaultButton = BuyButton,
+                             .cancelButton = 1});
     }
 }
 

@@ -9,6 +9,10 @@ assets/advertising/quillonFullPage.jpg
 assets/advertising/quillonMenuIcon.png
 assets/advertising/quillonMenuIconPaid.png
 assets/graphics/advertisementBuy.png
+assets/graphics/alertButton.png
+assets/graphics/alertButtonCancel.png
+assets/graphics/alertButtonCancelClick.png
+assets/graphics/alertButtonClick.png
 assets/graphics/back.png
 assets/graphics/backClick.png
 assets/graphics/backgroundFrame.png

@@ -241,6 +241,48 @@ TEST_F(BoardScreen, GemsGoneWhileTheSpeedUpOfferIsOpenBuyNothing) {
     EXPECT_EQ(gs().totalAmount, coins);
 }
 
+TEST_F(BoardScreen, alertsTakeEnterForTheirDefaultAndEscapeForTheirCancelOrOnlyButton) {
+    app::GameSettings profile = player(20);
+    profile.totalGem = 0;
+    start(profile);
+    // Two buttons: Escape is "Next Time" (nothing opens), Enter "Get Gems".
+    for (const auto& [key, shop] : {std::pair{"escape", ""}, std::pair{"return", "SceneBuyGems"}}) {
+        ASSERT_TRUE(h->tap("FreeCoins"));
+        ASSERT_NE(h->alert(), nullptr);
+        EXPECT_EQ(h->alert()->buttons, (std::vector<std::string>{"Next Time", "Get Gems"}));
+        h->engine().key("space");  // any other key leaves it open
+        EXPECT_NE(h->alert(), nullptr);
+        h->engine().key(key);
+        EXPECT_EQ(h->alert(), nullptr) << key;
+        h->advanceMs(400);
+        EXPECT_EQ(h->overlay(), shop) << key;
+        EXPECT_EQ(h->currentScene(), Tavik) << key;  // Escape never reached the board beneath
+    }
+    // The cancelling button is drawn apart from the one that goes ahead.
+    h->engine().scenes.hideOverlay();
+    h->advanceMs(400);
+    ASSERT_TRUE(h->tap("FreeCoins"));
+    h->advanceMs(300);
+    auto* cancel = dynamic_cast<eng::Button*>(h->engine().alerts.layer().findByName("Next Time"));
+    auto* ahead = dynamic_cast<eng::Button*>(h->engine().alerts.layer().findByName("Get Gems"));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_NE(cancel->file(), ahead->file());
+    EXPECT_TRUE(h->engine().missingAssets().empty());
+    h->engine().key("escape");
+    // One button takes either key.
+    gs().startTime = Now - 1800;
+    for (const char* key : {"escape", "return"}) {
+        ASSERT_TRUE(h->tap("FreeCoins"));
+        ASSERT_NE(h->alert(), nullptr);
+        ASSERT_EQ(h->alert()->buttons.size(), 1u);
+        h->engine().key(key);
+        EXPECT_EQ(h->alert(), nullptr) << key;
+        EXPECT_EQ(h->currentScene(), Tavik) << key;
+        gs().startTime = Now - 1800;
+    }
+}
+
 TEST_F(BoardScreen, TheVideoRewardDisablesTheButtonsForASecondAndPays3000) {
     start(player(20));
     const std::int64_t coins = gs().totalAmount;

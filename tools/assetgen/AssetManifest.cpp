@@ -52,6 +52,8 @@ std::vector<AssetEntry> build() {
         picture("assets/graphics/advertisementBuy.png", 560, 330),  // design scale
         picture("assets/graphics/alertButton.png", 240, 72),        // alerts: stretched to the button
         picture("assets/graphics/alertButtonClick.png", 240, 72),
+        picture("assets/graphics/alertButtonCancel.png", 240, 72),  // an alert's cancelling button
+        picture("assets/graphics/alertButtonCancelClick.png", 240, 72),
         picture("assets/graphics/backgroundFrame.png", 640, 360),   // design scale
         picture("assets/graphics/bonusGame.png", 720, 360),         // half design scale
         picture("assets/graphics/boostBackground.png", 92, 250),    // design scale

@@ -820,10 +820,13 @@ void levelStar(cairo_t* cr, const assets::AssetEntry& e) {
 
 // The body of an alert's button; the game writes the label over it, and the
 // alert stretches it to the button's width.
-Painter alertButton(bool pressed) {
+// The cancelling button is a muted slate, so that it never reads as the green
+// one that goes ahead.
+Painter alertButton(bool pressed, bool cancel = false) {
     return [=](cairo_t* cr, const assets::AssetEntry& e) {
         const double w = e.width, h = e.height, m = 6;
-        glossyBody(cr, m, m, w - 2 * m, h - 2 * m - 2, (h - 2 * m) * 0.42, hex(0x22b14c), pressed);
+        glossyBody(cr, m, m, w - 2 * m, h - 2 * m - 2, (h - 2 * m) * 0.42, hex(cancel ? 0x6a6488 : 0x22b14c),
+                   pressed);
     };
 }
 
@@ -832,6 +835,8 @@ Painter alertButton(bool pressed) {
 void addGraphics(Registry& r) {
     r["assets/graphics/alertButton.png"] = alertButton(false);
     r["assets/graphics/alertButtonClick.png"] = alertButton(true);
+    r["assets/graphics/alertButtonCancel.png"] = alertButton(false, true);
+    r["assets/graphics/alertButtonCancelClick.png"] = alertButton(true, true);
     // Board buttons and their pressed twins.
     for (bool p : {false, true}) {
         const std::string c = p ? "Click" : "";
