@@ -3,6 +3,7 @@
 #include "app/UtilityBasic.h"
 #include "bonus/BonusOverlay.h"
 
+#include <algorithm>
 #include <string>
 
 namespace bonus {
@@ -24,6 +25,8 @@ constexpr ui::Location LevelBonusAt{0, 63};
 constexpr double LevelBonusSize = 16;
 constexpr double StarShare = 0.3;  // of the level-up picture's width
 constexpr ui::Location MegaWinPictureAt{0, -27};
+constexpr ui::Location MegaWinAmountAt{0, 92};
+constexpr double MegaWinAmountSize = 44;
 
 ui::Props textProps(const std::string& value, ui::Location at, double size, eng::Color color) {
     return {.location = at,
@@ -39,7 +42,26 @@ ResultPopup::ResultPopup(app::GameContext& game, std::int64_t displayMs)
 
 void ResultPopup::enter(const eng::Params&) {
     engine().scheduler.after(owner(), eng::msExact(displayMs_), [this] { resumeMachineAndClose(game_); });
+    if (count_) {
+        const eng::Ticks start = engine().now();
+        auto show = [this, start] {
+            const double f = std::min(1.0, eng::toMs(engine().now() - start) / PopupCountUpMs);
+            const double eased = 1 - (1 - f) * (1 - f) * (1 - f);
+            const auto shown = f >= 1 ? count_->amount
+                                      : static_cast<std::int64_t>(static_cast<double>(count_->amount) * eased);
+            count_->text.showNumber(shown, count_->maxWidth);
+        };
+        show();
+        engine().scheduler.onFrame(owner(), show);
+    }
     onShown();
+}
+
+void ResultPopup::countUp(ShadowedText text, std::int64_t amount, double maxWidth) {
+    // Sized for the final amount, so the digits do not change size as they count.
+    text.showNumber(amount, maxWidth);
+    text.showNumber(0, maxWidth);
+    count_ = Count{.text = text, .amount = amount, .maxWidth = maxWidth};
 }
 
 void ResultPopup::addDimLayer() {
@@ -83,10 +105,11 @@ void SceneBonusFreeSpinTotalWin::create(const eng::Params& params) {
     addDimLayer();
     addPicture("assets/graphics/freeSpinsWon.png", {0, 0});
     const std::int64_t total = wholeParam(params, "freeSpinTotalWin", 0);
-    createShadowedText(image_, view(),
-                       textProps(UtilityBasic::comma(total), TotalWinAt, TotalWinSize, GlobalVariable::RouletteGold),
-                       FreeSpinShadow)
-        .showNumber(total, AmountSlotShare * pictureWidth("assets/graphics/freeSpinsWon.png"));
+    countUp(createShadowedText(image_, view(),
+                               textProps(UtilityBasic::comma(total), TotalWinAt, TotalWinSize,
+                                         GlobalVariable::RouletteGold),
+                               FreeSpinShadow),
+            total, AmountSlotShare * pictureWidth("assets/graphics/freeSpinsWon.png"));
 }
 
 // ---- level reached -----------------------------------------------------------
@@ -123,9 +146,15 @@ void SceneBonusLevelClear::onShown() {
 
 SceneBonusMegaWin::SceneBonusMegaWin(app::GameContext& game) : ResultPopup(game, GlobalVariable::popOutTime) {}
 
-void SceneBonusMegaWin::create(const eng::Params&) {
+void SceneBonusMegaWin::create(const eng::Params& params) {
     addDimLayer();
     addPicture("assets/graphics/megaWin.png", MegaWinPictureAt);
+    const std::int64_t amount = wholeParam(params, "megaWinAmount", 0);
+    if (amount <= 0) return;
+    ShadowedText count = createShadowedText(
+        image_, view(), textProps("0", MegaWinAmountAt, MegaWinAmountSize, GlobalVariable::RouletteGold), FreeSpinShadow);
+    count.text->name = "megaWinAmount";
+    countUp(count, amount, AmountSlotShare * pictureWidth("assets/graphics/megaWin.png"));
 }
 
 } // namespace bonus

@@ -10,12 +10,17 @@
 // Parameters read (overlay `params`): SceneBonusFreeSpin `freeSpinNumber`,
 // SceneBonusFreeSpinTotalWin `freeSpinTotalWin`, SceneBonusLevelClear
 // `levelUpBonus` (and the profile's totalScore for the level); the mega win
-// reads none. Absent numbers show as 0.
+// reads `megaWinAmount` (the round's win). Absent numbers show as 0. The
+// free-spin total and the mega win count their amount up from 0 as soon as
+// they have appeared, over CountUpMs, so the count is never hidden beneath
+// them.
 #include "app/GameContext.h"
+#include "bonus/BonusOverlay.h"
 #include "engine/Scene.h"
 #include "ui/UtilityImage.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace bonus {
 
@@ -25,6 +30,7 @@ inline constexpr double LevelClearAdMoment = 0.65;
 inline constexpr const char* CachedInterstitialLocation = "myCachedInterstitial";
 // Opacity of the layer that darkens the machine beneath a pop-up.
 inline constexpr double PopupDimOpacity = 0.3;
+inline constexpr double PopupCountUpMs = 1200;
 
 // The common part: dim layer, display timer and hand-back.
 class ResultPopup : public eng::Scene {
@@ -39,12 +45,20 @@ protected:
     void addPicture(const char* file, ui::Location at);
     // A picture's width on screen as addPicture scales it.
     double pictureWidth(const char* file);
+    // Counts `amount` up in `text` from when the pop-up has appeared.
+    void countUp(ShadowedText text, std::int64_t amount, double maxWidth);
 
     app::GameContext& game_;
     ui::UtilityImage image_;
 
 private:
     std::int64_t displayMs_;
+    struct Count {
+        ShadowedText text;
+        std::int64_t amount = 0;
+        double maxWidth = 0;
+    };
+    std::optional<Count> count_;
 };
 
 class SceneBonusFreeSpin : public ResultPopup {

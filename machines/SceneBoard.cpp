@@ -349,6 +349,8 @@ void SceneBoard::exit() {
     roundRunning_ = false;
     buttonsAwaitOverlay_ = false;
     spinAwaitsOverlay_ = false;
+    dispatchPending_ = false;
+    winAwaitsOverlay_ = false;
     phase_ = BoardPhase::Ready;
     if (game_.engine.sound) game_.engine.sound->stopAll();
 }
@@ -568,7 +570,7 @@ void SceneBoard::startSpin() {
     if (roundRunning_) return;
     // Nothing spins under a pop-up or a bonus game: an automatic spin due
     // meanwhile starts once the overlay has gone.
-    if (game_.engine.scenes.modalOverlayOpenOrComing()) {
+    if (game_.engine.scenes.modalOverlayOpenOrComing() || dispatchPending_) {
         spinAwaitsOverlay_ = true;
         return;
     }
@@ -595,6 +597,7 @@ void SceneBoard::startSpin() {
         win_->flyStars(*button("Spin"), *levelStar_, roundOwner_);
         if (hooks.hideWildOverlay) hooks.hideWildOverlay();
         win_->clear();
+        winAwaitsOverlay_ = false;
         if (hooks.clearRound) hooks.clearRound();
     }
     // 5. Stake.
@@ -673,9 +676,22 @@ void SceneBoard::evaluateRound() {
         else if (overlayFollows) buttonsAwaitOverlay_ = true;
         else enableButtons();
     }
-    // The win presented: lines, then the count over the reels.
-    if (!winningLineIndex_.empty()) win_->showWinningLines(winningLineIndex_, roundOwner_);
-    win_->presentWin(result.totalWin, endingFrameIndex_, roundOwner_);
+    // The win presented: lines, then the count over the reels. A feature's
+    // overlay left up would show between the lit cells: it goes with the win.
+    if (!winningLineIndex_.empty()) {
+        if (hooks.hideWildOverlay) hooks.hideWildOverlay();
+        win_->showWinningLines(winningLineIndex_, roundOwner_);
+    }
+    // Under a pop-up the count would run unseen: it waits for the pop-up to
+    // go (the mega win and the free-spin total count up inside their own).
+    if (overlayFollows && result.totalWin > 0) {
+        winAwaitsOverlay_ = true;
+        pendingWin_ = result.totalWin;
+        pendingWinCounted_ = result.dispatch.kind == ResultCase::MegaWin;
+        overlayOptions_.params["megaWinAmount"] = result.totalWin;
+    } else {
+        win_->presentWin(result.totalWin, endingFrameIndex_, roundOwner_);
+    }
     // 11. The prompt decides no money: its chance comes from the cosmetic stream.
     const ReviewDecision review = decideReviewPrompt({.isFreespin = round_.freeSpins.isFreespin,
                                                       .isAutospin = isAutospin_,
@@ -693,13 +709,40 @@ void SceneBoard::evaluateRound() {
     const bool pending = scheduler.isPending(game_.timers.freespinTimerId) ||
                          scheduler.isPending(game_.timers.autospinTimerId);
     phase_ = pending ? BoardPhase::Waiting : BoardPhase::Ready;
-    // The round's pop-up or bonus game.
-    dispatch(result.dispatch);
+    // The round's pop-up or bonus game; the symbols that start free spins or
+    // a pick game pulse a while first, so the player sees what won it.
+    const std::vector<Cell> triggers = triggerCells(result.dispatch);
+    if (triggers.empty()) {
+        dispatch(result.dispatch);
+    } else {
+        game_.timers.pauseAll(game_.engine.scheduler);
+        dispatchPending_ = true;
+        win_->markTriggers(triggers, endingFrameIndex_, roundOwner_);
+        after(static_cast<std::int64_t>(WinPresentation::MarkTriggersMs), [this, d = result.dispatch] {
+            dispatchPending_ = false;
+            dispatch(d);
+        });
+    }
     // A wild that paid nothing leaves its overlay up only a while.
     if (result.hits.wildHit && winningLineIndex_.empty() && def_.hasExpandingWild)
         after(HideWildDelayMs, [this] {
             if (hooks.hideWildOverlay) hooks.hideWildOverlay();
         });
+}
+
+std::vector<Cell> SceneBoard::triggerCells(const ResultDispatch& result) const {
+    const MachineData& data = *def_.data;
+    int symbol = 0;
+    const std::vector<int>* reels = nullptr;
+    if (result.kind == ResultCase::PickBonus) symbol = data.bonusIndex, reels = &data.bonusLineIndex;
+    else if (result.kind == ResultCase::FreeSpinsAwarded) symbol = data.scatterIndex, reels = &data.scatterLineIndex;
+    std::vector<Cell> cells;
+    if (symbol == 0) return cells;
+    for (int reel : *reels)
+        for (int row = FirstVisibleRow; row < RowCount; ++row)
+            if (reel >= 0 && reel < ReelCount && endingFrameIndex_[reel][row] == symbol)
+                cells.push_back({.reel = reel, .row = row});
+    return cells;
 }
 
 void SceneBoard::dispatch(const ResultDispatch& result) {
@@ -786,9 +829,13 @@ void SceneBoard::followOverlay() {
     const eng::SceneManager& scenes = game_.engine.scenes;
     // Frame listeners run after the frame's scene changes: an overlay asked
     // for is up by now, and the buttons beneath it are safe to enable.
-    if (buttonsAwaitOverlay_ && (scenes.overlay() || !scenes.modalOverlayOpenOrComing())) {
+    if (buttonsAwaitOverlay_ && !dispatchPending_ && (scenes.overlay() || !scenes.modalOverlayOpenOrComing())) {
         buttonsAwaitOverlay_ = false;
         enableButtons();
+    }
+    if (winAwaitsOverlay_ && !dispatchPending_ && !scenes.overlay() && !scenes.modalOverlayOpenOrComing()) {
+        winAwaitsOverlay_ = false;
+        win_->presentWin(pendingWin_, endingFrameIndex_, roundOwner_, pendingWinCounted_);
     }
     if (spinAwaitsOverlay_ && !scenes.modalOverlayOpenOrComing()) startSpin();
 }
@@ -849,7 +896,8 @@ void SceneBoard::refreshLevel() {
 BoardPhase SceneBoard::phase() const {
     // An overlay asked for counts from that moment: the board takes no touch beneath it any more.
     const eng::SceneManager& scenes = game_.engine.scenes;
-    if ((scenes.overlay() || scenes.modalOverlayOpenOrComing()) && scenes.current() == this) return BoardPhase::Overlay;
+    if ((scenes.overlay() || scenes.modalOverlayOpenOrComing() || dispatchPending_) && scenes.current() == this)
+        return BoardPhase::Overlay;
     return phase_;
 }
 

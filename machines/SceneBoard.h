@@ -16,7 +16,10 @@
 // - All buttons are disabled from the start of a round until a round ends in
 //   Ready, and through free-spin and auto-spin series.
 //   A round that opens an overlay (pop-up or bonus game) enables them only
-//   once the overlay is up, beneath it.
+//   once the overlay is up, beneath it. A round that starts free spins or a
+//   pick game first marks the symbols that started it for
+//   WinPresentation::MarkTriggersMs (the machine's timers paused), then
+//   opens the overlay. The win's count waits for the round's pop-up to go.
 // - No spin starts while a modal overlay is shown or asked for: an
 //   automatic spin that falls due then starts once it has gone, and a
 //   finger held on Spin starts no auto-spin beneath it. A bonus game is
@@ -183,6 +186,8 @@ public:
     std::int64_t freeSpinTotalWin() const { return round_.freeSpins.freeSpinTotalWin; }
     bool isAutospin() const { return isAutospin_; }
     BoardPhase phase() const;
+    // The symbols that start the round's feature pulse before its title opens.
+    bool marksTriggers() const { return dispatchPending_; }
     // Seconds until the free coins are due (0 or less: due).
     std::int64_t freeCoinsSecondsLeft() const;
 
@@ -198,6 +203,7 @@ private:
     void refuseSpin(bool coinsShort);
     void playExpandingWild(const tavik::ExpandingWild& feature);
     void dispatch(const ResultDispatch& result);
+    std::vector<Cell> triggerCells(const ResultDispatch& result) const;
     void showRatingPrompt();
     void collectFreeCoins();
     void playVideoReward();
@@ -272,6 +278,12 @@ private:
     bool roundRunning_ = false;  // from startSpin to the end of evaluateRound
     bool buttonsAwaitOverlay_ = false;  // the round ended; its overlay is on its way
     bool spinAwaitsOverlay_ = false;    // an automatic spin fell due under an overlay
+    // The symbols that start a feature are marked before its title opens.
+    bool dispatchPending_ = false;
+    // A win is counted where it can be seen: once the round's pop-up has gone.
+    bool winAwaitsOverlay_ = false;
+    bool pendingWinCounted_ = false;  // the pop-up counted it already
+    std::int64_t pendingWin_ = 0;
     BoardPhase phase_ = BoardPhase::Ready;
     int level_ = 1;
     eng::ListenerId hudTask_, autoBetTask_, countdownTask_, musicTask_;

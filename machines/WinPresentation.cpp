@@ -30,6 +30,18 @@ WinPresentation::WinPresentation(app::GameContext& game, ui::UtilityImage& image
 void WinPresentation::createBorders(eng::Group& group, const Reels& reels) {
     const app::GlobalVariable& g = game_.globals;
     reels_ = &reels;
+    // A soft glow beneath each cell, lit under a symbol that starts a feature.
+    glows_.assign(ReelCount, {});
+    for (int reel = 0; reel < ReelCount; ++reel)
+        for (int row = 0; row < RowCount; ++row) {
+            const double side = MarkGlowCellShare * std::max(L::CellWidth, L::CellHeight);
+            eng::Picture* glow = image_.createImage(group, {.file = std::string(GlowPicture),
+                                                            .location = L::cellCentre(reel, row),
+                                                            .scale = ui::Scale{g.xScale, g.yScale},
+                                                            .isVisible = false});
+            glow->setScale(g.xScale * side / std::max(1.0, glow->width()), g.yScale * side / std::max(1.0, glow->height()));
+            glows_[reel].push_back(glow);
+        }
     // Each lit cell shows a copy of its symbol here, centred so that it
     // pulses about the cell's middle, with the border drawn over it.
     ui::LocationMatrix centres(ReelCount);
@@ -86,21 +98,29 @@ void WinPresentation::lightBorders(const std::vector<Cell>& cells) {
     }
 }
 
-void WinPresentation::presentWin(std::int64_t amount, const Grid& grid, eng::OwnerId owner) {
+void WinPresentation::showLitCopy(const Cell& c, int symbol) {
+    eng::Sprite& copy = *litSymbols_[c.reel][c.row];
+    copy.setFrame(symbol);
+    copy.isVisible = true;
+}
+
+void WinPresentation::presentWin(std::int64_t amount, const Grid& grid, eng::OwnerId owner, bool counted) {
     if (amount <= 0 || !countGroup_) return;
     const app::GlobalVariable& g = game_.globals;
     countTarget_ = amount;
     for (std::size_t i = 0; i + 1 < borderVisibleIndex_.size(); i += 2) {
         const Cell c{.reel = borderVisibleIndex_[i] - 1, .row = borderVisibleIndex_[i + 1] - 1};
-        eng::Sprite& copy = *litSymbols_[c.reel][c.row];
-        if (copy.isVisible) continue;
-        copy.setFrame(grid[c.reel][c.row]);
-        copy.isVisible = true;
+        if (std::find(litCells_.begin(), litCells_.end(), c) != litCells_.end()) continue;
+        showLitCopy(c, grid[c.reel][c.row]);
         litCells_.push_back(c);
     }
     if (!count_) {
         const ui::Location at{L::ReelWindowCentre.x, L::ReelWindowCentre.y};
         const std::string font(app::GlobalVariable::font);
+        // The banner's plate, beneath the digits and scaled with them; it
+        // fades in as the amount leaves the middle.
+        bannerPlate_ = image_.createImage(*countGroup_, {.file = std::string(BannerPicture), .location = at});
+        bannerPlate_->name = "winBanner";
         auto digits = [&](eng::Color colour, double dx, double dy) {
             eng::Text* t = image_.createText(*countGroup_, {.location = ui::Location{at.x + dx, at.y + dy},
                                                             .color = colour,
@@ -123,14 +143,35 @@ void WinPresentation::presentWin(std::int64_t amount, const Grid& grid, eng::Own
     // the digits shrink to fit it, sized by the amount they count up to.
     count_->setText(app::UtilityBasic::comma(amount));
     const double windowWidth = (ReelCount * L::CellWidth + (ReelCount - 1) * L::ReelGap) * g.xScale;
-    countFit_ = std::min(1.0, CountMaxWidthShare * windowWidth / std::max(1.0, count_->width()));
+    const double width = std::max(1.0, count_->width());
+    countFit_ = std::min(1.0, CountMaxWidthShare * windowWidth / width);
+    bannerScale_ = std::min(BannerDigitShare, BannerMaxWidthShare * windowWidth / width);
+    // The plate hugs the widest amount, with room either side.
+    bannerPlate_->setScale((width + 1.2 * count_->height()) / std::max(1.0, bannerPlate_->width()),
+                           1.05 * count_->height() / std::max(1.0, bannerPlate_->height()));
     countGroup_->isVisible = true;
-    presentStart_ = game_.engine.now();
-    game_.playSound(CoinChannel, CoinRollSound, -1);
-    coinsRolling_ = true;
+    presentStart_ = game_.engine.now() - (counted ? eng::ms(BannerDoneMs) : 0);
+    // The coins roll with the count; a win a pop-up has counted goes straight to its banner.
+    if (!counted) {
+        game_.playSound(CoinChannel, CoinRollSound, -1);
+        coinsRolling_ = true;
+    }
     game_.engine.scheduler.removeFrameListener(presentListener_);
     presentListener_ = game_.engine.scheduler.onFrame(owner, [this] { animateWin(); });
     animateWin();
+}
+
+bool WinPresentation::countOnBanner() const {
+    return countGroup_ && countGroup_->isVisible && eng::toMs(game_.engine.now() - presentStart_) >= BannerDoneMs;
+}
+
+void WinPresentation::placeCount(double scale, ui::Location at) {
+    // The group scales about its origin: put the digits' middle at `at`.
+    const app::GlobalVariable& g = game_.globals;
+    const double cx = g.xCenter + L::ReelWindowCentre.x * g.xScale, cy = g.yCenter + L::ReelWindowCentre.y * g.yScale;
+    const double tx = g.xCenter + at.x * g.xScale, ty = g.yCenter + at.y * g.yScale;
+    countGroup_->setScale(scale, scale);
+    countGroup_->setPosition(tx - cx * scale, ty - cy * scale);
 }
 
 void WinPresentation::animateWin() {
@@ -140,22 +181,55 @@ void WinPresentation::animateWin() {
     const auto shown = f >= 1 ? countTarget_ : static_cast<std::int64_t>(static_cast<double>(countTarget_) * eased);
     if (f >= 1) stopCoins();
     const std::string text = app::UtilityBasic::comma(shown);
-    count_->setText(text);
-    for (eng::Text* back : countBack_) back->setText(text);
-    // The digits grow in as the count starts and give one beat when it lands.
+    if (count_->text() != text) count_->setText(text);
+    for (eng::Text* back : countBack_)
+        if (back->text() != text) back->setText(text);
+    // The digits grow in as the count starts and give one beat when it lands,
+    // then glide from the middle of the reels down onto the banner.
     const double pop = t < 250 ? 0.6 + 0.4 * t / 250
-                               : (t >= CountUpMs && t < CountUpMs + 200 ? 1 + 0.12 * std::sin((t - CountUpMs) / 200 * M_PI)
-                                                                        : 1.0);
-    const double scale = pop * countFit_;
-    countGroup_->setScale(scale, scale);
-    // The group scales about its origin: keep the digits on the reel window's middle.
-    const app::GlobalVariable& g = game_.globals;
-    const double cx = g.xCenter + L::ReelWindowCentre.x * g.xScale, cy = g.yCenter + L::ReelWindowCentre.y * g.yScale;
-    countGroup_->setPosition(cx * (1 - scale), cy * (1 - scale));
+                               : (t >= CountUpMs && t < CountUpMs + CountBeatMs
+                                      ? 1 + 0.12 * std::sin((t - CountUpMs) / CountBeatMs * M_PI)
+                                      : 1.0);
+    const double m = std::clamp((t - BannerMoveStartMs) / BannerMoveMs, 0.0, 1.0);
+    const double glide = m * m * (3 - 2 * m);
+    const ui::Location from{L::ReelWindowCentre.x, L::ReelWindowCentre.y};
+    const double scale = pop * (countFit_ + (bannerScale_ - countFit_) * glide);
+    placeCount(scale, {from.x + (BannerAt.x - from.x) * glide, from.y + (BannerAt.y - from.y) * glide});
+    bannerPlate_->alpha = glide;
     const double beat = 1 + PulseAmount * (0.5 - 0.5 * std::cos(2 * M_PI * t / PulsePeriodMs));
     const double sx = game_.globals.xScale * L::CellWidth / SymbolFrameSize;
     const double sy = game_.globals.yScale * L::CellHeight / SymbolFrameSize;
-    for (const Cell& c : litCells_) litSymbols_[c.reel][c.row]->setScale(sx * beat, sy * beat);
+    for (const Cell& c : litCells_) {
+        if (std::find(markedCells_.begin(), markedCells_.end(), c) != markedCells_.end()) continue;
+        litSymbols_[c.reel][c.row]->setScale(sx * beat, sy * beat);
+    }
+}
+
+void WinPresentation::markTriggers(const std::vector<Cell>& cells, const Grid& grid, eng::OwnerId owner) {
+    if (cells.empty() || glows_.empty()) return;
+    for (const Cell& c : cells) {
+        if (std::find(markedCells_.begin(), markedCells_.end(), c) != markedCells_.end()) continue;
+        markedCells_.push_back(c);
+        showLitCopy(c, grid[c.reel][c.row]);
+        glows_[c.reel][c.row]->isVisible = true;
+    }
+    markStart_ = game_.engine.now();
+    game_.engine.scheduler.removeFrameListener(markListener_);
+    markListener_ = game_.engine.scheduler.onFrame(owner, [this] { animateMarks(); });
+    animateMarks();
+}
+
+void WinPresentation::animateMarks() {
+    const double t = eng::toMs(game_.engine.now() - markStart_);
+    // A quick, strong heartbeat, stronger than a line win's, and a glow that breathes with it.
+    const double wave = 0.5 - 0.5 * std::cos(2 * M_PI * t / MarkPeriodMs);
+    const double beat = 1 + MarkPulseAmount * wave;
+    const double sx = game_.globals.xScale * L::CellWidth / SymbolFrameSize;
+    const double sy = game_.globals.yScale * L::CellHeight / SymbolFrameSize;
+    for (const Cell& c : markedCells_) {
+        litSymbols_[c.reel][c.row]->setScale(sx * beat, sy * beat);
+        glows_[c.reel][c.row]->alpha = 0.55 + 0.45 * wave;
+    }
 }
 
 void WinPresentation::stopCoins() {
@@ -168,15 +242,23 @@ void WinPresentation::stopPresentation() {
     stopCoins();
     game_.engine.scheduler.removeFrameListener(presentListener_);
     presentListener_ = {};
+    game_.engine.scheduler.removeFrameListener(markListener_);
+    markListener_ = {};
     if (countGroup_) countGroup_->isVisible = false;
     const double sx = game_.globals.xScale * L::CellWidth / SymbolFrameSize;
     const double sy = game_.globals.yScale * L::CellHeight / SymbolFrameSize;
-    for (const Cell& c : litCells_) {
+    auto hide = [&](const Cell& c) {
         eng::Sprite& copy = *litSymbols_[c.reel][c.row];
         copy.isVisible = false;
         copy.setScale(sx, sy);
+    };
+    for (const Cell& c : litCells_) hide(c);
+    for (const Cell& c : markedCells_) {
+        hide(c);
+        glows_[c.reel][c.row]->isVisible = false;
     }
     litCells_.clear();
+    markedCells_.clear();
 }
 
 void WinPresentation::showWinningLines(const std::vector<int>& winningLineIndex, eng::OwnerId owner) {

@@ -17,10 +17,15 @@
 // - A line is drawn thick, in a colour drawn at random from WinLinePalette,
 //   over two wider, fainter strokes of the same colour (its glow).
 // - presentWin(amount) counts the round's win up from 0 in large digits over
-//   the reels (display only: the credit itself is the round's business) and
-//   makes the symbols of the lit cells pulse. The lit cells (a copy of each
-//   symbol with its border) and the lines sit above the machine's feature
-//   layer, so an expanding-wild overlay that stays up never hides a win.
+//   the middle of the reels (display only: the credit itself is the round's
+//   business), then moves the amount onto a banner at the bottom of the reel
+//   window, so the symbols that won stay in sight while the lines cycle; it
+//   makes the symbols of the lit cells pulse. A win already counted by a
+//   pop-up goes straight to the banner. The lit cells (a copy of each symbol
+//   with its border) and the lines sit above the machine's feature layer.
+// - markTriggers(cells) makes the symbols that start a feature (scatters,
+//   bonus symbols) pulse over a glow, from then until clear(); the board
+//   shows the feature's title MarkTriggersMs later.
 #include "app/GameContext.h"
 #include "machines/MachineData.h"
 #include "machines/Reels.h"
@@ -53,7 +58,20 @@ public:
     static constexpr double CountFontSize = 52;
     static constexpr double CountShadowOffset = 3;  // design units
     static constexpr double CountMaxWidthShare = 0.9;  // of the reel window's width
+    // The count lands, gives its beat, rests a moment in the middle, then
+    // glides down to the banner.
+    static constexpr double CountBeatMs = 200;
+    static constexpr double BannerMoveStartMs = CountUpMs + CountBeatMs + 500;
+    static constexpr double BannerMoveMs = 350;
+    static constexpr double BannerDoneMs = BannerMoveStartMs + BannerMoveMs;
+    static constexpr ui::Location BannerAt{0.8, 114.3};  // the bottom of the reel window
+    static constexpr double BannerDigitShare = 0.42;     // of the digits' size in the middle
+    static constexpr double BannerMaxWidthShare = 0.5;   // of the reel window's width
     static constexpr double PulsePeriodMs = 700;
+    static constexpr double MarkTriggersMs = 1200;
+    static constexpr double MarkPeriodMs = 400;
+    static constexpr double MarkPulseAmount = 0.16;
+    static constexpr double MarkGlowCellShare = 1.45;  // a glow spreads past its cell
     static constexpr double PulseAmount = 0.09;  // the symbol grows by up to 9 %
     static constexpr int EachLineTimeMs = 1000;
     static constexpr int StarCount = 10;
@@ -61,6 +79,8 @@ public:
     static constexpr int SoundChannel = 2;
     static constexpr const char* BorderSheet = "assets/graphics/border.png";
     static constexpr const char* StarPicture = "assets/graphics/flyingStar.png";
+    static constexpr const char* GlowPicture = "assets/graphics/symbolGlow.png";
+    static constexpr const char* BannerPicture = "assets/graphics/winBanner.png";
     static constexpr const char* WinLineSound = "assets/sound/winLineSound.wav";
     // Coins run while the count climbs, on a channel of their own.
     static constexpr int CoinChannel = 6;
@@ -86,7 +106,10 @@ public:
     // Counts `amount` up over the reels and pulses the lit cells, showing the
     // symbols of `grid` (the settled outcome) above the features; the frame
     // work belongs to `owner` and ends at clear().
-    void presentWin(std::int64_t amount, const Grid& grid, eng::OwnerId owner);
+    // `counted`: a pop-up has already counted it up; it shows on the banner at once.
+    void presentWin(std::int64_t amount, const Grid& grid, eng::OwnerId owner, bool counted = false);
+    // Pulses the symbols of `cells` (of `grid`) over a glow until clear().
+    void markTriggers(const std::vector<Cell>& cells, const Grid& grid, eng::OwnerId owner);
     void clear();
     void flyStars(const eng::DisplayObject& from, const eng::DisplayObject& to, eng::OwnerId owner);
 
@@ -97,6 +120,12 @@ public:
     eng::Text* winCount() const { return count_; }
     // The copy of a lit cell's symbol that pulses above the feature layer.
     eng::Sprite* litSymbol(int reel, int row) const { return litSymbols_[reel][row]; }
+    // The glow beneath a marked trigger symbol.
+    eng::Picture* glow(int reel, int row) const { return glows_[reel][row]; }
+    const std::vector<Cell>& markedCells() const { return markedCells_; }
+    // The banner behind the amount once it has left the middle (null before the first win).
+    eng::Picture* banner() const { return bannerPlate_; }
+    bool countOnBanner() const;
     int shownLineNumber() const { return shownLineNumber_; }
     bool isCycling() const { return static_cast<bool>(timer_) && game_.engine.scheduler.isPending(timer_); }
     const std::vector<eng::Picture*>& stars() const { return stars_; }
@@ -107,6 +136,9 @@ private:
     void stopPresentation();
     void stopCoins();
     void animateWin();
+    void animateMarks();
+    void placeCount(double scale, ui::Location at);
+    void showLitCopy(const Cell& c, int symbol);
 
     app::GameContext& game_;
     ui::UtilityImage& image_;
@@ -123,6 +155,12 @@ private:
     const Reels* reels_ = nullptr;
     std::vector<std::vector<eng::Sprite*>> litSymbols_;
     std::vector<Cell> litCells_;  // each lit cell once
+    std::vector<std::vector<eng::Picture*>> glows_;
+    std::vector<Cell> markedCells_;
+    eng::Ticks markStart_ = 0;
+    eng::ListenerId markListener_;
+    eng::Picture* bannerPlate_ = nullptr;
+    double bannerScale_ = 1;
     eng::Text* count_ = nullptr;
     std::vector<eng::Text*> countBack_;  // shadow and outline, beneath count_
     std::int64_t countTarget_ = 0;

@@ -50,6 +50,8 @@ assets/graphics/closeClick.png
 assets/graphics/coin.png
 assets/graphics/coinsBorder.png
 assets/graphics/flyingStar.png
+assets/graphics/symbolGlow.png
+assets/graphics/winBanner.png
 assets/graphics/freeCoins.png
 assets/graphics/freeCoinsClick.png
 assets/graphics/freeSpins.png

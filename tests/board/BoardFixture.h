@@ -67,6 +67,10 @@ protected:
     void spinOnce() {
         ASSERT_TRUE(h->tap("Spin"));
         ASSERT_TRUE(advanceUntil([&] { return board()->phase() != BoardPhase::Spinning; }, 11'000));
+        // The symbols that start a feature pulse a while before its title opens.
+        if (board()->marksTriggers()) {
+            ASSERT_TRUE(advanceUntil([&] { return !board()->marksTriggers(); }, 2'000));
+        }
     }
     // Waits until any pop-up has closed and the board is Ready again; a pick
     // game that a chance bonus opened is played with three picks.

@@ -376,17 +376,94 @@ TEST_F(BoardScreen, aPaidWinCountsUpOverTheReelsAndItsSymbolsPulseUntilTheNextSp
     // The largest amounts shrink to stay within the reel window.
     for (std::int64_t amount : {paid, std::int64_t{9'223'372'036'854'775'807}}) {
         win.presentWin(amount, board()->endingFrameIndex(), h->engine().gameOwner());
-        h->advanceMs(machines::WinPresentation::CountUpMs + 400);
+        h->advanceMs(machines::WinPresentation::BannerDoneMs + 100);
         const auto digits = win.winCount()->contentBounds();
         const auto first = win.border(0, 1)->contentBounds(), last = win.border(4, 1)->contentBounds();
         EXPECT_GE(digits.xMin, first.xMin) << amount;
         EXPECT_LE(digits.xMax, last.xMax) << amount;
     }
+    // Then the amount leaves the middle for the banner at the bottom of the
+    // reel window, where it stays while the lines cycle.
+    EXPECT_TRUE(win.countOnBanner());
+    EXPECT_GT(win.banner()->contentBounds().yMin, win.border(2, 2)->contentBounds().yMax);
+    EXPECT_LT(win.banner()->contentBounds().yMax,
+              win.border(2, 3)->contentBounds().yMax + 0.25 * (win.border(2, 3)->contentBounds().yMax -
+                                                                win.border(2, 3)->contentBounds().yMin));
 
     ASSERT_TRUE(settle());
     ASSERT_TRUE(h->tap("Spin"));
     EXPECT_FALSE(win.winCount()->effectivelyVisible());
     EXPECT_FALSE(symbol->effectivelyVisible());
+}
+
+TEST_F(BoardScreen, aMegaWinIsCountedInItsPopUpThenRestsOnABannerOffTheReels) {
+    app::GameSettings profile = player(20);
+    profile.tavikBigWinFrequency = 1;  // every spin a big win
+    profile.totalScore = 450;          // and no level reached on the way
+    start(profile, 3);
+    const std::int64_t bet = machines::totalBet(*board()->definition().data, gs().lineMultiplier);
+    std::int64_t before = 0;
+    for (int spin = 0; spin < 30 && h->overlay() != "SceneBonusMegaWin"; ++spin) {
+        ASSERT_TRUE(settle());
+        before = gs().totalAmount;
+        spinOnce();
+        h->harness().advanceFrames(1);
+    }
+    ASSERT_EQ(h->overlay(), "SceneBonusMegaWin");
+    const std::int64_t paid = board()->lastWin();
+    ASSERT_GE(paid, 3 * bet);
+    machines::WinPresentation& win = board()->winPresentation();
+    // Nothing counts beneath the pop-up; the pop-up counts the win itself.
+    EXPECT_FALSE(win.winCount() && win.winCount()->effectivelyVisible());
+    auto* shown = dynamic_cast<eng::Text*>(h->engine().scenes.overlay()->view().findByName("megaWinAmount"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->text(), app::UtilityBasic::comma(paid));
+    h->advanceMs(1500);
+    EXPECT_EQ(h->overlay(), "SceneBonusMegaWin");
+    EXPECT_EQ(shown->text(), app::UtilityBasic::comma(paid));
+    // Once it has gone, the board shows the amount on its banner, below the
+    // middle row, and it is what was credited.
+    ASSERT_TRUE(advanceUntil([&] { return h->overlay().empty(); }, 3000));
+    h->harness().advanceFrames(2);
+    ASSERT_NE(win.winCount(), nullptr);
+    EXPECT_TRUE(win.winCount()->effectivelyVisible());
+    EXPECT_TRUE(win.countOnBanner());
+    EXPECT_EQ(win.winCount()->text(), app::UtilityBasic::comma(paid));
+    const auto banner = win.banner()->contentBounds(), middleRow = win.border(2, 2)->contentBounds();
+    EXPECT_GT(banner.yMin, middleRow.yMax);
+    EXPECT_GT(win.banner()->alpha, 0.99);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(gs().totalAmount, before - bet + paid);
+}
+
+TEST_F(BoardScreen, theBonusSymbolsPulseOverAGlowBeforeThePickGameOpens) {
+    start(player(8));  // the ninth paid spin opens the pick game
+    ASSERT_TRUE(h->tap("Spin"));
+    ASSERT_TRUE(advanceUntil([&] { return board()->phase() != BoardPhase::Spinning; }, 11'000));
+    machines::WinPresentation& win = board()->winPresentation();
+    const machines::MachineData& data = *board()->definition().data;
+    ASSERT_TRUE(board()->marksTriggers());
+    ASSERT_EQ(win.markedCells().size(), data.bonusLineIndex.size());
+    for (const machines::Cell& c : win.markedCells()) {
+        EXPECT_EQ(board()->endingFrameIndex()[c.reel][c.row], data.bonusIndex);
+        EXPECT_TRUE(win.glow(c.reel, c.row)->effectivelyVisible());
+        EXPECT_TRUE(win.litSymbol(c.reel, c.row)->effectivelyVisible());
+    }
+    const machines::Cell first = win.markedCells().front();
+    std::set<double> scales;
+    for (int f = 0; f < 12; ++f) {
+        scales.insert(win.litSymbol(first.reel, first.row)->xScale);
+        h->harness().advanceFrames(1);
+    }
+    EXPECT_GT(scales.size(), 4u);
+    // Meanwhile the board counts as under its overlay: a tap on Spin takes nothing.
+    EXPECT_EQ(board()->phase(), BoardPhase::Overlay);
+    const std::int64_t coins = gs().totalAmount;
+    h->tap("Spin");
+    EXPECT_EQ(gs().totalAmount, coins);
+    EXPECT_EQ(h->overlay(), "");
+    ASSERT_TRUE(advanceUntil([&] { return h->overlay() == "SceneMiniTavik"; }, 1500));
+    EXPECT_FALSE(board()->marksTriggers());
 }
 
 TEST(WinLinePalette, everyColourIsBrightAndSaturatedEnoughToReadOnAnyTheme) {

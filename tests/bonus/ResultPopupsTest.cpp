@@ -1,5 +1,7 @@
 #include "tests/bonus/BonusTestKit.h"
 
+#include "bonus/ResultPopups.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +37,8 @@ TEST_P(ResultPopups, showForTheirTimeIgnoreTouchesThenResumeTheBoardTimersAndClo
     const std::size_t soundsBefore = h.sounds().size();
 
     const double appeared = openOverlay(h, c.scene, c.params);
+    // The amounts that count up have reached their value by then.
+    h.advanceMs(bonus::PopupCountUpMs + 40);
     EXPECT_EQ(overlayTexts(h), c.texts);
     eng::Scene* popup = h.engine().scenes.overlay();
     ASSERT_NE(popup, nullptr);
@@ -70,8 +74,34 @@ INSTANTIATE_TEST_SUITE_P(
         PopupCase{"SceneBonusFreeSpinTotalWin", {{"freeSpinTotalWin", 1234567}}, 2000, {"1,234,567", "1,234,567"}},
         PopupCase{"SceneBonusLevelClear", {{"levelUpBonus", 300000}}, 4000,
                   {"1", "1", "Bonus: 300,000", "Bonus: 300,000"}},
-        PopupCase{"SceneBonusMegaWin", eng::Params::object(), 2000, {}}),
+        PopupCase{"SceneBonusMegaWin", {{"megaWinAmount", 45000}}, 2000, {"45,000", "45,000"}}),
     [](const auto& info) { return std::string(info.param.scene); });
+
+// The free-spin total and the mega win count their amount up where it is
+// seen: inside the pop-up, from 0 as it appears to the amount, well before it closes.
+TEST(ResultPopupCount, theTotalAndTheMegaWinCountUpInsideThePopup) {
+    for (const auto& [scene, key] : {std::pair{"SceneBonusFreeSpinTotalWin", "freeSpinTotalWin"},
+                                     std::pair{"SceneBonusMegaWin", "megaWinAmount"}}) {
+        GameHarness h(boardOptions());
+        h.advanceMs(500);
+        openOverlay(h, scene, {{key, 90000}});
+        auto shown = [&] {
+            const std::vector<std::string> texts = overlayTexts(h);
+            EXPECT_EQ(texts.size(), 2u) << scene;
+            std::string digits;
+            for (char ch : texts.empty() ? std::string("0") : texts.back()) if (ch != ',') digits += ch;
+            return std::stoll(digits);
+        };
+        EXPECT_LT(shown(), 30000) << scene;
+        h.advanceMs(bonus::PopupCountUpMs / 2);
+        const auto midway = shown();
+        EXPECT_GT(midway, 30000) << scene;
+        EXPECT_LT(midway, 90000) << scene;
+        h.advanceMs(bonus::PopupCountUpMs / 2 + 40);
+        EXPECT_EQ(shown(), 90000) << scene;
+        EXPECT_EQ(h.overlay(), scene);
+    }
+}
 
 TEST(LevelClearPopup, showsTheLevelOfTheScoreTheMachineJustRaised) {
     struct Case {

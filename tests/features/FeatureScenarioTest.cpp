@@ -107,35 +107,36 @@ TEST_F(Features, theFirstSpinsWildsLandAt6200_8000_9800msAndTheReelsPayWhatTheyS
               machines::evaluateLines(*board()->definition().data, shown()).winningLineIndex());
 }
 
-TEST_F(Features, theOverlayStaysAfterAWinUntilTheNextSpin) {
+TEST_F(Features, theOverlayAndItsHeaderGoWithTheWinTheyLeadTo) {
+    // Left up, the turned overlay and the "EXPANDING WILD" header would show
+    // faded between the lit cells of the win.
     start(std::nullopt);
     spin();
     at(4300);
     ASSERT_NE(overlayPicture(), nullptr);
+    eng::DisplayObject* header = findIn(board()->expandingWildLayer(), "assets/tavik/wildHeader.png");
+    ASSERT_NE(header, nullptr);
     EXPECT_GT(overlayPicture()->alpha, 0.5);
+    EXPECT_GT(header->alpha, 0.5);
     at(10150);
     if (board()->winningLineIndex().empty()) GTEST_SKIP() << "this seed's wild paid no line";
-    at(16000);
-    EXPECT_GT(overlayPicture()->alpha, 0.5);
-    // Whatever result pop-up opened, let it close; the next spin hides the overlay.
-    for (int i = 0; i < 900 && !(h->overlay().empty() && board()->phase() == BoardPhase::Ready); ++i)
-        h->harness().advanceFrames(1);
-    ASSERT_EQ(board()->phase(), BoardPhase::Ready);
-    EXPECT_GT(overlayPicture()->alpha, 0.5);
-    spin();
+    at(10200);
     EXPECT_EQ(overlayPicture()->alpha, 0);
+    EXPECT_EQ(header->alpha, 0);
     for (const eng::Point& c : overlayPicture()->cornerOffset) EXPECT_EQ(c.x, 0);
+    // The wilds the feature placed stay on the reels.
+    for (int row = machines::FirstVisibleRow; row < machines::RowCount; ++row) EXPECT_EQ(shown()[2][row], Wild);
+    EXPECT_EQ(shown(), board()->endingFrameIndex());
 }
 
-TEST_F(Features, aLineWinKeepsItsLitCellsAndLinesAboveTheOverlay) {
-    // The overlay stays up after a line win; the win it would hide is drawn
-    // over it: a copy of each lit symbol with its border, then the lines.
+TEST_F(Features, aLineWinKeepsItsLitCellsAndLinesAboveTheFeatureLayer) {
+    // Whatever a feature leaves in its layer, the win is drawn over it: a
+    // copy of each lit symbol with its border, then the lines.
     start(std::nullopt);
     spin();
     at(10150);
     if (board()->winningLineIndex().empty()) GTEST_SKIP() << "this seed's wild paid no line";
     at(10500);
-    ASSERT_GT(overlayPicture()->alpha, 0.5);
     machines::WinPresentation& win = board()->winPresentation();
     eng::Group& scene = *board()->expandingWildLayer().parent();
     auto drawIndex = [&](const eng::DisplayObject* o) {

@@ -165,6 +165,8 @@ protected:
         // Up to the very instant of the evaluation, no frame after it: the
         // pick game is asked for and not yet shown.
         while (board(h)->phase() == machines::BoardPhase::Spinning) h.engine().advance(eng::msExact(1));
+        // The bonus symbols pulse first; the game is asked for at the end of it.
+        while (board(h)->marksTriggers()) h.engine().advance(eng::msExact(1));
         ASSERT_EQ(h.overlay(), "");
         ASSERT_TRUE(h.engine().scenes.modalOverlayOpenOrComing());
         win = board(h)->lastWin();

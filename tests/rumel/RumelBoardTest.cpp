@@ -97,6 +97,10 @@ protected:
         EXPECT_TRUE(h->tap("Spin"));
         EXPECT_TRUE(advanceUntil([&] { return board()->phase() != BoardPhase::Spinning; }, 11'000));
         const double took = now() - t0;
+        // The scatters pulse a while before the free-spin title opens.
+        if (board()->marksTriggers()) {
+            EXPECT_TRUE(advanceUntil([&] { return !board()->marksTriggers(); }, 2'000));
+        }
         h->harness().advanceFrames(1);  // the overlay opens
         return took;
     }

@@ -53,8 +53,13 @@ protected:
         const double start = eng::toMs(h->engine().now());
         EXPECT_TRUE(h->tap("Spin"));
         EXPECT_TRUE(advanceUntil([&] { return board()->phase() != machines::BoardPhase::Spinning; }, 11'000));
+        const double evaluated = eng::toMs(h->engine().now()) - start;
+        // The symbols that start a feature pulse a while before its title opens.
+        if (board()->marksTriggers()) {
+            EXPECT_TRUE(advanceUntil([&] { return !board()->marksTriggers(); }, 2'000));
+        }
         h->harness().advanceFrames(1);
-        return eng::toMs(h->engine().now()) - start;
+        return evaluated + 1000.0 / 30;
     }
     bool textShown(const std::string& value) {
         const auto texts = h->texts();

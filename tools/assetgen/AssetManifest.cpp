@@ -67,6 +67,8 @@ std::vector<AssetEntry> build() {
         picture("assets/graphics/coin.png", 40, 40),                // mScale / 2
         picture("assets/graphics/coinsBorder.png", 150, 28),        // mScale
         picture("assets/graphics/flyingStar.png", 28, 28),          // design scale
+        picture("assets/graphics/symbolGlow.png", 128, 128),        // stretched under a cell
+        picture("assets/graphics/winBanner.png", 240, 60),          // stretched to the win's width
         picture("assets/graphics/freeSpins.png", 520, 220),         // design scale
         picture("assets/graphics/freeSpinsWon.png", 420, 240),      // design scale
         picture("assets/graphics/gem.png", 40, 40),                 // mScale / 2

@@ -806,6 +806,33 @@ void specialOffer(cairo_t* cr, const assets::AssetEntry& e) {
 
 // ---- Small pictures ----------------------------------------------------------------------
 
+// A warm halo that fades to nothing at its edge: it lights a symbol that
+// starts a feature from behind.
+void symbolGlow(cairo_t* cr, const assets::AssetEntry& e) {
+    const double s = e.width, c = s / 2;
+    cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, c);
+    cairo_pattern_add_color_stop_rgba(p, 0.0, 1.0, 0.97, 0.75, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 0.35, 1.0, 0.82, 0.25, 0.75);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, 1.0, 0.55, 0.10, 0.3);
+    cairo_pattern_add_color_stop_rgba(p, 1.0, 1.0, 0.45, 0.05, 0.0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
+// The plate the round's win rests on at the bottom of the reel window: a
+// dark pill in a gold rim, stretched to the amount's width.
+void winBanner(cairo_t* cr, const assets::AssetEntry& e) {
+    const double w = e.width, h = e.height, m = 4, r = (h - 2 * m) / 2;
+    glow(cr, [&](cairo_t* c) { roundedRect(c, m, m, w - 2 * m, h - 2 * m, r); }, hex(0xffc840), 3, 0.6);
+    roundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
+    linear(cr, 0, m, 0, h - m, {{0, hex(0x4a1670)}, {0.55, hex(0x2a0a44)}, {1, hex(0x1a0530)}});
+    cairo_fill_preserve(cr);
+    linear(cr, 0, m, 0, h - m, {{0, hex(0xfff0a0)}, {0.5, hex(0xe8a818)}, {1, hex(0x9a6008)}});
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
 void flyingStar(cairo_t* cr, const assets::AssetEntry& e) {
     const double s = e.width;
     glow(cr, [&](cairo_t* c) { star(c, s / 2, s / 2, s * 0.42, s * 0.2, 5); }, hex(0xfff080), s * 0.1, 0.9);
@@ -894,6 +921,8 @@ void addGraphics(Registry& r) {
     r["assets/graphics/totalBet.png"] = labelPicture("TOTAL", "BET");
     r["assets/graphics/lastWin.png"] = labelPicture("LAST", "WIN");
     r["assets/graphics/flyingStar.png"] = flyingStar;
+    r["assets/graphics/symbolGlow.png"] = symbolGlow;
+    r["assets/graphics/winBanner.png"] = winBanner;
 
     r["assets/graphics/backgroundFrame.png"] = boardFrame;
     r["assets/graphics/border.png"] = sheetPainter(winBorder);
