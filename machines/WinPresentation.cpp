@@ -212,6 +212,10 @@ void WinPresentation::markTriggers(const std::vector<Cell>& cells, const Grid& g
         markedCells_.push_back(c);
         showLitCopy(c, grid[c.reel][c.row]);
         glows_[c.reel][c.row]->isVisible = true;
+        // The running gold border of a win frames it too.
+        eng::Sprite& border = *borders_[c.reel][c.row];
+        border.setFrame(1);
+        border.play();
     }
     markStart_ = game_.engine.now();
     game_.engine.scheduler.removeFrameListener(markListener_);
@@ -256,6 +260,8 @@ void WinPresentation::stopPresentation() {
     for (const Cell& c : markedCells_) {
         hide(c);
         glows_[c.reel][c.row]->isVisible = false;
+        borders_[c.reel][c.row]->setFrame(BorderIdleFrame);
+        borders_[c.reel][c.row]->pause();
     }
     litCells_.clear();
     markedCells_.clear();

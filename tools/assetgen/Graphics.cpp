@@ -811,9 +811,9 @@ void specialOffer(cairo_t* cr, const assets::AssetEntry& e) {
 void symbolGlow(cairo_t* cr, const assets::AssetEntry& e) {
     const double s = e.width, c = s / 2;
     cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, c);
-    cairo_pattern_add_color_stop_rgba(p, 0.0, 1.0, 0.97, 0.75, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 0.35, 1.0, 0.82, 0.25, 0.75);
-    cairo_pattern_add_color_stop_rgba(p, 0.7, 1.0, 0.55, 0.10, 0.3);
+    cairo_pattern_add_color_stop_rgba(p, 0.0, 1.0, 0.98, 0.80, 1.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.45, 1.0, 0.85, 0.30, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 0.75, 1.0, 0.60, 0.10, 0.5);
     cairo_pattern_add_color_stop_rgba(p, 1.0, 1.0, 0.45, 0.05, 0.0);
     cairo_set_source(cr, p);
     cairo_paint(cr);
