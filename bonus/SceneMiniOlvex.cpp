@@ -24,6 +24,11 @@ constexpr ui::Location RisksLeftAt{20, -94.5};
 constexpr ui::Location MaxBonusAt{10, -126};  // its left end
 // Captions sit just left of the text they name.
 constexpr ui::Location CaptionAt[2] = {{MaxBonusAt.x - 58, MaxBonusAt.y}, {RisksLeftAt.x - 75, RisksLeftAt.y}};
+// One line between the offer and the buttons says what each button does.
+constexpr ui::Location HintAt{0, 88};
+constexpr double HintSize = 15;
+constexpr const char* HintText = "TAKE keeps this prize, RISK draws a new one: higher or lower";
+constexpr eng::Color HintColour{1.0, 0.96, 0.88, 1.0};
 constexpr ui::Location RiskAt{110, 135};
 constexpr ui::Location TakeAt{-110, 135};
 
@@ -105,6 +110,15 @@ void SceneMiniOlvex::create(const eng::Params& params) {
     maxFit_.setMaxWidth(F::roomRightOf(maxBonus_->x, {right}, pad));
     maxFit_.show(bonusAmountTextProperty_.miniGameMaxBonus);
 
+    ui::Props hint = goldText(HintText, HintAt, HintSize);
+    hint.color = HintColour;
+    hint.isVisible = false;
+    hint_ = createShadowedText(image_, root, hint, {1, 1.5});
+    hint_.text->name = "Hint";
+    sides_ = {left, right};
+    fitHint();
+    shownWhilePlaying_.insert(shownWhilePlaying_.end(), {hint_.shadow, hint_.text});
+
     title_ = createTitle(image_, root, g);
     result_ = createResultPanel(image_, root, g);
 
@@ -125,6 +139,17 @@ void SceneMiniOlvex::create(const eng::Params& params) {
     shownWhilePlaying_.insert(shownWhilePlaying_.end(), {risk_, take_});
     setButtonsEnabled(false);
 }
+
+void SceneMiniOlvex::fitHint() {
+    // Never wider than the room between the side pictures.
+    const double pad = FitPadding * game_.globals.xScale;
+    const double room = ui::TextFit::roomBetween(hint_.text->x, *sides_[0], *sides_[1], pad);
+    const double width = hint_.text->width();
+    const double fit = width > room && width > 0 ? room / width : 1.0;
+    for (eng::Text* t : {hint_.shadow, hint_.text}) t->setScale(fit, fit);
+}
+
+void SceneMiniOlvex::relayout() { fitHint(); }
 
 void SceneMiniOlvex::enter(const eng::Params&) {
     openAfterTitle(*this, game_, [this] { start(); });

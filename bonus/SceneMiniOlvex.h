@@ -22,7 +22,8 @@
 // Object names, for scripts and tests: buttons "Risk" and "Take", the offer
 // "Offer", the risks-left counter "RisksLeft", the maximum text "MaxBonus",
 // the side pictures "SideLeft" and "SideRight", captions "Caption1" and
-// "Caption2", the title "Title", the result picture "Result" and its amount
+// "Caption2", the line that says what the buttons do "Hint", the title
+// "Title", the result picture "Result" and its amount
 // "ResultAmount".
 #include "app/GameContext.h"
 #include "bonus/BonusOverlay.h"
@@ -31,6 +32,7 @@
 #include "ui/TextFit.h"
 #include "ui/UtilityImage.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,12 +44,14 @@ public:
 
     void create(const eng::Params& params) override;
     void enter(const eng::Params& params) override;
+    void relayout() override;
 
     const RiskGameState& state() const { return bonusAmountTextProperty_; }
     bool isResultShown() const { return resultShown_; }
 
 private:
     void start();
+    void fitHint();
     void onRisk();
     void onTake();
     void setButtonsEnabled(bool enabled);
@@ -58,6 +62,8 @@ private:
     ui::UtilityImage image_;
     RiskGameState bonusAmountTextProperty_;  // the range, the risks left and the offer
     bool resultShown_ = false;
+    ShadowedText hint_;
+    std::array<eng::Picture*, 2> sides_{};
 
     eng::Button* risk_ = nullptr;
     eng::Button* take_ = nullptr;

@@ -69,7 +69,7 @@ TEST_F(RiskGame, showsTheOfferRangeAndCountersOnlyAfterTheTitle) {
     EXPECT_LE(first, MaxBonus);
     EXPECT_TRUE(object("Title").isVisible);
     for (const char* name : {"Offer", "RisksLeft", "MaxBonus", "Caption1", "Caption2", "SideLeft", "SideRight",
-                             "Risk", "Take"})
+                             "Risk", "Take", "Hint"})
         EXPECT_FALSE(object(name).isVisible) << name;
     EXPECT_TRUE(dimsTheScreen(h, 0.9, 25));
     // Before the start nothing can be pressed.
@@ -85,8 +85,13 @@ TEST_F(RiskGame, showsTheOfferRangeAndCountersOnlyAfterTheTitle) {
     EXPECT_EQ(text("MaxBonus"), "20,000");
     EXPECT_TRUE(button("Risk").isEnabled());
     EXPECT_TRUE(button("Take").isEnabled());
-    for (const char* name : {"Offer", "RisksLeft", "MaxBonus", "Caption1", "Caption2", "SideLeft", "SideRight"})
+    for (const char* name : {"Offer", "RisksLeft", "MaxBonus", "Caption1", "Caption2", "SideLeft", "SideRight", "Hint"})
         EXPECT_TRUE(object(name).isVisible) << name;
+    // One line says what the two buttons do, between the side pictures.
+    EXPECT_NE(text("Hint").find("TAKE"), std::string::npos);
+    EXPECT_NE(text("Hint").find("RISK"), std::string::npos);
+    EXPECT_GT(object("Hint").contentBounds().xMin, object("SideLeft").contentBounds().xMax);
+    EXPECT_LT(object("Hint").contentBounds().xMax, object("SideRight").contentBounds().xMin);
     // The sides stand on the bottom edge; the right one is the left one mirrored.
     const eng::DisplayObject& left = object("SideLeft");
     const eng::DisplayObject& right = object("SideRight");
