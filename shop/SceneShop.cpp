@@ -19,6 +19,15 @@ constexpr double RowHeight = 23.85;
 constexpr double FirstRowY = -62.1;
 constexpr double RowPitch = 28.8;
 constexpr double MarkerScale = 0.5;
+// The price pill drawn at the right end of each row.
+constexpr double PillX = 205;
+constexpr double PillWidth = 90;
+// The selected row's highlight: a gold wash with a bright rim, a little
+// taller than the row.
+constexpr double HighlightHeight = 27;
+constexpr eng::Color HighlightFill{1.0, 0.80, 0.25, 0.22};
+constexpr eng::Color HighlightRim{1.0, 0.86, 0.35, 1.0};
+constexpr double HighlightRimWidth = 1.5;  // design units
 // The tab area lies over the other shop's tab in the picture.
 constexpr double TabWidth = 304;
 constexpr double TabX = 152;
@@ -110,6 +119,15 @@ void SceneShop::create(const eng::Params&) {
                               .location = PictureAt, .scale = screen});
 
     for (int row = 1; row <= PackCount; ++row) {
+        eng::Rect* lit = image_.createRect(root, {.location = ui::Location{RowLeft, rowY(row)}, .scale = screen,
+                                                  .align = "left", .isVisible = false, .width = RowWidth,
+                                                  .height = HighlightHeight, .color = HighlightFill});
+        lit->name = "RowHighlight" + std::to_string(row);
+        lit->stroke = HighlightRim;
+        lit->strokeWidth = HighlightRimWidth * g.mScale;
+        highlights_[static_cast<std::size_t>(row - 1)] = lit;
+    }
+    for (int row = 1; row <= PackCount; ++row) {
         const auto i = static_cast<std::size_t>(row - 1);
         eng::Rect* area = image_.createRect(root, {.location = ui::Location{RowLeft, rowY(row)}, .scale = screen,
                                                    .align = "left", .width = RowWidth, .height = RowHeight,
@@ -123,6 +141,14 @@ void SceneShop::create(const eng::Params&) {
                    .keepAspect = true, .align = "right", .isVisible = false});
         marker->name = "Marker" + std::to_string(row);
         markers_[i] = marker;
+    }
+    // The pills lie over the rows' right ends, so they take the touch first.
+    for (int row = 1; row <= PackCount; ++row) {
+        eng::Rect* pill = image_.createRect(root, {.location = ui::Location{PillX, rowY(row)}, .scale = screen,
+                                                   .width = PillWidth, .height = RowHeight,
+                                                   .color = G::RouletteTransparent});
+        pill->name = "Pill" + std::to_string(row);
+        pills_[static_cast<std::size_t>(row - 1)] = pill;
     }
     tab_ = image_.createRect(root, {.location = ui::Location{coins ? TabX : -TabX, TabY}, .scale = screen,
                                     .width = TabWidth, .height = RowHeight, .color = G::RouletteTransparent});
@@ -214,6 +240,19 @@ void SceneShop::setRowsActive(bool active) {
             return true;
         };
     }
+    for (int row = 1; row <= PackCount; ++row) {
+        eng::Rect* pill = pills_[static_cast<std::size_t>(row - 1)];
+        if (!active) {
+            pill->onTouch = nullptr;
+            continue;
+        }
+        // The price is the row's own buy button.
+        pill->onTouch = [this, row](const eng::TouchEvent& e) {
+            if (e.phase == eng::TouchPhase::Began) selectRow(row);
+            if (e.phase == eng::TouchPhase::Ended && e.target->contains(e.x, e.y)) buy();
+            return true;
+        };
+    }
     if (!active) {
         tab_->onTouch = nullptr;
         return;
@@ -227,6 +266,7 @@ void SceneShop::setRowsActive(bool active) {
 void SceneShop::selectRow(int row) {
     for (eng::Picture* marker : markers_) marker->isVisible = false;
     markers_[static_cast<std::size_t>(row - 1)]->isVisible = true;
+    for (std::size_t i = 0; i < highlights_.size(); ++i) highlights_[i]->isVisible = static_cast<int>(i) + 1 == row;
     state_->selectedRow = row;
 }
 

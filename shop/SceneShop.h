@@ -17,8 +17,11 @@
 //   selected when it is reported. Each credit is saved at once and clears
 //   `showReview` and `showBuyAd`.
 // - Every notice is an alert "Notice" with the one button "OK".
-// - Object names: `Back`, `Buy`, `buyAd`, `exitAd`, `Row1`..`Row7`, `Tab`,
-//   markers `Marker1`..`Marker7`.
+// - A tap on a row selects it; a tap on its price pill selects it and buys
+//   it, as `Buy` does. The selected row is lit by a gold highlight.
+// - Object names: `Back`, `Buy`, `buyAd`, `exitAd`, `Row1`..`Row7`, the
+//   pills `Pill1`..`Pill7`, `Tab`, markers `Marker1`..`Marker7`, the
+//   highlights `RowHighlight1`..`RowHighlight7` (only the selected one shows).
 #include "app/GameContext.h"
 #include "engine/Scene.h"
 #include "shop/ShopPacks.h"
@@ -68,6 +71,8 @@ private:
     bool specialOffer_ = false;
     std::array<eng::Rect*, PackCount> rows_{};
     std::array<eng::Picture*, PackCount> markers_{};
+    std::array<eng::Rect*, PackCount> pills_{};
+    std::array<eng::Rect*, PackCount> highlights_{};
     eng::Rect* tab_ = nullptr;
     eng::Group* offer_ = nullptr;
     eng::Rect* offerBackdrop_ = nullptr;

@@ -154,6 +154,57 @@ TEST_F(Shop, TheNewlySelectedRowIsBoughtAndTheLargestPackFitsInTheCount) {
     EXPECT_EQ(h.profileOnDisk().totalAmount, 4'000'520'000);
 }
 
+TEST_F(Shop, ARowsPricePillBuysThatRowAndItsHighlightFollowsTheSelection) {
+    auto highlighted = [&] {
+        int lit = 0;
+        for (int row = 1; row <= shop::PackCount; ++row) {
+            eng::DisplayObject* o = h.engine().scenes.overlay()->view().findByName("RowHighlight" + std::to_string(row));
+            if (o && o->isVisible) {
+                EXPECT_EQ(lit, 0) << "two rows lit";
+                lit = row;
+            }
+        }
+        return lit;
+    };
+    struct Case {
+        const char* shop;
+        int row;
+        std::int64_t coins, gems;
+    };
+    for (const Case c : {Case{CoinShop, 2, 200'000'000, 0}, Case{GemShop, 7, 0, 10}}) {
+        SCOPED_TRACE(c.shop);
+        const std::int64_t coins = profile().totalAmount, gems = profile().totalGem;
+        open(c.shop);
+        h.advanceMs(Loaded);
+        EXPECT_EQ(highlighted(), 4);
+        // The pill lies on its row, at its right end.
+        const std::string pill = "Pill" + std::to_string(c.row), row = "Row" + std::to_string(c.row);
+        const auto p = h.find(pill)->contentBounds(), r = h.find(row)->contentBounds();
+        EXPECT_GE(p.yMin, r.yMin - 1);
+        EXPECT_LE(p.yMax, r.yMax + 1);
+        EXPECT_GT(p.xMin, (r.xMin + r.xMax) / 2);
+        EXPECT_LE(p.xMax, r.xMax);
+        buyWith(pill.c_str());
+        EXPECT_EQ(shown().selectedRow(), c.row);
+        EXPECT_EQ(highlighted(), c.row);
+        EXPECT_EQ(visibleMarker(), c.row);
+        EXPECT_EQ(store().purchases.back(), id(c.shop == CoinShop ? Currency::Coins : Currency::Gems, c.row));
+        EXPECT_EQ(notice(), "Transaction successful!");
+        EXPECT_EQ(profile().totalAmount - coins, c.coins);
+        EXPECT_EQ(profile().totalGem - gems, c.gems);
+        h.pressAlert("OK");
+        // The rest of the row only selects it.
+        const std::size_t bought = store().purchases.size();
+        ASSERT_TRUE(h.tap("Row1"));
+        h.advanceMs(1);
+        EXPECT_EQ(highlighted(), 1);
+        EXPECT_EQ(store().purchases.size(), bought);
+        EXPECT_EQ(h.alert(), nullptr);
+        h.engine().scenes.hideOverlay();
+        h.advanceMs(Frame);
+    }
+}
+
 TEST_F(Shop, APurchaseTurnsOffTheRatingPromptAndTheOfferInTheSavedProfile) {
     ASSERT_TRUE(profile().showReview);
     ASSERT_TRUE(profile().showBuyAd);
@@ -279,8 +330,8 @@ TEST_F(Shop, InTheSpecialOfferRowsTabAndTheHiddenShopDoNotRespond) {
     openOffer();
     h.advanceMs(10);
     // The offer covers the shop; beneath it the rows and the tab listen to nothing.
-    for (const char* name : {"Row1", "Row4", "Row7", "Tab"}) EXPECT_FALSE(h.find(name)->onTouch) << name;
-    for (const char* name : {"Row1", "Row7", "Tab", "Back", "Buy"}) {
+    for (const char* name : {"Row1", "Row4", "Row7", "Pill1", "Pill7", "Tab"}) EXPECT_FALSE(h.find(name)->onTouch) << name;
+    for (const char* name : {"Row1", "Row7", "Pill4", "Tab", "Back", "Buy"}) {
         SCOPED_TRACE(name);
         h.tap(name);
         h.advanceMs(Frame);
