@@ -298,6 +298,32 @@ double DragSurface::clamp(double v) const { return std::clamp(v, minScroll(), 0.
 void DragSurface::scrollTo(double offset) {
     scrollX_ = clamp(offset);
     velocity_ = 0;
+    settling_ = false;
+}
+
+void DragSurface::nudge(double dx) {
+    scrollTo(scrollX_ + dx);
+    if (snapPoints.empty() || dx == 0) return;
+    // The wheel turns in notches: the view settles once they have stopped,
+    // on the next rest point the way it was turned.
+    double ahead = dx < 0 ? minScroll() : 0.0;
+    for (double p : snapPoints) {
+        const double at = clamp(p);
+        if ((at - scrollX_) * dx >= 0 && std::abs(at - scrollX_) < std::abs(ahead - scrollX_)) ahead = at;
+    }
+    settle(ahead);
+    settleWait_ = WheelSettleFrames;
+}
+
+void DragSurface::settle(double restingAt) {
+    if (snapPoints.empty()) return;
+    double best = snapPoints.front();
+    for (double p : snapPoints)
+        if (std::abs(clamp(p) - restingAt) < std::abs(clamp(best) - restingAt)) best = p;
+    snapTarget_ = clamp(best);
+    settling_ = true;
+    settleWait_ = 0;
+    velocity_ = 0;
 }
 
 void DragSurface::beginHandedTouch(const TouchEvent& e) {
@@ -313,6 +339,7 @@ void DragSurface::beginHandedTouch(const TouchEvent& e) {
 bool DragSurface::handle(const TouchEvent& e) {
     switch (e.phase) {
     case TouchPhase::Began:
+        settling_ = false;
         beginHandedTouch(e);
         return true;
     case TouchPhase::Moved:
@@ -323,6 +350,12 @@ bool DragSurface::handle(const TouchEvent& e) {
         if (dragging_) {
             dragging_ = false;
             velocity_ = e.phase == TouchPhase::Ended ? lastDx_ : 0;
+            // With rest points the fling glides to the one nearest where it
+            // would have stopped (a geometric series of the friction).
+            if (!snapPoints.empty()) {
+                const double f = std::clamp(friction, 0.0, 0.999);
+                settle(clamp(scrollX_ + velocity_ * f / (1 - f)));
+            }
         }
         return true;
     }
@@ -334,6 +367,20 @@ void DragSurface::advanceFrame() {
         // Release speed is what the finger moved over the last frame.
         lastDx_ = scrollX_ - lastX_;
         lastX_ = scrollX_;
+        return;
+    }
+    if (settling_) {
+        if (settleWait_ > 0) {
+            --settleWait_;
+            return;
+        }
+        const double left = snapTarget_ - scrollX_;
+        if (std::abs(left) < 0.5) {
+            scrollX_ = snapTarget_;
+            settling_ = false;
+        } else {
+            scrollX_ = clamp(scrollX_ + left * SnapEase);
+        }
         return;
     }
     if (velocity_ == 0) return;

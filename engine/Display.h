@@ -332,22 +332,33 @@ public:
     double leftMargin = 0, rightMargin = 0;
     double contentWidth = 0; // width of the (empty) content
 
+    // Offsets the view comes to rest on once a drag, fling or wheel turn is
+    // over: the nearest to where the fling would have stopped. Empty: it
+    // rests wherever it stops.
+    std::vector<double> snapPoints;
+    static constexpr int WheelSettleFrames = 8;  // a wheel turn counts as over after these
+    static constexpr double SnapEase = 0.3;      // share of the way left covered per frame
+
     double scrollX() const { return scrollX_; }
     void scrollTo(double offset);
     // A new window size: the view the offset is bounded by.
     void setViewSize(double w, double h) { viewW_ = w; viewH_ = h; }
     double minScroll() const;
-    bool isMoving() const { return velocity_ != 0 || dragging_; }
+    bool isMoving() const { return velocity_ != 0 || dragging_ || settling_; }
 
     // Takes over a touch that began elsewhere (the engine cancels it there).
     void beginHandedTouch(const TouchEvent& e);
     void advanceFrame();
     // Mouse wheel / two-finger swipe: moves the offset by dx content units.
-    void nudge(double dx) { scrollTo(scrollX_ + dx); }
+    void nudge(double dx);
 
 private:
     bool handle(const TouchEvent& e);
     double clamp(double v) const;
+    void settle(double restingAt);
+    bool settling_ = false;
+    int settleWait_ = 0;  // frames before the settling starts
+    double snapTarget_ = 0;
     double viewW_, viewH_;
     double scrollX_ = 0;
     double velocity_ = 0;

@@ -83,7 +83,7 @@ void SceneMenu::create(const eng::Params&) {
     surface->setPosition(area.visibleX, area.visibleY);
     surface->friction = DragFriction;
     surface->leftMargin = 0;
-    surface->rightMargin = DragRightMargin;
+    surface->rightMargin = 0;  // set by the tiles' rest points
     surface->contentWidth = area.visibleWidth;
     surface->name = "carousel";
     surface_ = root.insert(std::move(surface));
@@ -104,6 +104,7 @@ void SceneMenu::create(const eng::Params&) {
     createTiles();
     // Tile 2 starts centred; the offset that does so is 0 by construction.
     startLocationX_ = area.centerX() - tiles_[1].initialXLocation;
+    setRestPoints();
     surface_->scrollTo(startLocationX_);
     syncCarousel();
 
@@ -211,6 +212,7 @@ void SceneMenu::relayout() {
     for (std::size_t i = 0; i < tiles_.size(); ++i)
         tiles_[i].initialXLocation = image_.place({(static_cast<double>(i) - 1) * TileSpacing, TileTop}).x;
     startLocationX_ = area.centerX() - tiles_[1].initialXLocation;
+    setRestPoints();
     surface_->scrollTo(startLocationX_ + offset);
     syncCarousel();
     fitStatusTexts();
@@ -268,6 +270,17 @@ void SceneMenu::createTiles() {
         tile.initialXLocation = tile.normal->x;
     }
     attachTileTouches();
+}
+
+void SceneMenu::setRestPoints() {
+    // The carousel comes to rest with a tile in the middle and its two
+    // neighbours whole beside it, from the second tile to the last but one;
+    // its far end is the last of those places, so no tile is left cut there.
+    const eng::ContentArea& area = game_.engine.content();
+    surface_->snapPoints.clear();
+    for (std::size_t i = 1; i + 1 < tiles_.size(); ++i)
+        surface_->snapPoints.push_back(startLocationX_ + area.centerX() - tiles_[i].initialXLocation);
+    if (!surface_->snapPoints.empty()) surface_->rightMargin = std::max(0.0, -surface_->snapPoints.back());
 }
 
 void SceneMenu::attachTileTouches() {

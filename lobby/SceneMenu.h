@@ -23,10 +23,10 @@ namespace lobby {
 
 class SceneMenu : public eng::Scene {
 public:
-    // The carousel's drag surface: momentum decay per frame and the room
-    // beyond the screen's width that it scrolls through (content units).
+    // The carousel's drag surface: momentum decay per frame. It scrolls from
+    // the second tile in the middle to the last but one, and comes to rest
+    // on a tile.
     static constexpr double DragFriction = 0.95;
-    static constexpr double DragRightMargin = 550;
     static constexpr double BackgroundScrollRatio = 0.5;
     // A touch that moves further than this (design units) from where it began
     // on a tile scrolls the carousel instead of opening the tile.
@@ -66,6 +66,7 @@ private:
     void createButtons();
     void createTiles();
     void attachTileTouches();
+    void setRestPoints();
     void startCountdown();
     void startFrameWork();
     void stopFrameWork();

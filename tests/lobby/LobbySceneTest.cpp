@@ -182,6 +182,7 @@ TEST(LobbyCarousel, fiveUnitsStillOpenTheMachineSixScrollInstead) {
         auto* surface = dynamic_cast<eng::DragSurface*>(h.find("carousel"));
         ASSERT_NE(surface, nullptr);
         h.drag("SceneBoardTavik", -units, 0);
+        const double dragged = surface->scrollX();
         h.advanceMs(500);
         if (units == 5.0) {
             EXPECT_EQ(h.currentScene(), "SceneBoardTavik");
@@ -189,7 +190,8 @@ TEST(LobbyCarousel, fiveUnitsStillOpenTheMachineSixScrollInstead) {
         } else {
             EXPECT_EQ(h.currentScene(), "SceneMenu");
             EXPECT_EQ(enters, 0);
-            EXPECT_LT(surface->scrollX(), 0) << "the carousel took the drag";
+            EXPECT_LT(dragged, 0) << "the carousel took the drag";
+            EXPECT_EQ(surface->scrollX(), 0) << "and came back to rest on the tile it left";
         }
     }
 }
@@ -223,6 +225,52 @@ TEST(LobbyCarousel, mouseWheelScrollsTheCarouselAndTheTilesFollow) {
     h.advanceMs(1000.0 / 30);
     EXPECT_DOUBLE_EQ(surface->scrollX(), -40);
     EXPECT_DOUBLE_EQ(tavik->x, x0 - 40);
+}
+
+// Wherever a drag, a fling or the wheel leaves it, the carousel comes to
+// rest with a tile in the middle and every tile on screen whole.
+TEST(LobbyCarousel, comesToRestOnAWholeTile) {
+    struct Move {
+        const char* how;
+        double amount;
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{2340, 1080}})
+        for (const Move m : {Move{"drag", -40}, Move{"drag", -130}, Move{"drag", -700}, Move{"drag", 90},
+                             Move{"wheel", -20}, Move{"wheel", -400}}) {
+            SCOPED_TRACE(std::string(m.how) + " " + std::to_string(m.amount) + " at " + std::to_string(width));
+            morvane::testing::GameHarnessOptions options = lobbyWith();
+            options.width = width;
+            options.height = height;
+            GameHarness h(options);
+            h.advanceMs(100);
+            auto* surface = dynamic_cast<eng::DragSurface*>(h.find("carousel"));
+            ASSERT_NE(surface, nullptr);
+            const eng::ContentArea& area = h.engine().content();
+            if (std::string(m.how) == "drag") {
+                h.drag("carousel", m.amount, 0);
+            } else {
+                for (int notch = 0; notch < 4; ++notch) {
+                    h.engine().wheel(0, m.amount / 4, area.centerX(), area.centerY());
+                    h.advanceMs(1000.0 / 30);
+                }
+            }
+            h.advanceMs(3000);
+            EXPECT_FALSE(surface->isMoving());
+            const auto& rest = surface->snapPoints;
+            EXPECT_NE(std::find(rest.begin(), rest.end(), surface->scrollX()), rest.end()) << surface->scrollX();
+            int centred = 0;
+            for (const char* tile : {"SceneBoardRumel", "SceneBoardTavik", "SceneBoardSkorra", "SceneBoardOlvex"}) {
+                const auto b = h.find(tile)->contentBounds();
+                const bool onScreen = b.xMax > area.visibleX && b.xMin < area.visibleX + area.visibleWidth;
+                if (!onScreen) continue;
+                EXPECT_GE(b.xMin, area.visibleX - 0.5) << tile;
+                EXPECT_LE(b.xMax, area.visibleX + area.visibleWidth + 0.5) << tile;
+                if (std::abs((b.xMin + b.xMax) / 2 - area.centerX()) < 1) ++centred;
+            }
+            if (surface->scrollX() != rest.back()) {
+                EXPECT_EQ(centred, 1);
+            }
+        }
 }
 
 TEST(LobbyCarousel, aFlingNeverUncoversTheBackgroundsEdge) {
