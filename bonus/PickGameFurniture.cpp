@@ -11,6 +11,7 @@ namespace {
 constexpr double CounterSize = 20;
 constexpr std::size_t TotalCaption = 2;  // the captions' "total" one, between the counters
 constexpr double TotalPadding = 4;       // design units kept free beside the total
+constexpr double TotalGap = 0.5;         // paddings between the caption and its total
 
 constexpr std::int64_t SparkleMs = 1000;
 constexpr std::int64_t PrizeHoldMs = 1000;
@@ -41,14 +42,21 @@ PickCounters createPickCounters(ui::UtilityImage& image, eng::Group& group, int 
     out.picksLeft->name = "PicksLeft";
     counter.string = "0";
     counter.location = ui::Location{counterRow::TotalX, counterRow::Y};
+    const bool captioned = out.captions.size() > TotalCaption;
+    if (captioned) {
+        // The total reads on from its caption, just right of it, and grows towards the screen's edge.
+        const double unit = image.place({1, 0}).x - image.place({0, 0}).x, origin = image.place({0, 0}).x;
+        const double captionEnd = (ui::TextFit::localBounds(*out.captions[TotalCaption]).xMax - origin) / unit;
+        counter.location = ui::Location{captionEnd + TotalGap * TotalPadding, counterRow::Y};
+        counter.align = "left";
+    }
     out.total = image.createText(group, counter);
     out.total->name = "BonusTotal";
-    // Room up to the "total" caption on the left and the screen's edge on the right.
-    const double x = out.total->x, pad = image.place({TotalPadding, 0}).x - image.place({0, 0}).x;
-    double room = image.place({app::GlobalVariable::boardBackgroundWidth / 2, 0}).x - pad - x;
-    if (out.captions.size() > TotalCaption) room = std::min(room, x - ui::TextFit::localBounds(*out.captions[TotalCaption]).xMax - pad);
+    const double pad = image.place({TotalPadding, 0}).x - image.place({0, 0}).x;
+    const double screenRight = image.place({app::GlobalVariable::boardBackgroundWidth / 2, 0}).x - pad;
+    const double room = captioned ? screenRight - out.total->x : 2 * (screenRight - out.total->x);
     out.totalFit = ui::TextFit::FittedNumber(out.total, out.total->measure());
-    out.totalFit.setMaxWidth(2 * std::max(0.0, room));
+    out.totalFit.setMaxWidth(std::max(0.0, room));
     out.totalFit.show(0);
     return out;
 }

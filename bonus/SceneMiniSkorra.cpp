@@ -17,6 +17,11 @@ constexpr double ItemY = MinLocationY + StepY / 2;
 constexpr double ItemScaleDivisor = 1.3;
 constexpr double PrizeTextRise = StepY / 2.5;
 constexpr double PrizeTextSize = 20;
+// The prize is cream on a dark shadow, so it reads over the gold burst from
+// its first frame.
+constexpr eng::Color PrizeColour{1.0, 0.98, 0.90, 1.0};
+constexpr eng::Color PrizeShadowColour{0.16, 0.06, 0.0, 0.9};
+constexpr ui::Location PrizeShadowOffset{1.5, 2};
 
 // The sparkle bursts behind the prize text, stretched to a wide box.
 constexpr int SparkleFrames = 30;
@@ -25,17 +30,17 @@ constexpr double SparklePassMs = 1000;
 constexpr double SparkleWidth = StepX / 1.3;
 constexpr double SparkleHeight = StepY / 1.8;
 
-// Captions: those of every pick game, and the stop warning above the picks
-// left. The warning sits left of the second line of the instruction, which
-// would cover it at its own height, and just clear of the picks-left caption.
+// Captions: those of every pick game, and the stop warning, centred under
+// the counters, the last line of the captions' stack.
 constexpr int CaptionCount = 5;
 constexpr ui::Location CaptionAt[CaptionCount] = {PickCaptionAt[0], PickCaptionAt[1], PickCaptionAt[2],
-                                                  PickCaptionAt[3], {-206, -119}};
+                                                  PickCaptionAt[3], {0, counterRow::Y + 27}};
 
 constexpr int DefaultMaxMultiplier = 8;
 constexpr int DefaultClick = 3;
 
 constexpr const char* ItemFile = "assets/skorra/bonus.png";
+constexpr const char* OpenItemFile = "assets/skorra/bonusOpen.png";
 constexpr const char* StopFile = "assets/skorra/bonusStop.png";
 constexpr const char* SparkleFile = "assets/skorra/bonusSprite.png";
 
@@ -120,7 +125,14 @@ void SceneMiniSkorra::create(const eng::Params& params) {
     }
 
     for (int i = 0; i < ItemCount; ++i) {
-        items_[i].prizeText = image_.createText(root, goldText("", prizeAt[i], PrizeTextSize));
+        ui::Props shadow = goldText("", {prizeAt[i].x + PrizeShadowOffset.x, prizeAt[i].y + PrizeShadowOffset.y},
+                                    PrizeTextSize);
+        shadow.color = PrizeShadowColour;
+        items_[i].prizeShadow = image_.createText(root, shadow);
+        items_[i].prizeShadow->name = "PrizeShadow" + std::to_string(i + 1);
+        ui::Props prize = goldText("", prizeAt[i], PrizeTextSize);
+        prize.color = PrizeColour;
+        items_[i].prizeText = image_.createText(root, prize);
         items_[i].prizeText->name = "Prize" + std::to_string(i + 1);
     }
 
@@ -140,7 +152,10 @@ void SceneMiniSkorra::pick(Item& item) {
 
     // A quick new pick leaves the previous prize and sparkle standing.
     en.tweens.cancel(lastPrizeFade_);
+    en.tweens.cancel(lastShadowFade_);
     en.scheduler.cancel(lastSparkleHide_);
+    // A picked chest opens, whatever it held.
+    item.picture->setFile(OpenItemFile);
 
     const skorra::PickWithStopsResult result = skorra::pickWithStops(state_, game_.random);
     state_ = result.state;
@@ -150,11 +165,14 @@ void SceneMiniSkorra::pick(Item& item) {
     if (result.stopped) {
         stopped_ = true;
         item.prizeText->alpha = 0;
+        item.prizeShadow->alpha = 0;
         item.stop->alpha = 1;
     } else {
         creditInParts(game_, splitIntoTenParts(result.prize));
         item.prizeText->alpha = 1;
+        item.prizeShadow->alpha = 1;
         lastPrizeFade_ = showPrize(*this, item.prizeText, result.prize);
+        lastShadowFade_ = showPrize(*this, item.prizeShadow, result.prize);
         counters_.refresh(state_.miniGameClick, state_.totalBonusAmount);
     }
 

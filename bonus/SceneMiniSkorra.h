@@ -19,7 +19,8 @@
 // (default 3, at least 1, so the game can always end).
 //
 // Object names, for scripts and tests: items "Item1".."Item3" (left to
-// right), prize texts "Prize1".."Prize3", sparkles "Sparkle1".."Sparkle3",
+// right; a picked one shows the open chest), prize texts "Prize1".."Prize3"
+// over their shadows "PrizeShadow1".."PrizeShadow3", sparkles "Sparkle1".."Sparkle3",
 // stop pictures "Stop1".."Stop3", captions "Caption1".."Caption5", counters
 // "PicksLeft" and "BonusTotal", the title "Title", the result picture
 // "Result" and its amount "ResultAmount".
@@ -54,6 +55,7 @@ public:
 private:
     struct Item : PickItem {
         eng::Picture* stop = nullptr;
+        eng::Text* prizeShadow = nullptr;
     };
 
     void pick(Item& item);
@@ -69,6 +71,7 @@ private:
     ResultPanel result_;
     // The most recent pick's pending prize fade and sparkle hiding.
     eng::TweenId lastPrizeFade_{};
+    eng::TweenId lastShadowFade_{};
     eng::TimerId lastSparkleHide_{};
 };
 

@@ -131,6 +131,7 @@ assets/rumel/superSpinSprite.png
 assets/rumel/wildImage.png
 assets/skorra/background.png
 assets/skorra/bonus.png
+assets/skorra/bonusOpen.png
 assets/skorra/bonus1.png
 assets/skorra/bonus2.png
 assets/skorra/bonus3.png

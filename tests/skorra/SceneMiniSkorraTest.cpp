@@ -180,6 +180,38 @@ TEST_F(StopGame, pickingTheSameItemThreeTimesWithoutAStopPaysThreePrizes) {
     EXPECT_EQ(coinsWon(), total);
 }
 
+// What the play-test missed: a picked chest opens, its prize reads over the
+// gold burst, the stop warning stands with the captions and the total by its
+// caption.
+TEST_F(StopGame, aPickedChestOpensAndItsPrizeAndTheCaptionsReadAtOnce) {
+    open();
+    untilItemsShow();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(static_cast<eng::Picture&>(object("Item" + std::to_string(i))).file(), "assets/skorra/bonus.png");
+    winOn(2);
+    EXPECT_EQ(static_cast<eng::Picture&>(object("Item2")).file(), "assets/skorra/bonusOpen.png");
+    EXPECT_EQ(static_cast<eng::Picture&>(object("Item1")).file(), "assets/skorra/bonus.png");
+    EXPECT_TRUE(h.engine().missingAssets().empty());
+    // Pale on a dark shadow from the first frame, where the burst is gold.
+    const eng::Text& prize = text("Prize2");
+    const eng::Text& shadow = text("PrizeShadow2");
+    EXPECT_GT(prize.color.b, 0.8);
+    EXPECT_LT(shadow.color.r + shadow.color.g + shadow.color.b, 0.6);
+    EXPECT_EQ(shadow.text(), prize.text());
+    EXPECT_EQ(shadow.alpha, 1);
+    EXPECT_GT(shadow.y, prize.y);
+    // The warning is centred under the counters, above the prizes.
+    const auto warning = object("Caption5").contentBounds(), counters = object("Caption3").contentBounds();
+    const eng::ContentArea& area = h.engine().content();
+    EXPECT_NEAR((warning.xMin + warning.xMax) / 2, area.centerX(), 1);
+    EXPECT_GE(warning.yMin, counters.yMax);
+    EXPECT_LE(warning.yMax, prize.contentBounds().yMin);
+    // The total starts just right of its caption.
+    const auto total = object("BonusTotal").contentBounds();
+    EXPECT_GE(total.xMin, counters.xMax - 1);
+    EXPECT_LT(total.xMin - counters.xMax, 0.05 * area.visibleWidth);
+}
+
 TEST_F(StopGame, aStopOnTheSecondPickEndsTheGameWithTheFirstPrizeAlone) {
     open();
     untilItemsShow();

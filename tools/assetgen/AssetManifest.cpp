@@ -124,6 +124,7 @@ std::vector<AssetEntry> build() {
         // Skorra.
         picture("assets/skorra/background.png", 640, 360),
         picture("assets/skorra/bonus.png", 200, 200),               // 1 / 1.3 design scale
+        picture("assets/skorra/bonusOpen.png", 200, 200),           // the chest once picked
         picture("assets/skorra/bonus1.png", 560, 52),               // half design scale
         picture("assets/skorra/bonus2.png", 560, 52),
         picture("assets/skorra/bonus3.png", 240, 48),

@@ -473,6 +473,55 @@ void skorraBonusItem(cairo_t* cr, const assets::AssetEntry& e) {
     text(cr, "?", cx, lidBottom + 13, q);
 }
 
+void skorraBonusOpen(cairo_t* cr, const assets::AssetEntry& e) {
+    // The same chest opened: its lid thrown back, coins and jewels heaped
+    // inside under a warm light.
+    const double w = e.width, h = e.height, cx = w / 2;
+    const double x = w * 0.1, bw = w * 0.8, rim = h * 0.48, bottom = h * 0.86;
+    glow(cr, [&](cairo_t* c) { roundedRect(c, x, rim - h * 0.2, bw, bottom - rim + h * 0.2, 16); }, hex(0xffe070), 14,
+         0.8);
+    softShadow(cr, [&](cairo_t* c) { roundedRect(c, x, rim, bw, bottom - rim, 8); }, 0, 6, 10, 0.6);
+    // The lid, open behind the chest: its dark inside faces the player.
+    cairo_move_to(cr, x + 4, rim - 2);
+    cairo_line_to(cr, x - w * 0.02, h * 0.08);
+    cairo_curve_to(cr, x + bw * 0.2, h * 0.02, x + bw * 0.8, h * 0.02, x + bw + w * 0.02, h * 0.08);
+    cairo_line_to(cr, x + bw - 4, rim - 2);
+    cairo_close_path(cr);
+    linear(cr, 0, h * 0.04, 0, rim, {{0, hex(0x8a4a20)}, {1, hex(0x3a1804)}});
+    cairo_fill_preserve(cr);
+    strokePath(cr, hex(0x2a1204), 3);
+    // The treasure: a light from within, then a heap of coins and two jewels.
+    radial(cr, cx, rim, 0, bw * 0.55, {{0, hex(0xfff6c0), 0.95}, {1, hex(0xffc030), 0.0}});
+    cairo_paint(cr);
+    const double coins[][2] = {{-0.28, 0.02}, {-0.12, -0.04}, {0.04, -0.06}, {0.2, -0.03}, {0.32, 0.02},
+                               {-0.2, 0.06}, {0.0, 0.03}, {0.16, 0.06}};
+    for (const auto& c : coins) {
+        const double px = cx + c[0] * bw, py = rim + c[1] * h;
+        ellipse(cr, px, py, w * 0.07, h * 0.045);
+        linear(cr, 0, py - h * 0.045, 0, py + h * 0.045, {{0, hex(0xfff0a0)}, {1, hex(0xc88a10)}});
+        cairo_fill_preserve(cr);
+        strokePath(cr, hex(0x8a5a00), 1.5);
+    }
+    for (const auto& [gx, colour] : {std::pair{-0.05, hex(0xe8203a)}, std::pair{0.24, hex(0x2ab0ff)}}) {
+        star(cr, cx + gx * bw, rim - h * 0.06, w * 0.05, w * 0.025, 4);
+        setSource(cr, colour);
+        cairo_fill(cr);
+    }
+    // The body in front, as on the closed chest.
+    roundedRect(cr, x, rim, bw, bottom - rim, 8);
+    linear(cr, 0, rim, 0, bottom, {{0, hex(0xa8683a)}, {1, hex(0x4a2408)}});
+    cairo_fill_preserve(cr);
+    strokePath(cr, hex(0x2a1204), 3);
+    for (double bx : {0.22, 0.78}) {
+        cairo_rectangle(cr, x + bw * bx - 9, rim, 18, bottom - rim);
+        linear(cr, x + bw * bx - 9, 0, x + bw * bx + 9, 0, {{0, hex(0xffe080)}, {1, hex(0x9a6008)}});
+        cairo_fill(cr);
+    }
+    roundedRect(cr, x - 3, rim - 6, bw + 6, 12, 4);
+    linear(cr, 0, rim - 6, 0, rim + 6, {{0, hex(0xfff0a0)}, {1, hex(0xa06808)}});
+    cairo_fill(cr);
+}
+
 void skorraStop(cairo_t* cr, const assets::AssetEntry& e) {
     const double w = e.width, h = e.height;
     auto plate = [&](cairo_t* c) { roundedRect(c, 6, 6, w - 12, h - 12, 14); };
@@ -569,6 +618,7 @@ void addMachines(Registry& registry) {
 
     // Skorra.
     registry["assets/skorra/bonus.png"] = skorraBonusItem;
+    registry["assets/skorra/bonusOpen.png"] = skorraBonusOpen;
     registry["assets/skorra/bonus1.png"] = caption("OPEN THE CHESTS", gold);
     registry["assets/skorra/bonus2.png"] = caption("PICK ON UNTIL THE STOP", hex(0x7ae0d0));
     registry["assets/skorra/bonus3.png"] = caption("TOTAL WIN", gold);
