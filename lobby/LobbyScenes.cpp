@@ -4,6 +4,7 @@
 #include "lobby/SceneInfo.h"
 #include "lobby/SceneMenu.h"
 #include "lobby/SceneOption.h"
+#include "machines/MachineDefinition.h"
 
 #include <memory>
 
@@ -14,14 +15,12 @@ void registerLobbyScenes(app::GameContext& game) {
     scenes.registerScene("SceneMenu", [&game] { return std::make_unique<SceneMenu>(game); });
     scenes.registerScene("SceneOption", [&game] { return std::make_unique<SceneOption>(game); });
     scenes.registerScene("SceneAd", [&game] { return std::make_unique<SceneAd>(game); });
-    const std::pair<const char*, const char*> payTables[] = {{"SceneInfoTavik", "assets/tavik"},
-                                                             {"SceneInfoOlvex", "assets/olvex"},
-                                                             {"SceneInfoRumel", "assets/rumel"},
-                                                             {"SceneInfoSkorra", "assets/skorra"}};
-    for (auto [name, folder] : payTables) {
-        std::string pictures = folder;
-        scenes.registerScene(name, [&game, pictures] { return std::make_unique<SceneInfo>(game, pictures); });
-    }
+    // Each machine's pay table is drawn from its own data; an award gives the
+    // machines' common number of free spins.
+    const int freeSpins = machines::MachineDefinition{}.freeSpinNumber;
+    for (const machines::MachineData* m : machines::allMachineData())
+        scenes.registerScene(std::string(m->infoSceneName),
+                             [&game, m, freeSpins] { return std::make_unique<SceneInfo>(game, *m, freeSpins); });
 }
 
 } // namespace lobby

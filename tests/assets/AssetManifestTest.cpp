@@ -276,7 +276,7 @@ int runGenerator(const std::string& arguments) {
 
 const char* const Subset[] = {
     "assets/tavik/slotGraphics.png", "assets/graphics/spin.png",         "assets/graphics/border.png",
-    "assets/rumel/paytable1.png",    "assets/advertising/quillonFullPage.jpg",
+    "assets/rumel/paytablePanel.png",   "assets/advertising/quillonFullPage.jpg",
     "assets/sound/winLineSound.wav", "assets/fonts/Caribbean.otf",
 };
 } // namespace

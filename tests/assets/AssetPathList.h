@@ -112,9 +112,7 @@ assets/olvex/backgroundImageLeft.png
 assets/olvex/backgroundImageRight.png
 assets/olvex/bonus1.png
 assets/olvex/bonus2.png
-assets/olvex/paytable1.png
-assets/olvex/paytable2.png
-assets/olvex/paytable3.png
+assets/olvex/paytablePanel.png
 assets/olvex/risk.png
 assets/olvex/riskClick.png
 assets/olvex/slotGraphics.png
@@ -123,9 +121,7 @@ assets/olvex/takeClick.png
 assets/rumel/background.png
 assets/rumel/fireImage.png
 assets/rumel/fireStackImage.png
-assets/rumel/paytable1.png
-assets/rumel/paytable2.png
-assets/rumel/paytable3.png
+assets/rumel/paytablePanel.png
 assets/rumel/slotGraphics.png
 assets/rumel/superSpinSprite.png
 assets/rumel/wildImage.png
@@ -139,9 +135,7 @@ assets/skorra/bonus4.png
 assets/skorra/bonus5.png
 assets/skorra/bonusSprite.png
 assets/skorra/bonusStop.png
-assets/skorra/paytable1.png
-assets/skorra/paytable2.png
-assets/skorra/paytable3.png
+assets/skorra/paytablePanel.png
 assets/skorra/slotGraphics.png
 assets/sound/betClick.wav
 assets/sound/buttonClick.wav
@@ -177,9 +171,7 @@ assets/tavik/bonus2.png
 assets/tavik/bonus3.png
 assets/tavik/bonus4.png
 assets/tavik/flower.png
-assets/tavik/paytable1.png
-assets/tavik/paytable2.png
-assets/tavik/paytable3.png
+assets/tavik/paytablePanel.png
 assets/tavik/slotGraphics.png
 assets/tavik/sprite.png
 assets/tavik/wildHeader.png

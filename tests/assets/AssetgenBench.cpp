@@ -41,7 +41,7 @@ void BM_GenerateEverythingOnOneThread(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(generateOne, superSpinSheet, "assets/rumel/superSpinSprite.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(generateOne, symbolSheet, "assets/olvex/slotGraphics.png")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(generateOne, payTableLines, "assets/skorra/paytable3.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateOne, payTableLines, "assets/skorra/paytablePanel.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(generateOne, lobbyBackground, "assets/menupage/background.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(generateOne, freeSpinMusic, "assets/sound/freespinSound.wav")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(generateOne, longestBoardLoop, "assets/sound/rumelBoard.wav")->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -521,11 +522,12 @@ int visiblePage(GameHarness& h) {
     auto* info = dynamic_cast<lobby::SceneInfo*>(h.engine().scenes.overlay());
     if (!info) return 0;
     int visible = 0, page = 0;
-    for (auto& child : info->view().children()) {
-        auto* p = dynamic_cast<eng::Picture*>(child.get());
-        if (!p || !p->isVisible || p->file().find("/paytable") == std::string::npos) continue;
+    auto* pages = dynamic_cast<eng::Group*>(info->view().findByName("PayTablePages"));
+    if (!pages) return 0;
+    for (auto& child : pages->children()) {
+        if (child->kind() != eng::Kind::Group || !child->isVisible || child->name.rfind("Page", 0) != 0) continue;
         ++visible;
-        page = p->file().back() == 'g' ? p->file()[p->file().size() - 5] - '0' : 0;
+        page = std::stoi(child->name.substr(4));
     }
     EXPECT_EQ(visible, 1) << "exactly one page is shown";
     EXPECT_EQ(page, info->currentPage());
@@ -556,6 +558,58 @@ TEST(PayTable, pagingWrapsBothWaysAndReopeningStartsOnPageOne) {
         h.engine().scenes.showOverlay(scene, {.effect = "zoomOutIn", .time = eng::msExact(50)});
         h.advanceMs(100);
         EXPECT_EQ(visiblePage(h), 1) << scene;
+    }
+}
+
+
+// The pages are drawn as live objects from the machine's data, not as one
+// picture stretched over the window: every pay of the machine is a text, its
+// symbols come from its own sheet, and the only picture is the panel.
+TEST(PayTable, pagesAreLiveTextsAndSymbolsFromTheMachinesData) {
+    for (const machines::MachineData* m : machines::allMachineData()) {
+        SCOPED_TRACE(std::string(m->title));
+        GameHarness h(lobbyWith(returningPlayer()));
+        h.advanceMs(100);
+        h.engine().scenes.showOverlay(std::string(m->infoSceneName), {.effect = "none", .time = 0});
+        h.advanceMs(100);
+        ASSERT_EQ(h.overlay(), m->infoSceneName);
+        eng::Group& view = h.engine().scenes.overlay()->view();
+        auto& pays = dynamic_cast<eng::Group&>(*view.findByName("Page1"));
+        std::multiset<std::string> texts;
+        std::set<int> symbols;
+        for (const auto& c : pays.children()) {
+            if (auto* t = dynamic_cast<eng::Text*>(c.get())) texts.insert(t->text());
+            if (auto* s = dynamic_cast<eng::Sprite*>(c.get())) {
+                EXPECT_EQ(s->file(), m->symbolSheet);
+                symbols.insert(s->frame());
+            }
+        }
+        int payers = 0;
+        for (std::size_t s = 0; s < m->payoffTable.size(); ++s) {
+            const auto& row = m->payoffTable[s];
+            if (std::none_of(row.begin(), row.end(), [](int v) { return v > 0; })) continue;
+            ++payers;
+            EXPECT_TRUE(symbols.count(static_cast<int>(s) + 1)) << "symbol " << s + 1;
+            for (int v : row) EXPECT_GE(texts.count(std::to_string(v)), 1u) << v;
+        }
+        EXPECT_EQ(static_cast<int>(symbols.size()), payers);
+        // The lines page draws every payline.
+        auto& lines = dynamic_cast<eng::Group&>(*view.findByName("Page3"));
+        int polylines = 0;
+        for (const auto& c : lines.children()) polylines += c->kind() == eng::Kind::Polyline;
+        EXPECT_EQ(polylines, static_cast<int>(m->paylines.size()));
+        int pictures = 0;
+        std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& o) {
+            if (o.kind() == eng::Kind::Picture) {
+                ++pictures;
+                EXPECT_EQ(static_cast<const eng::Picture&>(o).file(), lobby::SceneInfo::panelPicture(*m));
+            }
+            if (auto* g = dynamic_cast<const eng::Group*>(&o))
+                for (const auto& c : g->children()) walk(*c);
+        };
+        walk(view);
+        EXPECT_EQ(pictures, 1);
+        EXPECT_TRUE(h.engine().missingAssets().empty());
     }
 }
 

@@ -105,18 +105,14 @@ std::vector<AssetEntry> build() {
         picture("assets/olvex/backgroundImageRight.png", 252, 420),
         picture("assets/olvex/bonus1.png", 200, 48),                // half design scale
         picture("assets/olvex/bonus2.png", 240, 48),
-        picture("assets/olvex/paytable1.png", 640, 360),
-        picture("assets/olvex/paytable2.png", 640, 360),
-        picture("assets/olvex/paytable3.png", 640, 360),
+        picture("assets/olvex/paytablePanel.png", 1280, 720),     // half scale: the pay table draws the rest
         sheet("assets/olvex/slotGraphics.png", SymbolFrames, SymbolFrame, 1),
 
         // Rumel.
         picture("assets/rumel/background.png", 640, 360),
         picture("assets/rumel/fireImage.png", 171, 171),            // like a symbol frame
         picture("assets/rumel/fireStackImage.png", 177, 577),
-        picture("assets/rumel/paytable1.png", 640, 360),
-        picture("assets/rumel/paytable2.png", 640, 360),
-        picture("assets/rumel/paytable3.png", 640, 360),
+        picture("assets/rumel/paytablePanel.png", 1280, 720),     // half scale: the pay table draws the rest
         sheet("assets/rumel/slotGraphics.png", SymbolFrames, SymbolFrame, 1),
         sheet("assets/rumel/superSpinSprite.png", 30, 192, 6),
         picture("assets/rumel/wildImage.png", 171, 171),
@@ -132,9 +128,7 @@ std::vector<AssetEntry> build() {
         picture("assets/skorra/bonus5.png", 240, 48),
         sheet("assets/skorra/bonusSprite.png", 30, 96, 1),
         picture("assets/skorra/bonusStop.png", 160, 72),            // 1 / 1.3 design scale
-        picture("assets/skorra/paytable1.png", 640, 360),
-        picture("assets/skorra/paytable2.png", 640, 360),
-        picture("assets/skorra/paytable3.png", 640, 360),
+        picture("assets/skorra/paytablePanel.png", 1280, 720),     // half scale: the pay table draws the rest
         sheet("assets/skorra/slotGraphics.png", SymbolFrames, SymbolFrame, 1),
 
         // Sounds.
@@ -176,9 +170,7 @@ std::vector<AssetEntry> build() {
         picture("assets/tavik/bonus3.png", 240, 48),
         picture("assets/tavik/bonus4.png", 240, 48),
         picture("assets/tavik/flower.png", 32, 32),                 // design scale, size 0.4..1.2
-        picture("assets/tavik/paytable1.png", 640, 360),
-        picture("assets/tavik/paytable2.png", 640, 360),
-        picture("assets/tavik/paytable3.png", 640, 360),
+        picture("assets/tavik/paytablePanel.png", 1280, 720),     // half scale: the pay table draws the rest
         sheet("assets/tavik/slotGraphics.png", SymbolFrames, SymbolFrame, 1),
         sheet("assets/tavik/sprite.png", 20, 96, 1),                 // flying wild
         picture("assets/tavik/wildHeader.png", 720, 180),           // 1 / 3 design scale
