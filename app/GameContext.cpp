@@ -2,6 +2,7 @@
 
 #include "app/Profile.h"
 #include "app/UtilityBasic.h"
+#include "machines/RoundRules.h"
 
 #include <algorithm>
 
@@ -133,6 +134,6 @@ void GameContext::playSound(int channel, const std::string& file, int loops) {
 
 std::int64_t GameContext::nowSeconds() const { return engine.device ? engine.device->wallClockSeconds() : 0; }
 
-std::int64_t GameContext::level() const { return UtilityBasic::levelFromScore(gameSettings.totalScore); }
+std::int64_t GameContext::level() const { return machines::levelFromScore(gameSettings.totalScore); }
 
 } // namespace app

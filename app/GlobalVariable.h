@@ -62,7 +62,6 @@ struct GlobalVariable {
     static constexpr double boardBackgroundWidth = 640.0;
     static constexpr double boardBackgroundHeight = 360.0;
     static constexpr std::string_view font = "Caribbean";
-    static constexpr int framePerSecond = 30;
 
     // Screen position of the design origin and the design-to-screen factors.
     double xCenter = 0.0;
@@ -76,20 +75,7 @@ struct GlobalVariable {
     static constexpr std::int64_t MaxLineMultiplier = 10000000;
     static constexpr std::array<std::int64_t, 3> LineMultiplierGrid = {1, 2, 5};
 
-    // ---- Big-win frequencies ---------------------------------------------
-    static constexpr std::int64_t tavikBigWinIncrease = 3;
-    static constexpr std::int64_t tavikBigWinMaxFrequency = 40;
-    static constexpr std::int64_t olvexBigWinIncrease = 5;
-    static constexpr std::int64_t olvexBigWinMaxFrequency = 40;
-    static constexpr std::int64_t rumelBigWinIncrease = 4;
-    static constexpr std::int64_t rumelBigWinMaxFrequency = 60;
-    static constexpr std::int64_t skorraBigWinIncrease = 5;
-    static constexpr std::int64_t skorraBigWinMaxFrequency = 40;
-
-    // ---- Levels, bonuses and prompts -------------------------------------
-    static constexpr std::int64_t scoreToLevelRatio = 100;
-    static constexpr std::int64_t levelUpBonusMultiplier = 10000;
-    static constexpr std::int64_t levelUpMaxBonus = 300000;
+    // ---- Bonuses and pop-ups (levels and prompts are the round's: machines/RoundRules.h)
     static constexpr std::int64_t bonusInterval = 1800;         // seconds
     static constexpr std::int64_t freeBonusMultiplier = 1000;   // coins per level
     static constexpr std::int64_t freeBonusMaxMultiplier = 10;  // levels
@@ -97,8 +83,6 @@ struct GlobalVariable {
     static constexpr std::int64_t menuBonusBase = 2000;
     static constexpr std::int64_t menuBonusMultiplier = 500;
     static constexpr std::int64_t menuBonusMax = 30000;
-    static constexpr std::int64_t reviewFrequencyIncrease = 5;
-    static constexpr std::int64_t maxReviewFrequency = 20;
     static constexpr std::int64_t popOutTime = 2000;            // ms
     static constexpr std::int64_t levelClearPopOutTime = 4000;  // ms
 

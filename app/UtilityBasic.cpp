@@ -11,6 +11,7 @@
 #include "app/GlobalVariable.h"
 #include "engine/Console.h"
 #include "engine/Random.h"
+#include "machines/RoundRules.h"
 
 namespace app::UtilityBasic {
 
@@ -103,18 +104,10 @@ std::string printTime(std::int64_t seconds) {
 
 double setFillRatio(double score, std::int64_t level) {
     constexpr double emptyFill = 0.1;
-    const double ratio = static_cast<double>(GlobalVariable::scoreToLevelRatio);
+    const double ratio = machines::ScoreToLevelRatio;
     const double progress =
         std::clamp((score - static_cast<double>(level - 1) * ratio) / ratio, 0.0, 1.0);
     return emptyFill + (1.0 - emptyFill) * progress;
-}
-
-std::int64_t levelFromScore(double score) {
-    const double level = std::ceil(score / static_cast<double>(GlobalVariable::scoreToLevelRatio));
-    // NaN fails both comparisons and lands on level 1.
-    if (!(level > 1.0)) return 1;
-    constexpr double cap = 9.0e18;  // below INT64_MAX, so the cast is defined
-    return level >= cap ? static_cast<std::int64_t>(cap) : static_cast<std::int64_t>(level);
 }
 
 std::int64_t increaseLineMultiplier(std::int64_t lineMultiplier) {

@@ -42,9 +42,6 @@ std::string printTime(std::int64_t seconds);
 // 1 once its 100 points are reached (never more, never less than 0.1).
 double setFillRatio(double score, std::int64_t level);
 
-// The player's level for a score: the larger of 1 and score / 100 rounded up.
-std::int64_t levelFromScore(double score);
-
 // The bet ladder 100, 200, 500, 1000, … (mantissas 1, 2, 5). On a rung the
 // result is the next rung up or down, in whole numbers (5,000,000 up →
 // 10,000,000; 200 down → 100). The helpers know no bounds: callers check

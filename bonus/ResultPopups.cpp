@@ -121,7 +121,7 @@ void SceneBonusLevelClear::create(const eng::Params& params) {
     addDimLayer();
     addPicture("assets/graphics/unlock.png", UnlockPictureAt);
     // The machine has already raised the score; this is the level it reached.
-    const std::int64_t level = UtilityBasic::levelFromScore(game_.gameSettings.totalScore);
+    const std::int64_t level = game_.level();
     // The level stands inside the star.
     createShadowedText(image_, view(),
                        textProps(UtilityBasic::comma(level), UnlockPictureAt, LevelNumberSize, GlobalVariable::RouletteRed),

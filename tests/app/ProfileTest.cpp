@@ -14,6 +14,7 @@
 #include "app/UtilityBasic.h"
 #include "engine/Console.h"
 #include "engine/Random.h"
+#include "machines/RoundRules.h"
 
 namespace fs = std::filesystem;
 using app::GameSettings;
@@ -94,7 +95,7 @@ TEST_F(ProfileFolder, firstRunCreatesTheFileWithFirstRunValues) {
     EXPECT_EQ(s.totalAmount, 300000);
     EXPECT_EQ(s.totalGem, 10);
     EXPECT_EQ(s.totalScore, 1.0);
-    EXPECT_EQ(app::UtilityBasic::levelFromScore(s.totalScore), 1);
+    EXPECT_EQ(machines::levelFromScore(s.totalScore), 1);
     EXPECT_EQ(s.lineMultiplier * 35, 3500);
     EXPECT_GE(now - s.startTime, GlobalVariable::bonusInterval);          // board free coins due
     EXPECT_GE(now - s.menuBonusStartTime, GlobalVariable::menuBonusInterval);  // lobby bonus due

@@ -51,13 +51,6 @@ TEST(SetFillRatio, runsFromATenthAtLevelStartToFullAtLevelEnd) {
     for (const auto& c : cases) EXPECT_NEAR(ub::setFillRatio(c.score, c.level), c.fill, 1e-12) << c.score;
 }
 
-TEST(LevelFromScore, isAtLeastOneAndRoundsUp) {
-    const struct { double score; std::int64_t level; } cases[] = {
-        {1, 1}, {0, 1}, {-40, 1}, {100, 1}, {100.5, 2}, {200, 2}, {201, 3}, {1e30, 9000000000000000000},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ub::levelFromScore(c.score), c.level) << c.score;
-}
-
 TEST(LineMultiplierLadder, stepsBetweenNeighbouringRungs) {
     const struct { std::int64_t from, up, down; } cases[] = {
         {100, 200, 50}, {200, 500, 100}, {500, 1000, 200}, {1000, 2000, 500},

@@ -1,5 +1,7 @@
 #include "machines/RoundRules.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -140,7 +142,11 @@ TEST(Score, thirteenthSpinAtLevelOneFromScoreOneReachesLevelTwo) {
 }
 
 TEST(Score, levelIsScoreOverHundredRoundedUpAndNeverBelowOne) {
-    const std::pair<double, int> cases[] = {{0.0, 1}, {1.0, 1}, {100.0, 1}, {100.01, 2}, {250.0, 3}};
+    // The profile's score may hold anything: negative, huge or not a number.
+    const std::pair<double, int> cases[] = {{0.0, 1},   {1.0, 1},   {-40.0, 1}, {100.0, 1},
+                                            {100.01, 2}, {200.0, 2}, {250.0, 3},
+                                            {1e30, std::numeric_limits<int>::max()},
+                                            {std::numeric_limits<double>::quiet_NaN(), 1}};
     for (auto [score, level] : cases) EXPECT_EQ(levelFromScore(score), level) << score;
 }
 

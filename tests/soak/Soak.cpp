@@ -150,7 +150,7 @@ private:
     eng::Engine& engine() { return h_.engine(); }
     double nowMs() { return eng::toMs(engine().now()); }
     SceneBoard* board() { return dynamic_cast<SceneBoard*>(engine().scenes.current()); }
-    std::int64_t level() { return app::UtilityBasic::levelFromScore(gs().totalScore); }
+    std::int64_t level() { return machines::levelFromScore(gs().totalScore); }
     bool chance(int percent) { return rng_.uniform(1, 100) <= percent; }
     bool stalled() { return nowMs() - lastSpin_ > StallMs; }
 
