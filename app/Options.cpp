@@ -41,6 +41,9 @@ void describe(CLI::App& app, Raw& raw) {
     app.add_option("--scene", o.scene, "start in this scene instead of the lobby")->type_name("NAME");
     app.add_flag("--fullscreen", o.fullscreen, "fill the screen");
     app.add_option("--assets", o.assetRoot, "the folder holding assets/")->type_name("DIR");
+    app.add_option("--machine-file", o.machineFile,
+                   "play this catalog file in the place of the shipped machine of its name")
+        ->type_name("FILE");
 }
 
 } // namespace

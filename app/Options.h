@@ -16,6 +16,7 @@ struct Options {
     bool fullscreen = false;
     std::string scene;       // start here instead of the lobby
     std::string assetRoot;   // folder holding assets/ (default: the build's)
+    std::string machineFile; // a changed catalog file (machines/catalog/*.json)
     bool help = false;
 };
 

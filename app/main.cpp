@@ -7,6 +7,7 @@
 #include "engine/headless/HeadlessServices.h"
 #include "engine/headless/ScriptDriver.h"
 #include "lobby/HouseAds.h"
+#include "machines/MachineCatalog.h"
 #include "shop/SandboxStore.h"
 
 #ifdef MORVANE_HAS_WINDOW
@@ -131,6 +132,14 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(app::usage(), stdout);
         return 0;
+    }
+    // The machines are read before anything plays them; a refused file says
+    // why in one line and the game does not start.
+    machines::setCatalogDirectory(assetRoot(*options) + "/assets/machines");
+    machines::catalog();
+    if (!options->machineFile.empty() && !machines::useMachineFile(options->machineFile, error)) {
+        std::fprintf(stderr, "morvane: %s\n", error.c_str());
+        return 2;
     }
     // Refused before a window opens or a profile is touched: an unknown first
     // screen would leave nothing but a black window.

@@ -2,7 +2,7 @@
 
 #include "machines/BoardLayout.h"
 #include "machines/SceneBoard.h"
-#include "machines/TavikRules.h"
+#include "machines/ExpandingWildRules.h"
 
 #include <algorithm>
 #include <memory>
@@ -74,7 +74,7 @@ void ExpandingWildFeature::create(eng::Group& layer) {
                                                       .scale = ui::Scale{g.xScale, g.yScale}});
 }
 
-void ExpandingWildFeature::playExpandingWild(const std::array<Cell, 3>& extraWilds) {
+void ExpandingWildFeature::playExpandingWild(std::span<const Cell> extraWilds, double timeMs) {
     game_.playSound(PopupChannel, WildSound);
 
     for (int reel : data_.wildLineIndex) {
@@ -86,7 +86,7 @@ void ExpandingWildFeature::playExpandingWild(const std::array<Cell, 3>& extraWil
     if (wildFrontImage_) wildFrontImage_->alpha = 1;
     if (wildHeader_) wildHeader_->alpha = 1;
 
-    const double longest = tavik::ExpandingWildTimeMs;
+    const double longest = timeMs;
     effects_.moveOnetimeDroppingObject(flowers_, longest / FlowerShortestDivisor, longest, owner_);
 
     turnOverlay();
@@ -191,8 +191,9 @@ void installExpandingWild(SceneBoard& board) {
                                                        board.roundOwner(), *board.definition().data,
                                                        board.reels().sprites(), boardGeometry());
     wild->create(board.expandingWildLayer());
-    board.hooks.playExpandingWild = [wild](const tavik::ExpandingWild& feature) {
-        wild->playExpandingWild(feature.extraWilds);
+    const double timeMs = board.definition().expandingWild.timeMs;
+    board.hooks.playFeature = [wild, timeMs](const SpinStart& spin) {
+        wild->playExpandingWild(std::span<const Cell>(spin.featureCells.begin(), spin.featureCells.size()), timeMs);
     };
     board.hooks.hideWildOverlay = [wild] { wild->hideWildOverlay(); };
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The Tavik machine's expanding wild as the board shows it: reel 3 turns
-// wholly wild at once, a wild overlay turns over, and one more wild flies
-// into a cell of reels 2, 4 and 5 in turn, under a shower of flowers.
+// The expanding wild ("expandingWild") as the board shows it, in the Tavik
+// theme's pictures: the wild's reels turn wholly wild at once, a wild overlay
+// turns over, and one more wild flies into a cell of each extra reel in turn,
+// under a shower of flowers.
 //
-// The grid change itself is the round's (machines::tavik::expandWild): this
+// The grid change itself is the round's (machines/ExpandingWildRules.h): this
 // class only animates it, from the cells that rule chose, so what the player
 // sees is what the round pays. Every timer, frame listener and transition it
 // starts belongs to the board scene's owner and dies with the scene.
@@ -20,6 +21,7 @@
 #include "ui/UtilitySpecialEffect.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace machines {
@@ -101,11 +103,11 @@ public:
     // for the feature at its place in the draw order).
     void create(eng::Group& layer);
 
-    // Plays the feature from now on; it lasts tavik::ExpandingWildTimeMs.
+    // Plays the feature from now on; it lasts timeMs (the catalog's).
     // `extraWilds` are the rule's cells in landing order: the first lands at
     // 2000 ms, the second at 3800 ms, the third at 5600 ms. Reel 3's symbols
     // turn wild at once. The grid itself is not touched here.
-    void playExpandingWild(const std::array<Cell, 3>& extraWilds);
+    void playExpandingWild(std::span<const Cell> extraWilds, double timeMs);
 
     // Hides the overlay and the header and puts the overlay's corners back,
     // but only while the overlay shows; otherwise does nothing.

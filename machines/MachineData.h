@@ -1,8 +1,8 @@
 #pragma once
 // The face of each slot machine: symbols, paylines, pay table and the names the
-// rest of the game finds it by. Pure data with no dependency beyond the standard
-// library, so the asset generator can draw pay-table pictures from the very
-// tables the round pays from.
+// rest of the game finds it by, as read from the machine's catalog file
+// (MachineCatalog.h). The asset generator draws the pay-table pictures from
+// the very tables the round pays from.
 #include <array>
 #include <string_view>
 #include <vector>
@@ -50,6 +50,7 @@ struct MachineData {
     int totalLineBet = 0;  // number of paylines; total bet = totalLineBet * lineMultiplier
 };
 
+// The shipped machines of the catalog (see MachineCatalog.h).
 const MachineData& tavikData();
 const MachineData& olvexData();
 const MachineData& rumelData();

@@ -2,7 +2,24 @@
 
 namespace machines {
 
-bool isPaidSpin(const RoundState& state) { return !state.freeSpins.isFreespin && !state.superSpin.isSuperSpin; }
+namespace {
+
+// The features the machine uses, called in the registry's order.
+template <class Fn>
+void eachFeature(const MachineDefinition& def, Fn&& fn) {
+    for (const RoundFeature* f : roundFeatures())
+        if (f->usedBy(def)) fn(*f);
+}
+
+void featuresAfterDraw(const MachineDefinition& def, RoundState& state, SpinStart& out, eng::Random& rng) {
+    state.endingFrameIndex = out.drawn;
+    out.evaluationDelayMs = totalSpinTimeMs(def.reels);
+    eachFeature(def, [&](const RoundFeature& f) { f.afterDraw(def, state, out, rng); });
+}
+
+} // namespace
+
+bool isPaidSpin(const RoundState& state) { return !state.freeSpins.isFreespin && !state.feature.running; }
 
 StakeCheck checkStake(const MachineDefinition& def, const RoundState& state, std::int64_t totalAmount,
                       std::int64_t totalGem) {
@@ -14,10 +31,14 @@ StakeCheck checkStake(const MachineDefinition& def, const RoundState& state, std
 SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Random& rng) {
     const MachineData& data = *def.data;
     SpinStart out;
-    if (state.superSpin.isSuperSpin) {
+    const RoundFeature* reSpinning = nullptr;
+    eachFeature(def, [&](const RoundFeature& f) {
+        if (!reSpinning && f.reSpins(state)) reSpinning = &f;
+    });
+    if (reSpinning) {
         out.reSpin = true;
         out.source = OutcomeSource::ReSpin;
-        out.drawn = rumel::reDrawSuperSpin(data, state.endingFrameIndex, rng);
+        out.drawn = reSpinning->reSpin(def, state.endingFrameIndex, rng);
     } else {
         out.paid = !state.freeSpins.isFreespin;
         if (out.paid) {
@@ -40,22 +61,15 @@ SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Rando
         if (outcome.boostGiftTaken) state.totalBoostTimes = 1;
         if (out.paid) state.spinCount += 1;
     }
-    state.endingFrameIndex = out.drawn;
-    // The extra wilds are drawn now, with the outcome, though they land later.
-    out.evaluationDelayMs = totalSpinTimeMs(def.reels);
-    if (startsExpandingWild(def, out.drawn)) {
-        out.evaluationDelayMs += def.expandingWildTimeMs;
-        out.expandingWild = true;
-        out.wild = tavik::expandWild(data, out.drawn, rng);
-        state.endingFrameIndex = out.wild.grid;
-    }
-    if (def.hasSuperSpin && !state.superSpin.isSuperSpin) {
-        state.superSpin = rumel::afterDraw(state.superSpin, data, out.drawn);
-        if (state.superSpin.isFirstSuperSpin) {
-            out.superSpinTriggered = true;
-            state.superSpin = rumel::startSuperSpin(state.superSpin);
-        }
-    }
+    // The features' draws are taken now, with the outcome, though they show later.
+    featuresAfterDraw(def, state, out, rng);
+    return out;
+}
+
+SpinStart afterDrawnGrid(const MachineDefinition& def, RoundState& state, const Grid& drawn, eng::Random& rng) {
+    SpinStart out;
+    out.drawn = drawn;
+    featuresAfterDraw(def, state, out, rng);
     return out;
 }
 
@@ -64,14 +78,13 @@ RoundResult settleRound(const MachineDefinition& def, RoundState& state) {
     RoundResult out;
     out.previousLevel = levelFromScore(state.totalScore);
     out.level = out.previousLevel;
-    if (def.hasSuperSpin) {
-        const rumel::SuperSpinStep step = rumel::atEvaluation(state.superSpin);
-        state.superSpin = step.state;
-        out.superSpin = step.action;
-        if (step.action == rumel::SuperSpinAction::ReSpin) {
-            out.held = true;
-            return out;
-        }
+    eachFeature(def, [&](const RoundFeature& f) {
+        const FeatureAction action = f.atSettle(def, state);
+        if (action != FeatureAction::None) out.feature = action;
+    });
+    if (out.feature == FeatureAction::ReSpin) {
+        out.held = true;
+        return out;
     }
     const Grid& grid = state.endingFrameIndex;
     out.hits = takeHits(data, grid);

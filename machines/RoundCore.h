@@ -5,11 +5,11 @@
 // simulator calls the very same steps with no display, timer or sound.
 //
 //   startRound  (the spin starts)  stake, outcome draw (scripted, big win,
-//               first-boost gift, plain, free spin, super-spin re-spin),
-//               count, and the feature draws of the spin: the expanding
-//               wild's extra wilds and the super-spin trigger are decided
-//               here, never later on a timer.
-//   settleRound (the evaluation)   super-spin hold, hits, free-spin award,
+//               first-boost gift, plain, free spin, a feature's re-spin),
+//               count, and the features' decisions after the draw (the
+//               expanding wild's extra wilds, the super-spin trigger) are
+//               taken here, never later on a timer.
+//   settleRound (the evaluation)   a feature's hold, hits, free-spin award,
 //               line wins, total win, score and level, free-spin step, the
 //               wait before an automatic spin and the result case.
 //
@@ -20,9 +20,8 @@
 
 #include "engine/Random.h"
 #include "machines/MachineDefinition.h"
+#include "machines/RoundFeature.h"
 #include "machines/RoundRules.h"
-#include "machines/RumelRules.h"
-#include "machines/TavikRules.h"
 
 namespace machines {
 
@@ -36,13 +35,13 @@ struct RoundState {
     // Of the board's visit.
     int useBoostNumber = 1;
     FreeSpinState freeSpins;
-    rumel::SuperSpinState superSpin;
+    FeatureState feature;  // a feature's run of re-spins
     // The grid the round pays on: the drawn outcome with the feature's
     // changes applied (re-spins start from it).
     Grid endingFrameIndex{};
 };
 
-// A spin that is neither a free spin nor a super-spin re-spin: it is checked,
+// A spin that is neither a free spin nor a feature's re-spin: it is checked,
 // staked and counted.
 bool isPaidSpin(const RoundState& state);
 
@@ -58,28 +57,38 @@ StakeCheck checkStake(const MachineDefinition& def, const RoundState& state, std
 
 struct SpinStart {
     bool paid = false;         // staked and counted
-    bool reSpin = false;       // a super-spin re-spin: nothing is cleared or staked
+    bool reSpin = false;       // a feature's re-spin: nothing is cleared or staked
     std::int64_t stake = 0;    // coins taken
     int gems = 0;              // gems taken
     OutcomeSource source = OutcomeSource::Plain;
     bool bigWinFrequencyChanged = false;
     bool boostGiftTaken = false;
     Grid drawn{};              // where the reels stop
-    bool expandingWild = false;
-    tavik::ExpandingWild wild; // the settled grid and the extra wilds, when expandingWild
-    bool superSpinTriggered = false;
+    // The feature this spin started (its catalog name), empty when none.
+    std::string_view feature;
+    // What the feature shows as it plays: the grid the round pays on and the
+    // cells it changes one by one, in order (the expanding wild's extra wilds).
+    Grid featureGrid{};
+    FixedList<Cell, ReelCount> featureCells;
     double evaluationDelayMs = 0;  // from the spin start to settleRound
+
+    bool started(std::string_view featureName) const { return !feature.empty() && feature == featureName; }
 };
 
 // The spin starts. The caller has checked the stake (checkStake) for a paid
-// spin. Updates the state's count, N, gift, super spin and endingFrameIndex.
+// spin. Updates the state's count, N, gift, feature and endingFrameIndex.
 SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Random& rng);
 
+// The features' step after the draw for a grid drawn elsewhere (the
+// simulator's fast path draws plain grids itself): state.endingFrameIndex
+// becomes `drawn` and every feature of the machine sees it.
+SpinStart afterDrawnGrid(const MachineDefinition& def, RoundState& state, const Grid& drawn, eng::Random& rng);
+
 struct RoundResult {
-    // A super-spin re-spin follows: nothing is paid and nothing else is
-    // decided; the next spin starts after rumel::SuperSpinShowMs.
+    // A feature's re-spin follows: nothing is paid and nothing else is
+    // decided; the next spin starts after the feature's show time.
     bool held = false;
-    rumel::SuperSpinAction superSpin = rumel::SuperSpinAction::None;
+    FeatureAction feature = FeatureAction::None;
     int previousLevel = 1;
     int level = 1;
     RoundHits hits;
@@ -95,7 +104,7 @@ struct RoundResult {
 };
 
 // The evaluation of state.endingFrameIndex. Updates the state's score, free
-// spins and super spin; the level-up bonus of the dispatch is the caller's
+// spins and feature; the level-up bonus of the dispatch is the caller's
 // to credit.
 RoundResult settleRound(const MachineDefinition& def, RoundState& state);
 

@@ -18,14 +18,41 @@ double totalSpinTimeMs(const ReelTiming& timing) {
     return 1000.0 / timing.framePerSecond * totalSpinFrames(timing);
 }
 
-Grid drawPlainOutcome(const MachineDefinition& def, eng::Random& rng) {
-    assert(def.plainDraw);
-    return def.plainDraw(def, rng);
+Grid drawGrid(const ReelTables& tables, eng::Random& rng) {
+    Grid grid{};
+    for (int reel = 0; reel < ReelCount; ++reel) {
+        const ReelTable& table = tables[static_cast<std::size_t>(reel)];
+        for (int row = 0; row < RowCount; ++row) grid[reel][row] = drawCell(table, rng);
+    }
+    return grid;
 }
 
-Grid drawFreeSpinOutcome(const MachineDefinition& def, eng::Random& rng) {
-    assert(def.freeSpinDraw);
-    return def.freeSpinDraw(def, rng);
+Grid drawPlainOutcome(const MachineDefinition& def, eng::Random& rng) { return drawGrid(def.plainReels, rng); }
+
+Grid drawFreeSpinOutcome(const MachineDefinition& def, eng::Random& rng) { return drawGrid(def.freeSpinReels, rng); }
+
+Grid drawForcedOutcome(const MachineDefinition& def, const ForcedOutcome& outcome, eng::Random& rng) {
+    assert(!outcome.empty());
+    const std::size_t n = outcome.oneOf.size();
+    const ForcedPlacement& p = n > 1 ? outcome.oneOf[static_cast<std::size_t>(rng.uniform(1, static_cast<std::int64_t>(n)) - 1)]
+                                     : outcome.oneOf[0];
+    Grid grid = drawPlainOutcome(def, rng);
+    switch (p.place) {
+    case Placement::OneRowOfEachReel:
+        for (int reel : p.reels) grid[reel][rng.uniform(FirstVisibleRow, LastVisibleRow)] = p.symbol;
+        break;
+    case Placement::AllRowsOfEachReel:
+        for (int reel : p.reels)
+            for (int row = FirstVisibleRow; row <= LastVisibleRow; ++row) grid[reel][row] = p.symbol;
+        break;
+    case Placement::OnePayline: {
+        const auto& lines = def.data->paylines;
+        const auto& line = lines[static_cast<std::size_t>(rng.uniform(1, static_cast<std::int64_t>(lines.size())) - 1)];
+        for (int reel : p.reels) grid[reel][line[static_cast<std::size_t>(reel)]] = p.symbol;
+        break;
+    }
+    }
+    return grid;
 }
 
 Grid drawForcedOutcome(const MachineDefinition& def, int symbol, std::span<const int> reels,
@@ -68,7 +95,7 @@ SpinOutcome chooseOutcome(const MachineDefinition& def, const SpinInput& input, 
     }
     for (const ScriptedSpin& scripted : def.scriptedSpins) {
         if (scripted.spinCount == input.spinCount) {
-            out.grid = scripted.draw(def, rng);
+            out.grid = drawForcedOutcome(def, scripted.outcome, rng);
             out.source = OutcomeSource::Scripted;
             return out;
         }
@@ -76,8 +103,8 @@ SpinOutcome chooseOutcome(const MachineDefinition& def, const SpinInput& input, 
     // A frequency below 1 can only come from a damaged profile; it is read as
     // 1 (a sure hit) rather than handed to the random source as an empty range.
     const int n = std::max(1, input.bigWinFrequency);
-    if (def.bigWinDraw && rng.uniform(1, n) == 1) {
-        out.grid = def.bigWinDraw(def, rng);
+    if (!def.bigWinOutcome.empty() && rng.uniform(1, n) == 1) {
+        out.grid = drawForcedOutcome(def, def.bigWinOutcome, rng);
         out.source = OutcomeSource::BigWin;
         // N never decreases, even when it already stands above the cap.
         out.bigWinFrequency = std::max(input.bigWinFrequency,
@@ -85,8 +112,8 @@ SpinOutcome chooseOutcome(const MachineDefinition& def, const SpinInput& input, 
         out.bigWinFrequencyChanged = out.bigWinFrequency != input.bigWinFrequency;
         return out;
     }
-    if (def.firstBoostDraw && input.useBoostNumber > 1 && input.totalBoostTimes == 0) {
-        out.grid = def.firstBoostDraw(def, rng);
+    if (!def.firstBoostGift.empty() && input.useBoostNumber > 1 && input.totalBoostTimes == 0) {
+        out.grid = drawForcedOutcome(def, def.firstBoostGift, rng);
         out.source = OutcomeSource::FirstBoostGift;
         out.boostGiftTaken = true;
         return out;
@@ -106,15 +133,6 @@ RoundHits takeHits(const MachineData& data, const Grid& grid) {
 }
 
 bool awardsFreeSpins(const RoundHits& hits) { return hits.scatterHit && !hits.bonusHit; }
-
-bool startsExpandingWild(const MachineDefinition& def, const Grid& grid) {
-    const MachineData& data = *def.data;
-    return def.hasExpandingWild && data.wildIndex != 0 && symbolOnReels(grid, data.wildIndex, data.wildLineIndex);
-}
-
-double evaluationDelayMs(const MachineDefinition& def, const Grid& grid) {
-    return totalSpinTimeMs(def.reels) + (startsExpandingWild(def, grid) ? def.expandingWildTimeMs : 0);
-}
 
 namespace {
 
@@ -279,10 +297,10 @@ ReviewDecision decideReviewPrompt(const ReviewInput& input, eng::Random& rng) {
 
 ResultDispatch dispatchResult(const MachineDefinition& def, const DispatchInput& input) {
     ResultDispatch out;
-    if (input.bonusHit && def.pickBonusParams) {
+    if (input.bonusHit && def.hasPickBonus()) {
         out.kind = ResultCase::PickBonus;
         out.overlay = def.data->bonusSceneName;
-        out.pickBonus = def.pickBonusParams(input.lineMultiplier);
+        out.pickBonus = pickBonusParams(def, input.lineMultiplier);
     } else if (input.freeSpinsAwarded) {
         out.kind = ResultCase::FreeSpinsAwarded;
         out.overlay = SceneBonusFreeSpin;

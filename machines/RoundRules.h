@@ -41,17 +41,27 @@ struct Cell {
 };
 
 // ---- Draws ---------------------------------------------------------------
-// The machine's own plain and free-spin draws.
+// One cell of a reel: uniform over the table's faces.
+inline int drawCell(const ReelTable& table, eng::Random& rng) {
+    return table.faces[static_cast<std::size_t>(rng.uniform(1, static_cast<std::int64_t>(table.faces.size())) - 1)];
+}
+// Every cell, hidden row included, reel by reel and top to bottom.
+Grid drawGrid(const ReelTables& tables, eng::Random& rng);
+
+// The machine's plain and free-spin draws (its catalog's reel tables).
 Grid drawPlainOutcome(const MachineDefinition& def, eng::Random& rng);
 Grid drawFreeSpinOutcome(const MachineDefinition& def, eng::Random& rng);
+
+// A forced outcome of the catalog: the choice among its alternatives (when
+// there are several), the plain draw, then the placement's own draws.
+Grid drawForcedOutcome(const MachineDefinition& def, const ForcedOutcome& outcome, eng::Random& rng);
 
 // The plain draw, then on each listed reel (0-based) one visible row, uniform
 // over rows 1..3, is overwritten with `symbol`.
 Grid drawForcedOutcome(const MachineDefinition& def, int symbol, std::span<const int> reels,
                        eng::Random& rng);
 
-// The forced features every machine names by its data: the wild on its
-// wildLineIndex, the scatter or the bonus on their reels.
+// The same with the wild, the scatter or the bonus on their hit reels.
 Grid drawForcedWild(const MachineDefinition& def, eng::Random& rng);
 Grid drawForcedScatter(const MachineDefinition& def, eng::Random& rng);
 Grid drawForcedBonus(const MachineDefinition& def, eng::Random& rng);
@@ -95,13 +105,6 @@ RoundHits takeHits(const MachineData& data, const Grid& grid);
 // The round awards free spins on the scatter hit unless the bonus hit takes
 // precedence.
 bool awardsFreeSpins(const RoundHits& hits);
-
-// Whether the drawn grid starts the machine's expanding wild.
-bool startsExpandingWild(const MachineDefinition& def, const Grid& grid);
-
-// From the spin start to evaluateRound: the reel motion, plus the expanding
-// wild when it runs (4200 or 10150 ms on Tavik).
-double evaluationDelayMs(const MachineDefinition& def, const Grid& grid);
 
 struct LineWin {
     int line = 0;    // payline number, 1-based

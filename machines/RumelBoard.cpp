@@ -107,7 +107,7 @@ void SuperSpinFeature::create() {
          .width = SpriteFrameSize,
          .height = SpriteFrameSize,
          .numFrames = SpriteFrames,
-         .time = static_cast<double>(rumel::SuperSpinShowMs),
+         .time = static_cast<double>(board_.definition().superSpin.showMs),
          .loop = 1});
     superSpinSprite_->name = "SuperSpinSprite";
 }
@@ -122,9 +122,9 @@ void SuperSpinFeature::install() {
 }
 
 void SuperSpinFeature::spinStarted(const SpinStart& spin) {
-    if (!spin.superSpinTriggered) return;
+    if (!spin.started(superspin::Name)) return;
     board_.game().engine.scheduler.after(board_.roundOwner(),
-                                         eng::ms(rumel::firstLineSpinTimeMs(board_.definition().reels)),
+                                         eng::ms(superspin::firstLineSpinTimeMs(board_.definition().reels)),
                                          [this] { startSuperSpin(); });
 }
 
@@ -144,36 +144,36 @@ void SuperSpinFeature::startSuperSpin() {
 void SuperSpinFeature::showSuperSpin() {
     app::GameContext& game = board_.game();
     ++shows_;
-    board_.effects().shakeObject(board_.backgroundPicture(), rumel::ShakeMs, board_.roundOwner());
+    board_.effects().shakeObject(board_.backgroundPicture(), board_.definition().superSpin.shakeMs, board_.roundOwner());
     if (game.gameSettings.soundOn && game.engine.sound && game.engine.sound->isChannelPlaying(SoundChannel))
         game.engine.sound->stop(SoundChannel);
     superSpinSprite_->alpha = 1;
     superSpinSprite_->setFrame(1);
     superSpinSprite_->play();
     stackImage_->alpha = 1;
-    game.engine.scheduler.after(board_.roundOwner(), eng::msExact(rumel::SuperSpinShowMs), [this] {
+    game.engine.scheduler.after(board_.roundOwner(), eng::msExact(board_.definition().superSpin.showMs), [this] {
         superSpinSprite_->alpha = 0;
         superSpinSprite_->pause();
     });
 }
 
 void SuperSpinFeature::roundSettled(const RoundResult& result) {
-    switch (result.superSpin) {
-    case rumel::SuperSpinAction::None:
+    switch (result.feature) {
+    case FeatureAction::None:
         // A new round: the covers of the last super spin are forgotten.
         fireVisibleIndex_.clear();
         wildVisibleIndex_.clear();
         return;
-    case rumel::SuperSpinAction::Ended:
+    case FeatureAction::Ended:
         tint_->isVisible = false;
         hideCovers();
         return;
-    case rumel::SuperSpinAction::ReSpin: break;
+    case FeatureAction::ReSpin: break;
     }
     const MachineData& data = *board_.definition().data;
     const Grid& grid = board_.endingFrameIndex();
-    fireVisibleIndex_ = rumel::cellsHolding(grid, data.fireIndex);
-    wildVisibleIndex_ = rumel::cellsHolding(grid, data.wildIndex);
+    fireVisibleIndex_ = superspin::cellsHolding(grid, board_.definition().superSpin.symbol);
+    wildVisibleIndex_ = superspin::cellsHolding(grid, data.wildIndex);
     for (const Cell& c : fireVisibleIndex_) fire_[c.reel][c.row]->alpha = 1;
     for (const Cell& c : wildVisibleIndex_) wild_[c.reel][c.row]->alpha = 1;
     showSuperSpin();
@@ -185,11 +185,11 @@ void SuperSpinFeature::hideCovers() {
 }
 
 nlohmann::json SuperSpinFeature::dump() const {
-    const rumel::SuperSpinState& s = state();
-    return {{"SuperSpinNumber", s.superSpinNumber},
-            {"SuperSpinLeft", s.superSpinLeft},
-            {"isSuperSpin", s.isSuperSpin},
-            {"isFirstSuperSpin", s.isFirstSuperSpin},
+    const FeatureState& s = state();
+    return {{"SuperSpinNumber", board_.definition().superSpin.spins},
+            {"SuperSpinLeft", s.left},
+            {"isSuperSpin", s.running},
+            {"isFirstSuperSpin", s.triggered},
             {"fireVisibleIndex", cellList(fireVisibleIndex_)},
             {"wildVisibleIndex", cellList(wildVisibleIndex_)},
             {"tintShown", tint_ && tint_->isVisible},
@@ -200,15 +200,6 @@ void installSuperSpin(SceneBoard& board) {
     auto feature = std::make_shared<SuperSpinFeature>(board);
     feature->create();
     feature->install();
-}
-
-BoardConfig rumelBoard() {
-    return BoardConfig{.definition = &rumel::definition(),
-                       .background = RumelBackground,
-                       .installFeatures = [](SceneBoard& board) {
-                           installSuperSpin(board);
-                           installBoostPanel(board);
-                       }};
 }
 
 } // namespace machines

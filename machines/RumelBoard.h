@@ -1,6 +1,6 @@
 #pragma once
-// The Rumel machine's board: the generic board with the Rumel definition, its
-// background, the boost panel and the super spin. The super spin holds every
+// The board's presentation of the super spin ("superSpin"), in the Rumel
+// theme's pictures. The super spin holds every
 // fire and wild under a cover for two free re-spins; the board tints, shakes
 // its background and plays the super-spin animation at each of its three shows.
 //
@@ -12,7 +12,7 @@
 //   the next re-spin 1200 ms later. The evaluation of the second re-spin hides
 //   tint and covers and pays the grid as on any other round.
 // - Everything runs on the board's round owner: leaving the board stops it.
-#include "machines/RumelRules.h"
+#include "machines/SuperSpinRules.h"
 #include "machines/SceneBoard.h"
 
 #include <array>
@@ -45,7 +45,7 @@ public:
     void install();
 
     // The round core keeps the super spin's state; the feature shows it.
-    const rumel::SuperSpinState& state() const { return board_.round().superSpin; }
+    const FeatureState& state() const { return board_.round().feature; }
     const std::vector<Cell>& fireVisibleIndex() const { return fireVisibleIndex_; }
     const std::vector<Cell>& wildVisibleIndex() const { return wildVisibleIndex_; }
     int shows() const { return shows_; }
@@ -72,6 +72,5 @@ private:
 // Installs the super spin on a board of the Rumel definition.
 void installSuperSpin(SceneBoard& board);
 
-BoardConfig rumelBoard();
 
 } // namespace machines

@@ -63,8 +63,7 @@ void SceneBoard::create(const eng::Params&) {
     eng::Group& root = view();
     roundOwner_ = game_.engine.scheduler.createOwner(std::string(data.sceneName) + " round");
 
-    const PickBonusParams pick = def_.pickBonusParams ? def_.pickBonusParams(GlobalVariable::MinLineMultiplier)
-                                                      : PickBonusParams{};
+    const PickBonusParams pick = pickBonusParams(def_, GlobalVariable::MinLineMultiplier);
     overlayOptions_ = eng::OverlayOptions{.effect = "zoomOutIn", .time = eng::msExact(OverlayZoomMs), .isModal = true};
     eng::Params& p = overlayOptions_.params;
     p["freeSpinNumber"] = 0;
@@ -616,16 +615,16 @@ void SceneBoard::startSpin() {
     }
     // The reels spin to the drawn grid; the feature and the evaluation follow on their timers.
     reels_->start(endingFrameIndex_, roundOwner_);
-    if (spin.expandingWild) {
-        afterTicks(eng::ms(reels_->totalSpinTimeMs()), [this, wild = spin.wild] { playExpandingWild(wild); });
+    if (!spin.featureCells.empty()) {
+        afterTicks(eng::ms(reels_->totalSpinTimeMs()), [this, spin] { playFeature(spin); });
     }
     afterTicks(eng::ms(spin.evaluationDelayMs), [this] { evaluateRound(); });
     if (hooks.spinStarted) hooks.spinStarted(spin);
 }
 
-void SceneBoard::playExpandingWild(const tavik::ExpandingWild& feature) {
-    endingFrameIndex_ = feature.grid;
-    if (hooks.playExpandingWild) hooks.playExpandingWild(feature);
+void SceneBoard::playFeature(const SpinStart& spin) {
+    endingFrameIndex_ = spin.featureGrid;
+    if (hooks.playFeature) hooks.playFeature(spin);
     else reels_->showGrid(endingFrameIndex_);
 }
 
@@ -644,7 +643,7 @@ void SceneBoard::evaluateRound() {
     if (hooks.roundSettled) hooks.roundSettled(result);
     // A feature still re-spinning holds the round back: nothing is paid yet.
     if (result.held) {
-        after(rumel::SuperSpinShowMs, [this] { startSpin(); });
+        after(def_.superSpin.showMs, [this] { startSpin(); });
         roundRunning_ = false;
         phase_ = BoardPhase::Waiting;
         return;
@@ -724,7 +723,7 @@ void SceneBoard::evaluateRound() {
         });
     }
     // A wild that paid nothing leaves its overlay up only a while.
-    if (result.hits.wildHit && winningLineIndex_.empty() && def_.hasExpandingWild)
+    if (result.hits.wildHit && winningLineIndex_.empty() && def_.expandingWild.enabled)
         after(HideWildDelayMs, [this] {
             if (hooks.hideWildOverlay) hooks.hideWildOverlay();
         });

@@ -32,7 +32,6 @@
 #include "machines/Reels.h"
 #include "machines/RoundCore.h"
 #include "machines/RoundRules.h"
-#include "machines/TavikRules.h"
 #include "machines/WinPresentation.h"
 #include "ui/TextFit.h"
 #include "ui/UtilityImage.h"
@@ -64,11 +63,11 @@ struct BoardHooks {
     // startSpin step 4, and 1000 ms after an evaluation that found the wild
     // on reel 3 but no winning line.
     std::function<void()> hideWildOverlay;
-    // 4200 ms after the spin start when the wild shows on reel 3. The board
-    // has already applied `feature.grid` to endingFrameIndex; the hook shows
-    // it (without a hook the symbols change at once). The evaluation follows
-    // expandingWildTimeMs later.
-    std::function<void(const tavik::ExpandingWild& feature)> playExpandingWild;
+    // As the reels stop on a spin whose feature changes the grid (the
+    // expanding wild). The board has already applied `spin.featureGrid` to
+    // endingFrameIndex; the hook shows it (without a hook the symbols change
+    // at once). The evaluation follows when the feature's time is over.
+    std::function<void(const SpinStart& spin)> playFeature;
     // Release of the Boost button (the boost panel toggles).
     std::function<void()> boostPressed;
     // startSpin step 4 of a spin that is no re-spin, after the board cleared
@@ -80,7 +79,7 @@ struct BoardHooks {
     // evaluateRound, once the round core has settled the round and before the
     // board presents it. A held result (a super-spin re-spin follows) ends the
     // evaluation there: nothing is paid, the buttons stay disabled and the
-    // board starts the re-spin after rumel::SuperSpinShowMs.
+    // board starts the re-spin after the feature's show time.
     std::function<void(const RoundResult& result)> roundSettled;
     // Adds a feature's state to the board's dump.
     std::function<void(nlohmann::json& dump)> dumpFeatures;
@@ -201,7 +200,7 @@ private:
     void onSpinEvent(const eng::ButtonEvent& event);
     void release(const std::string& name);
     void refuseSpin(bool coinsShort);
-    void playExpandingWild(const tavik::ExpandingWild& feature);
+    void playFeature(const SpinStart& spin);
     void dispatch(const ResultDispatch& result);
     std::vector<Cell> triggerCells(const ResultDispatch& result) const;
     void showRatingPrompt();

@@ -4,23 +4,24 @@
 #include <benchmark/benchmark.h>
 
 #include "machines/RoundRules.h"
-#include "machines/TavikRules.h"
+#include "machines/ExpandingWildRules.h"
+#include "machines/MachineCatalog.h"
 
 using namespace machines;
 
 static void TavikPaidSpin(benchmark::State& state) {
-    const MachineDefinition& def = tavik::definition();
+    const MachineDefinition& def = machineNamed("tavik");
     eng::Random rng(42);
     const SpinInput input{.isFreespin = false,
                           .spinCount = 100,
-                          .bigWinFrequency = tavik::BigWinMaxFrequency,
+                          .bigWinFrequency = machineNamed("tavik").bigWinMaxFrequency,
                           .useBoostNumber = 1,
                           .totalBoostTimes = 1};
     std::int64_t paid = 0;
     for (auto _ : state) {
         SpinOutcome out = chooseOutcome(def, input, rng);
         if (takeHits(*def.data, out.grid).wildHit)
-            out.grid = tavik::expandWild(*def.data, out.grid, rng).grid;
+            out.grid = expanding::expand(def, out.grid, rng).grid;
         const LineEvaluation eval = evaluateLines(*def.data, out.grid);
         paid += totalWin(eval.linePaySum, 100, 1);
         benchmark::DoNotOptimize(eval);
@@ -31,7 +32,7 @@ static void TavikPaidSpin(benchmark::State& state) {
 BENCHMARK(TavikPaidSpin);
 
 static void TavikEvaluateLines(benchmark::State& state) {
-    const MachineDefinition& def = tavik::definition();
+    const MachineDefinition& def = machineNamed("tavik");
     eng::Random rng(43);
     std::vector<Grid> grids(1024);
     for (Grid& grid : grids) grid = drawPlainOutcome(def, rng);

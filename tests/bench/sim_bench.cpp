@@ -8,7 +8,8 @@
 #include <new>
 
 #include "machines/RoundCore.h"
-#include "machines/TavikRules.h"
+#include "machines/ExpandingWildRules.h"
+#include "machines/MachineCatalog.h"
 #include "tools/sim/FastEvaluator.h"
 #include "tools/sim/Simulation.h"
 #include "tests/support/AllocationCounter.h"
@@ -51,10 +52,10 @@ BENCHMARK(FastEvaluatorTavikLines)->Arg(0)->Arg(1)->Arg(2);
 // The game's path: the round core's spin start and evaluation, as the board
 // calls them, for a steady Tavik profile.
 static void CorePathTavikPaidSpin(benchmark::State& state) {
-    const machines::MachineDefinition& def = machines::tavik::definition();
+    const machines::MachineDefinition& def = machines::machineNamed("tavik");
     machines::RoundState round{.lineMultiplier = 100,
                                .spinCount = 1000,
-                               .bigWinFrequency = machines::tavik::BigWinMaxFrequency,
+                               .bigWinFrequency = machines::machineNamed("tavik").bigWinMaxFrequency,
                                .totalBoostTimes = 1};
     eng::Random rng(44);
     std::int64_t paid = 0;

@@ -5,7 +5,8 @@
 
 #include "bonus/PickBonusRules.h"
 #include "machines/RoundCore.h"
-#include "machines/TavikRules.h"
+#include "machines/ExpandingWildRules.h"
+#include "machines/MachineCatalog.h"
 
 namespace boardtest {
 namespace {
@@ -16,7 +17,7 @@ TEST_F(BoardCoreReplay, SameSeedSameRoundsAsTheCoreAlone) {
     constexpr std::uint64_t Seed = 31;
     app::GameSettings profile = player(0);  // the scripted spins, a pick game, free spins
     start(profile, Seed);
-    const machines::MachineDefinition& def = machines::tavik::definition();
+    const machines::MachineDefinition& def = machines::machineNamed("tavik");
     eng::Random rng(Seed);
     machines::RoundState state{.lineMultiplier = profile.lineMultiplier,
                                .spinCount = 0,

@@ -1,6 +1,7 @@
 #include "machines/ExpandingWild.h"
 
-#include "machines/TavikRules.h"
+#include "machines/ExpandingWildRules.h"
+#include "machines/MachineCatalog.h"
 #include "tests/features/FeatureFixture.h"
 
 #include <gtest/gtest.h>
@@ -64,11 +65,12 @@ struct WildBoard : featuretest::Board {
     }
     eng::Point screen(ui::Location l) const { return image.place(l); }
     // Starts the feature on the rule's change of the test grid.
-    machines::tavik::ExpandingWild start() {
+    machines::expanding::ExpandedGrid start() {
         eng::Random rng{99};
-        auto change = machines::tavik::expandWild(tavik(), testGrid(), rng);
+        auto change = machines::expanding::expand(machines::machineNamed("tavik"), testGrid(), rng);
         startedAt = engine().now();
-        wild->playExpandingWild(change.extraWilds);
+        wild->playExpandingWild(std::span<const machines::Cell>(change.extraWilds.begin(), change.extraWilds.size()),
+                                machines::machineNamed("tavik").expandingWild.timeMs);
         return change;
     }
     void at(double ms) { advanceToMs(startedAt, ms); }

@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-#include "machines/TavikRules.h"
+#include "machines/ExpandingWildRules.h"
+#include "machines/MachineCatalog.h"
 
 using namespace machines;
 
@@ -158,7 +159,7 @@ TEST(Score, levelUpBonusGrowsByTenThousandUpToItsCap) {
 
 TEST(FreeSpins, awardGivesExactlyEightAndTotalIncludesAwardingRound) {
     FreeSpinState state;
-    const FreeSpinStart start = startFreeSpins(state, tavik::FreeSpinNumber);
+    const FreeSpinStart start = startFreeSpins(state, machineNamed("tavik").freeSpinNumber);
     EXPECT_TRUE(start.started);
     EXPECT_EQ(start.state.freespinLeft, 8);
     // The awarding paid round passes the counter step itself.
@@ -250,7 +251,7 @@ DispatchInput quietRound() { return DispatchInput{.lineMultiplier = 100}; }
 } // namespace
 
 TEST(Dispatch, firstApplyingCaseWinsInOrder) {
-    const MachineDefinition& def = tavik::definition();
+    const MachineDefinition& def = machineNamed("tavik");
     struct Case {
         const char* name;
         DispatchInput input;
@@ -290,7 +291,7 @@ TEST(Dispatch, pickBonusCarriesTenTimesTheLineMultiplierAndSkipsTheLevelUp) {
     in.bonusHit = true;
     in.level = 2;
     in.lineMultiplier = 500;
-    const ResultDispatch r = dispatchResult(tavik::definition(), in);
+    const ResultDispatch r = dispatchResult(machineNamed("tavik"), in);
     EXPECT_EQ(r.kind, ResultCase::PickBonus);
     EXPECT_EQ(r.pickBonus.miniGameMinBonus, 5000);
     EXPECT_EQ(r.pickBonus.miniGameMaxMultiplier, 5);
@@ -303,17 +304,17 @@ TEST(Dispatch, levelUpPaysItsBonusAndFreeSpinTotalPlaysSoundOnlyAfterAWin) {
     DispatchInput in = quietRound();
     in.previousLevel = 4;
     in.level = 5;
-    ResultDispatch r = dispatchResult(tavik::definition(), in);
+    ResultDispatch r = dispatchResult(machineNamed("tavik"), in);
     EXPECT_EQ(r.levelUpBonus, 40000);
     EXPECT_TRUE(r.playMegaWinSound);
 
     in = quietRound();
     in.freeSpinsEnded = true;
-    r = dispatchResult(tavik::definition(), in);
+    r = dispatchResult(machineNamed("tavik"), in);
     EXPECT_EQ(r.kind, ResultCase::FreeSpinsEnded);
     EXPECT_FALSE(r.playMegaWinSound);
     in.freeSpinTotalWin = 2500;
-    r = dispatchResult(tavik::definition(), in);
+    r = dispatchResult(machineNamed("tavik"), in);
     EXPECT_TRUE(r.playMegaWinSound);
     EXPECT_EQ(r.freeSpinTotalWin, 2500);
 }
@@ -326,6 +327,6 @@ TEST(Dispatch, megaWinThresholdIsThreeTotalBetsWithoutBoost) {
     for (auto [win, kind] : cases) {
         DispatchInput in = quietRound();
         in.totalWin = win;
-        EXPECT_EQ(dispatchResult(tavik::definition(), in).kind, kind) << win;
+        EXPECT_EQ(dispatchResult(machineNamed("tavik"), in).kind, kind) << win;
     }
 }

@@ -1,5 +1,8 @@
-#include "machines/TavikRules.h"
 
+#include "machines/ExpandingWildRules.h"
+#include "machines/MachineCatalog.h"
+#include "machines/RoundRules.h"
+#include "machines/SuperSpinRules.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +11,13 @@ using namespace machines;
 
 namespace {
 
-const MachineDefinition& def() { return tavik::definition(); }
+const MachineDefinition& def() { return machineNamed("tavik"); }
+
+// From the spin start to the evaluation: the reel motion, plus the expanding
+// wild when the drawn grid starts it.
+[[maybe_unused]] double evaluationDelayMs(const machines::MachineDefinition& d, const machines::Grid& grid) {
+    return machines::totalSpinTimeMs(d.reels) + (machines::expanding::starts(d, grid) ? d.expandingWild.timeMs : 0);
+}
 
 SpinInput paidSpin(std::int64_t count, int frequency = 40) {
     return SpinInput{.isFreespin = false,
@@ -28,13 +37,13 @@ TEST(TavikDefinition, timingAndFeatureFiguresOfTheRound) {
     EXPECT_NEAR(totalSpinTimeMs(fast), 3533.0 + 1.0 / 3.0, 1e-9);
     EXPECT_EQ(def().data, &tavikData());
     EXPECT_EQ(def().bigWinFrequencyKey, "tavikBigWinFrequency");
-    EXPECT_TRUE(def().hasExpandingWild);
+    EXPECT_TRUE(def().expandingWild.enabled);
 }
 
 TEST(TavikDefinition, firstPaidSpinIsEvaluatedAfterTheExpandingWild) {
     eng::Random rng(13);
     const SpinOutcome first = chooseOutcome(def(), paidSpin(0, 6), rng);
-    EXPECT_TRUE(startsExpandingWild(def(), first.grid));
+    EXPECT_TRUE(expanding::starts(def(), first.grid));
     EXPECT_DOUBLE_EQ(evaluationDelayMs(def(), first.grid), 10150.0);
     const Grid plain = drawFreeSpinOutcome(def(), rng);  // never a wild
     EXPECT_DOUBLE_EQ(evaluationDelayMs(def(), plain), 4200.0);
@@ -116,7 +125,7 @@ TEST(TavikOutcome, freeSpinModeBeatsTheScriptAndTheBigWin) {
 
 TEST(TavikOutcome, bigWinForcesTheWildAndItsFrequencyGrowsByThreeUpToForty) {
     eng::Random rng(5);
-    int n = tavik::BigWinFirstFrequency;
+    int n = def().bigWinFirstFrequency;
     std::vector<int> after;
     for (int spin = 0; spin < 20000 && after.size() < 14; ++spin) {
         const SpinOutcome out = chooseOutcome(def(), paidSpin(20 + spin, n), rng);
@@ -179,12 +188,12 @@ TEST(ExpandingWild, reelThreeTurnsWildAndOneExtraWildLandsOnReelsTwoFourFive) {
     eng::Random rng(9);
     Grid grid{};
     for (auto& reel : grid) reel.fill(3);
-    const tavik::ExpandingWild out = tavik::expandWild(tavikData(), grid, rng);
+    const expanding::ExpandedGrid out = expanding::expand(def(), grid, rng);
     for (int row = 0; row < RowCount; ++row) EXPECT_EQ(out.grid[2][row], 10);
     EXPECT_EQ(out.grid[0], grid[0]);  // reel 1 is never touched
     for (int i = 0; i < 3; ++i) {
         const Cell cell = out.extraWilds[i];
-        EXPECT_EQ(cell.reel, tavik::ExtraWildReels[i]);
+        EXPECT_EQ(cell.reel, def().expandingWild.extraWildReels[static_cast<std::size_t>(i)]);
         EXPECT_GE(cell.row, FirstVisibleRow);
         EXPECT_LE(cell.row, LastVisibleRow);
         int wilds = 0;
@@ -200,7 +209,7 @@ TEST(ExpandingWild, extraWildRowsAreUniformOverTheVisibleRows) {
     std::array<std::array<int, RowCount>, 3> counts{};
     const Grid grid{};
     for (int i = 0; i < Draws; ++i) {
-        const auto out = tavik::expandWild(tavikData(), grid, rng);
+        const auto out = expanding::expand(def(), grid, rng);
         for (int k = 0; k < 3; ++k) ++counts[k][out.extraWilds[k].row];
     }
     // Each row expects 10000; sd = sqrt(30000 × 1/3 × 2/3) ≈ 82, five sd allowed.
@@ -221,7 +230,7 @@ TEST(ExpandingWild, aForcedWildLineUpPaysWithTheAddedWilds) {
     grid[2][1] = 10;
     bool sawFive = false;
     for (int i = 0; i < 200 && !sawFive; ++i) {
-        const auto out = tavik::expandWild(tavikData(), grid, rng);
+        const auto out = expanding::expand(def(), grid, rng);
         const LineEvaluation eval = evaluateLines(tavikData(), out.grid);
         ASSERT_FALSE(eval.wins.empty());
         EXPECT_EQ(eval.wins[0].line, 1);

@@ -1,5 +1,8 @@
-#include "machines/OlvexRules.h"
 
+#include "machines/ExpandingWildRules.h"
+#include "machines/MachineCatalog.h"
+#include "machines/RoundRules.h"
+#include "machines/SuperSpinRules.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +12,15 @@ using namespace machines;
 
 namespace {
 
-const MachineDefinition& def() { return olvex::definition(); }
+// The schedule the shipped catalog file gives.
+constexpr std::int64_t ScriptedBonusSpin = 1, ScriptedScatterSpin = 5;
+const MachineDefinition& def() { return machineNamed("olvex"); }
+
+// From the spin start to the evaluation: the reel motion, plus the expanding
+// wild when the drawn grid starts it.
+[[maybe_unused]] double evaluationDelayMs(const machines::MachineDefinition& d, const machines::Grid& grid) {
+    return machines::totalSpinTimeMs(d.reels) + (machines::expanding::starts(d, grid) ? d.expandingWild.timeMs : 0);
+}
 
 SpinInput paidSpin(std::int64_t count, int frequency = 40) {
     return SpinInput{.isFreespin = false,
@@ -41,11 +52,11 @@ TEST(OlvexDefinition, fortyLinesBaseTimingAndNoExpandingWild) {
     EXPECT_EQ(totalBet(*def().data, 100), 4000);
     EXPECT_DOUBLE_EQ(totalSpinTimeMs(def().reels), 4200.0);
     EXPECT_EQ(def().bigWinFrequencyKey, "olvexBigWinFrequency");
-    EXPECT_FALSE(def().hasExpandingWild);
+    EXPECT_FALSE(def().expandingWild.enabled);
     // A wild anywhere starts nothing: the evaluation always follows the reels.
     Grid wilds{};
     for (auto& reel : wilds) reel.fill(10);
-    EXPECT_FALSE(startsExpandingWild(def(), wilds));
+    EXPECT_FALSE(expanding::starts(def(), wilds));
     EXPECT_DOUBLE_EQ(evaluationDelayMs(def(), wilds), 4200.0);
     EXPECT_FALSE(takeHits(*def().data, wilds).wildHit);
 }
@@ -100,12 +111,12 @@ TEST(OlvexDraws, freeSpinsUseThePlainDrawAndCanNeverStartAFeature) {
 TEST(OlvexOutcome, secondPaidSpinOpensTheBonusAndSixthAwardsFreeSpins) {
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         eng::Random rng(seed);
-        const SpinOutcome bonus = chooseOutcome(def(), paidSpin(olvex::ScriptedBonusSpin, 5), rng);
+        const SpinOutcome bonus = chooseOutcome(def(), paidSpin(ScriptedBonusSpin, 5), rng);
         EXPECT_EQ(bonus.source, OutcomeSource::Scripted);
         EXPECT_TRUE(takeHits(*def().data, bonus.grid).bonusHit);
         EXPECT_FALSE(bonus.bigWinFrequencyChanged);
 
-        const SpinOutcome scatter = chooseOutcome(def(), paidSpin(olvex::ScriptedScatterSpin, 5), rng);
+        const SpinOutcome scatter = chooseOutcome(def(), paidSpin(ScriptedScatterSpin, 5), rng);
         EXPECT_EQ(scatter.source, OutcomeSource::Scripted);
         const RoundHits hits = takeHits(*def().data, scatter.grid);
         // Reel 3 never shows the bonus in the plain draw, so the scatter always wins here.
@@ -125,7 +136,7 @@ TEST(OlvexOutcome, firstPaidSpinGoesThroughTheBigWinDraw) {
 
 TEST(OlvexOutcome, bigWinForcesScatterOrBonusEvenlyAndNGrowsByFiveUpToForty) {
     eng::Random rng(5);
-    int n = olvex::BigWinFirstFrequency;
+    int n = def().bigWinFirstFrequency;
     std::vector<int> after;
     int scatters = 0, bonuses = 0;
     for (int spin = 0; spin < 40000 && after.size() < 10; ++spin) {
@@ -229,7 +240,7 @@ TEST(OlvexPaylines, linesThirtySixToFortyTakeTheirRows) {
 }
 
 TEST(OlvexDispatch, bonusGetsACoinRangeFromTheTotalBetAndMegaWinNeedsThreeBets) {
-    const PickBonusParams at100 = olvex::pickBonusParams(100);
+    const PickBonusParams at100 = pickBonusParams(def(), 100);
     EXPECT_EQ(at100.miniGameMinBonus, 400);
     EXPECT_EQ(at100.miniGameMaxBonus, 20000);
     EXPECT_EQ(at100.miniGameClick, 3);

@@ -5,7 +5,8 @@
 
 #include "app/GameSettings.h"
 #include "machines/RoundRules.h"
-#include "machines/RumelRules.h"
+#include "machines/MachineCatalog.h"
+#include "machines/SuperSpinRules.h"
 #include "machines/SceneBoard.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +165,7 @@ TEST_F(RumelBoard, TheFirstPaidSpinIsASuperSpinPaidOnceOnItsLastGrid) {
 
     // Two evaluations are held, each showing the covers and re-spinning 1200 ms later.
     Grid grid = board()->endingFrameIndex();
-    ASSERT_TRUE(machines::rumel::triggersSuperSpin(*board()->definition().data, grid));
+    ASSERT_TRUE(machines::superspin::triggers(board()->definition(), grid));
     for (int hold = 1; hold <= 2; ++hold) {
         const double evaluation = SpinMs + (hold - 1) * (SpinMs + 1200);
         advanceTo(t0, evaluation - 40);
@@ -258,7 +259,7 @@ TEST_F(RumelBoard, ABigWinHitIsASuperSpinAndRaisesTheFrequencyByFour) {
     profile.rumelBigWinFrequency = 1;
     start(profile);
     ASSERT_TRUE(h->tap("Spin"));
-    EXPECT_TRUE(machines::rumel::triggersSuperSpin(*board()->definition().data, board()->endingFrameIndex()));
+    EXPECT_TRUE(machines::superspin::triggers(board()->definition(), board()->endingFrameIndex()));
     EXPECT_EQ(h->profileOnDisk().rumelBigWinFrequency, 5);
     ASSERT_TRUE(advanceUntil([&] { return board()->phase() == BoardPhase::Ready || !h->overlay().empty(); },
                              15'000));

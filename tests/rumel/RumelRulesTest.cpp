@@ -1,8 +1,10 @@
 // The Rumel machine's draws, its schedule of forced outcomes, its big-win
 // rule, its reel timing and the super spin's grid rule and state steps.
-#include "machines/RoundRules.h"
-#include "machines/RumelRules.h"
 
+#include "machines/ExpandingWildRules.h"
+#include "machines/MachineCatalog.h"
+#include "machines/RoundRules.h"
+#include "machines/SuperSpinRules.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,12 +12,13 @@
 namespace {
 
 using namespace machines;
-namespace rumel = machines::rumel;
 
 constexpr int Fire = 1, Scatter = 9, Wild = 10;
 constexpr int Draws = 20'000;
 
-const MachineDefinition& def() { return rumel::definition(); }
+// The schedule the shipped catalog file gives.
+constexpr std::int64_t ScriptedSuperSpin = 0, ScriptedScatterSpin = 4;
+const MachineDefinition& def() { return machineNamed("rumel"); }
 const MachineData& data() { return *def().data; }
 
 struct ReelCounts {
@@ -29,7 +32,7 @@ struct ReelCounts {
 TEST(RumelDraws, EachReelShowsItsOwnSymbolSetUniformly) {
     eng::Random rng(11);
     ReelCounts counts;
-    for (int i = 0; i < Draws; ++i) counts.add(rumel::drawPlainOutcome(def(), rng));
+    for (int i = 0; i < Draws; ++i) counts.add(drawPlainOutcome(def(), rng));
     const double cells = Draws * RowCount;
     for (int s = 1; s <= 10; ++s) {
         // Reel 1: 1..9, never the wild.
@@ -66,8 +69,8 @@ TEST(RumelDraws, SuperSpinsStartByChanceAtTheirRates) {
     eng::Random rng(21);
     int paid = 0, free = 0;
     for (int i = 0; i < Many; ++i) {
-        paid += rumel::triggersSuperSpin(data(), rumel::drawPlainOutcome(def(), rng));
-        free += rumel::triggersSuperSpin(data(), drawFreeSpinOutcome(def(), rng));
+        paid += superspin::triggers(def(), drawPlainOutcome(def(), rng));
+        free += superspin::triggers(def(), drawFreeSpinOutcome(def(), rng));
     }
     EXPECT_NEAR(paid / double(Many), 1.0 / 729, 0.0004);
     EXPECT_NEAR(free / double(Many), 1.0 / 512, 0.0004);
@@ -77,7 +80,7 @@ TEST(RumelDraws, TheFirstBoostGiftPutsThreeScattersOnOnePayline) {
     eng::Random rng(8);
     std::array<int, 31> linesHit{};
     for (int i = 0; i < 3000; ++i) {
-        const Grid grid = rumel::drawScatterOnPayline(def(), rng);
+        const Grid grid = drawForcedOutcome(def(), def().firstBoostGift, rng);
         ASSERT_TRUE(takeHits(data(), grid).scatterHit);
         bool onLine = false;
         for (std::size_t l = 0; l < data().paylines.size(); ++l) {
@@ -96,22 +99,22 @@ TEST(RumelSchedule, TheFirstPaidSpinSuperSpinsTheFifthAwardsFreeSpinsTheOthersDr
     for (std::int64_t count = 0; count <= 20; ++count) {
         eng::Random rng(300 + count);
         const SpinOutcome out = chooseOutcome(def(), {.spinCount = count, .bigWinFrequency = 1}, rng);
-        if (count == rumel::ScriptedSuperSpin) {
+        if (count == ScriptedSuperSpin) {
             EXPECT_EQ(out.source, OutcomeSource::Scripted);
-            EXPECT_TRUE(rumel::triggersSuperSpin(data(), out.grid));
-        } else if (count == rumel::ScriptedScatterSpin) {
+            EXPECT_TRUE(superspin::triggers(def(), out.grid));
+        } else if (count == ScriptedScatterSpin) {
             EXPECT_EQ(out.source, OutcomeSource::Scripted);
             EXPECT_TRUE(takeHits(data(), out.grid).scatterHit);
         } else {
             EXPECT_EQ(out.source, OutcomeSource::BigWin) << count;
-            EXPECT_TRUE(rumel::triggersSuperSpin(data(), out.grid)) << count;
+            EXPECT_TRUE(superspin::triggers(def(), out.grid)) << count;
         }
     }
 }
 
 TEST(RumelSchedule, BigWinFrequencyGrowsByFourUpToSixtyAndStays) {
     eng::Random rng(2);
-    int n = rumel::BigWinFirstFrequency;
+    int n = def().bigWinFirstFrequency;
     std::vector<int> seen{n};
     for (int hit = 0; hit < 20; ++hit) {
         // Keep drawing until this N is hit once.
@@ -141,10 +144,10 @@ TEST(RumelSchedule, ABoostedSpinTakesTheGiftOnceAndOnlyWithoutABigWin) {
 TEST(RumelMachine, ThirtyLinesFasterReelsAndNoPickBonusOrExpandingWild) {
     EXPECT_EQ(totalBet(data(), 100), 3000);
     EXPECT_EQ(data().paylines.size(), 30u);
-    EXPECT_EQ(def().pickBonusParams, nullptr);
-    EXPECT_FALSE(def().hasExpandingWild);
+    EXPECT_FALSE(def().hasPickBonus());
+    EXPECT_FALSE(def().expandingWild.enabled);
     EXPECT_NEAR(totalSpinTimeMs(def().reels), 3533.333, 0.01);
-    EXPECT_NEAR(rumel::firstLineSpinTimeMs(def().reels), 666.667, 0.01);
+    EXPECT_NEAR(superspin::firstLineSpinTimeMs(def().reels), 666.667, 0.01);
     // The mega win needs three total bets, boost left out.
     const ResultDispatch mega = dispatchResult(def(), {.totalWin = 9000, .lineMultiplier = 100});
     EXPECT_EQ(mega.kind, ResultCase::MegaWin);
@@ -155,11 +158,11 @@ TEST(RumelMachine, ThirtyLinesFasterReelsAndNoPickBonusOrExpandingWild) {
 
 TEST(RumelSuperSpin, AReSpinKeepsEveryFireAndWildAndRedrawsEverythingElse) {
     eng::Random rng(17);
-    const Grid first = rumel::drawForcedSuperSpin(def(), rng);
+    const Grid first = drawForcedOutcome(def(), def().bigWinOutcome, rng);
     Grid grid = first;
     int changed = 0, cells = 0;
     for (int i = 0; i < 200; ++i) {
-        const Grid next = rumel::reDrawSuperSpin(data(), grid, rng);
+        const Grid next = superspin::reDraw(def(), grid, rng);
         for (int reel = 0; reel < ReelCount; ++reel) {
             for (int row = 0; row < RowCount; ++row) {
                 const int before = grid[reel][row];
@@ -189,9 +192,9 @@ TEST(RumelSuperSpin, AReSpinKeepsEveryFireAndWildAndRedrawsEverythingElse) {
 TEST(RumelSuperSpin, TheFinalGridNeverAwardsFreeSpinsAndPaysEveryLineWithAFireOrWildOnReelTwo) {
     eng::Random rng(5);
     for (int i = 0; i < 3000; ++i) {
-        Grid grid = rumel::drawForcedSuperSpin(def(), rng);
-        grid = rumel::reDrawSuperSpin(data(), rumel::reDrawSuperSpin(data(), grid, rng), rng);
-        ASSERT_TRUE(rumel::triggersSuperSpin(data(), grid));
+        Grid grid = drawForcedOutcome(def(), def().bigWinOutcome, rng);
+        grid = superspin::reDraw(def(), superspin::reDraw(def(), grid, rng), rng);
+        ASSERT_TRUE(superspin::triggers(def(), grid));
         ASSERT_FALSE(takeHits(data(), grid).scatterHit);
         const LineEvaluation eval = evaluateLines(data(), grid);
         for (std::size_t l = 0; l < data().paylines.size(); ++l) {
@@ -216,12 +219,12 @@ TEST(RumelSuperSpin, CellsHoldingListsEveryRowHiddenIncludedInReelOrder) {
     grid[0] = {Fire, Fire, Fire, Fire};
     grid[2][0] = Wild;
     grid[4][3] = Wild;
-    EXPECT_EQ(rumel::cellsHolding(grid, Fire).size(), 4u);
-    EXPECT_EQ(rumel::cellsHolding(grid, Wild), (std::vector<Cell>{{2, 0}, {4, 3}}));
+    EXPECT_EQ(superspin::cellsHolding(grid, Fire).size(), 4u);
+    EXPECT_EQ(superspin::cellsHolding(grid, Wild), (std::vector<Cell>{{2, 0}, {4, 3}}));
     grid[0][0] = 2;  // the hidden row does not count for the trigger
-    EXPECT_TRUE(rumel::triggersSuperSpin(data(), grid));
+    EXPECT_TRUE(superspin::triggers(def(), grid));
     grid[0][3] = 2;
-    EXPECT_FALSE(rumel::triggersSuperSpin(data(), grid));
+    EXPECT_FALSE(superspin::triggers(def(), grid));
 }
 
 // Triggering spin, two re-spins, then the grid is evaluated: held, held, ended.
@@ -232,32 +235,31 @@ TEST(RumelSuperSpin, StatesRunTriggeredThenTwoReSpinsThenEnd) {
     Grid plain = fires;
     plain[0][2] = 3;
 
-    rumel::SuperSpinState s = rumel::afterDraw({}, data(), plain);
-    EXPECT_FALSE(s.isFirstSuperSpin);
-    EXPECT_EQ(rumel::atEvaluation(s).action, rumel::SuperSpinAction::None);
+    FeatureState s = superspin::afterDraw({}, def(), plain);
+    EXPECT_FALSE(s.triggered);
+    EXPECT_EQ(superspin::atEvaluation(s).action, FeatureAction::None);
 
-    s = rumel::afterDraw(s, data(), fires);
-    ASSERT_TRUE(s.isFirstSuperSpin);
-    s = rumel::startSuperSpin(s);
-    EXPECT_EQ(s.superSpinLeft, 2);
+    s = superspin::afterDraw(s, def(), fires);
+    ASSERT_TRUE(s.triggered);
+    EXPECT_EQ(s.left, 2);
 
-    rumel::SuperSpinStep step = rumel::atEvaluation(s);
-    EXPECT_EQ(step.action, rumel::SuperSpinAction::ReSpin);
-    EXPECT_TRUE(step.state.isSuperSpin);
-    EXPECT_FALSE(step.state.isFirstSuperSpin);
-    EXPECT_EQ(step.state.superSpinLeft, 1);
+    superspin::Step step = superspin::atEvaluation(s);
+    EXPECT_EQ(step.action, FeatureAction::ReSpin);
+    EXPECT_TRUE(step.state.running);
+    EXPECT_FALSE(step.state.triggered);
+    EXPECT_EQ(step.state.left, 1);
     // A running super spin takes no trigger test: the held fires stay.
-    s = rumel::afterDraw(step.state, data(), fires);
-    EXPECT_FALSE(s.isFirstSuperSpin);
+    s = superspin::afterDraw(step.state, def(), fires);
+    EXPECT_FALSE(s.triggered);
 
-    step = rumel::atEvaluation(s);
-    EXPECT_EQ(step.action, rumel::SuperSpinAction::ReSpin);
-    EXPECT_EQ(step.state.superSpinLeft, 0);
+    step = superspin::atEvaluation(s);
+    EXPECT_EQ(step.action, FeatureAction::ReSpin);
+    EXPECT_EQ(step.state.left, 0);
 
-    step = rumel::atEvaluation(rumel::afterDraw(step.state, data(), fires));
-    EXPECT_EQ(step.action, rumel::SuperSpinAction::Ended);
-    EXPECT_FALSE(step.state.isSuperSpin);
-    EXPECT_EQ(rumel::atEvaluation(step.state).action, rumel::SuperSpinAction::None);
+    step = superspin::atEvaluation(superspin::afterDraw(step.state, def(), fires));
+    EXPECT_EQ(step.action, FeatureAction::Ended);
+    EXPECT_FALSE(step.state.running);
+    EXPECT_EQ(superspin::atEvaluation(step.state).action, FeatureAction::None);
 }
 
 } // namespace

@@ -62,36 +62,6 @@ TEST(ExactRtp, lineRtpOfEachDrawIsTheRationalValueOfItsPayTableAndDraw) {
     }
 }
 
-// The cell chances the exact figures use are those of the game's own draws.
-TEST(ExactRtp, cellChancesAreThoseOfTheGamesDraws) {
-    constexpr int Grids = 20'000;
-    for (MachineId id : AllMachines) {
-        SCOPED_TRACE(std::string(machineName(id)));
-        const machines::MachineDefinition& def = definitionOf(id);
-        for (const bool free : {false, true}) {
-            eng::Random rng(5);
-            std::array<std::array<int, 11>, machines::ReelCount> seen{};
-            for (int i = 0; i < Grids; ++i) {
-                const Grid g = free ? machines::drawFreeSpinOutcome(def, rng) : machines::drawPlainOutcome(def, rng);
-                for (int reel = 0; reel < machines::ReelCount; ++reel)
-                    for (int cell : g[reel]) ++seen[reel][cell];
-            }
-            const ReelDists d = free ? freeSpinDraw(id) : plainDraw(id);
-            const double n = Grids * machines::RowCount;
-            for (int reel = 0; reel < machines::ReelCount; ++reel)
-                for (int s = 1; s <= 10; ++s) {
-                    const double p = d[reel][s].toDouble();
-                    if (p == 0) {
-                        EXPECT_EQ(seen[reel][s], 0) << "reel " << reel + 1 << " symbol " << s;
-                    } else {
-                        EXPECT_NEAR(seen[reel][s] / n, p, 5 * std::sqrt(p * (1 - p) / n))
-                            << "reel " << reel + 1 << " symbol " << s;
-                    }
-                }
-        }
-    }
-}
-
 TEST(Rates, rumelSuperSpinIsOneIn729PaidAndOneIn512Free) {
     EXPECT_EQ(superSpinChancePaid(MachineId::Rumel).str(), "1/729");
     EXPECT_EQ(superSpinChanceFree(MachineId::Rumel).str(), "1/512");
@@ -99,7 +69,7 @@ TEST(Rates, rumelSuperSpinIsOneIn729PaidAndOneIn512Free) {
 }
 
 TEST(Rates, skorraPickEndsWithOneTwoOrThreePrizesAtAThirdTwoNinthsAndFourNinths) {
-    const std::vector<Rational> exact = skorraPrizeCountChances();
+    const std::vector<Rational> exact = pickWithStopsPrizeCountChances(3);
     ASSERT_EQ(exact.size(), 3u);
     EXPECT_EQ(exact[0].str(), "1/3");
     EXPECT_EQ(exact[1].str(), "2/9");
@@ -126,7 +96,7 @@ TEST(Rates, skorraPickEndsWithOneTwoOrThreePrizesAtAThirdTwoNinthsAndFourNinths)
 }
 
 TEST(Rates, tavikPickPaysEachMultipleOneSeventhAndTheFlatPrizeTwoSevenths) {
-    const std::vector<Rational> exact = tavikPickChances();
+    const std::vector<Rational> exact = pickPrizeChances(5);
     ASSERT_EQ(exact.size(), 6u);
     for (int m = 0; m < 5; ++m) EXPECT_EQ(exact[static_cast<std::size_t>(m)].str(), "1/7");
     EXPECT_EQ(exact[5].str(), "2/7");

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "machines/RoundRules.h"
-#include "machines/RumelRules.h"
+#include "machines/MachineCatalog.h"
+#include "machines/SuperSpinRules.h"
 #include "tools/sim/FastEvaluator.h"
 
 #include <cmath>
@@ -61,7 +62,7 @@ TEST(FastEvaluator, aSpinGoesToTheRoundCoreExactlyWhenItHitsAFeature) {
             for (int reel = 0; reel < machines::ReelCount; ++reel)
                 for (int row = 0; row < 3; ++row) g[reel][row + 1] = cells[reel * 3 + row];
             const machines::RoundHits hits = machines::takeHits(*def.data, g);
-            const bool trigger = def.hasSuperSpin && machines::rumel::triggersSuperSpin(*def.data, g);
+            const bool trigger = machines::superspin::triggers(def, g);
             ASSERT_EQ(needsCore, hits.scatterHit || hits.bonusHit || trigger) << i;
             handedBack += needsCore;
         }
@@ -102,7 +103,7 @@ TEST(FastMachine, spinsPayLikeTheReferenceAndGoToTheCoreExactlyWhenTheyHit) {
             for (int reel = 0; reel < machines::ReelCount; ++reel)
                 for (int row = 0; row < 3; ++row) g[reel][row + 1] = first.lastCells()[reel * 3 + row];
             const machines::RoundHits hits = machines::takeHits(*def.data, g);
-            const bool trigger = def.hasSuperSpin && machines::rumel::triggersSuperSpin(*def.data, g);
+            const bool trigger = machines::superspin::triggers(def, g);
             ASSERT_EQ(a.needsCore, hits.scatterHit || hits.bonusHit || trigger) << i;
             if (!a.needsCore) ASSERT_EQ(a.linePay, machines::evaluateLines(*def.data, g).linePaySum) << i;
             else ASSERT_EQ(a.grid, g) << i;

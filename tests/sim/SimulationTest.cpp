@@ -43,7 +43,7 @@ void expectAgreement(const SimResult& r) {
     rate("big win", t.bigWins, r.exact.bigWinRate);
     rate("free spins", t.freeSpinAwards, r.exact.freeSpinRate);
     rate("bonus", t.bonusGames, r.exact.bonusRate);
-    if (definitionOf(r.options.machine).hasSuperSpin) rate("super spin", t.superSpinsPaid, r.exact.featureRate);
+    if (definitionOf(r.options.machine).superSpin.enabled) rate("super spin", t.superSpinsPaid, r.exact.featureRate);
 }
 
 TEST(Simulation, simulatedAgreesWithExactWithinTheIntervalThroughTheRoundCore) {

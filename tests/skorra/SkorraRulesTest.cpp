@@ -1,8 +1,10 @@
 // The Skorra machine's draws, its schedule of forced outcomes, its big-win
 // rule and what its pick bonus receives.
-#include "machines/RoundRules.h"
-#include "machines/SkorraRules.h"
 
+#include "machines/ExpandingWildRules.h"
+#include "machines/MachineCatalog.h"
+#include "machines/RoundRules.h"
+#include "machines/SuperSpinRules.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,12 +13,19 @@
 namespace {
 
 using namespace machines;
-namespace skorra = machines::skorra;
 
 constexpr int Scatter = 8, Bonus = 9, Wild = 10;
 constexpr int Draws = 20'000;
 
-const MachineDefinition& def() { return skorra::definition(); }
+// The schedule the shipped catalog file gives.
+constexpr std::int64_t ScriptedBonusSpin = 4, ScriptedScatterSpin = 10;
+const MachineDefinition& def() { return machineNamed("skorra"); }
+
+// From the spin start to the evaluation: the reel motion, plus the expanding
+// wild when the drawn grid starts it.
+[[maybe_unused]] double evaluationDelayMs(const machines::MachineDefinition& d, const machines::Grid& grid) {
+    return machines::totalSpinTimeMs(d.reels) + (machines::expanding::starts(d, grid) ? d.expandingWild.timeMs : 0);
+}
 
 // How often each symbol showed on each reel, over every row (hidden included).
 struct ReelCounts {
@@ -30,7 +39,7 @@ struct ReelCounts {
 TEST(SkorraDraws, ReelsShowTheirOwnSymbolSetsWithTheWildAsTheEighthFaceOfReelsThreeToFive) {
     eng::Random rng(11);
     ReelCounts counts;
-    for (int i = 0; i < Draws; ++i) counts.add(skorra::drawPlainOutcome(def(), rng));
+    for (int i = 0; i < Draws; ++i) counts.add(drawPlainOutcome(def(), rng));
     const double cells = Draws * RowCount;
     for (int s = 1; s <= 10; ++s) {
         // Reel 1: 1..9, never the wild.
@@ -61,9 +70,9 @@ TEST(SkorraDraws, PlainAndFreeSpinDrawsNeverHitAFeature) {
 
 TEST(SkorraDraws, FreeSpinsUseThePlainDrawWildsIncluded) {
     eng::Random a(3), b(3);
-    EXPECT_EQ(drawFreeSpinOutcome(def(), a), skorra::drawPlainOutcome(def(), b));
-    EXPECT_TRUE(def().hasExpandingWild == false);
-    EXPECT_DOUBLE_EQ(evaluationDelayMs(def(), skorra::drawPlainOutcome(def(), a)), 4200);
+    EXPECT_EQ(drawFreeSpinOutcome(def(), a), drawPlainOutcome(def(), b));
+    EXPECT_TRUE(def().expandingWild.enabled == false);
+    EXPECT_DOUBLE_EQ(evaluationDelayMs(def(), drawPlainOutcome(def(), a)), 4200);
 }
 
 // With N = 1 every spin that reaches the big-win draw hits it, so the source
@@ -73,10 +82,10 @@ TEST(SkorraSchedule, TheFifthPaidSpinOpensTheBonusTheEleventhAwardsFreeSpinsTheO
         eng::Random rng(100 + count);
         const SpinOutcome out = chooseOutcome(def(), {.spinCount = count, .bigWinFrequency = 1}, rng);
         const RoundHits hits = takeHits(*def().data, out.grid);
-        if (count == skorra::ScriptedBonusSpin) {
+        if (count == ScriptedBonusSpin) {
             EXPECT_EQ(out.source, OutcomeSource::Scripted);
             EXPECT_TRUE(hits.bonusHit);
-        } else if (count == skorra::ScriptedScatterSpin) {
+        } else if (count == ScriptedScatterSpin) {
             EXPECT_EQ(out.source, OutcomeSource::Scripted);
             EXPECT_TRUE(awardsFreeSpins(hits));
         } else {
@@ -89,14 +98,14 @@ TEST(SkorraSchedule, TheFifthPaidSpinOpensTheBonusTheEleventhAwardsFreeSpinsTheO
 TEST(SkorraSchedule, FreeSpinModeDrawsFreeSpinsEvenOnAScriptedCount) {
     eng::Random rng(1);
     const SpinOutcome out = chooseOutcome(
-        def(), {.isFreespin = true, .spinCount = skorra::ScriptedBonusSpin, .bigWinFrequency = 1}, rng);
+        def(), {.isFreespin = true, .spinCount = ScriptedBonusSpin, .bigWinFrequency = 1}, rng);
     EXPECT_EQ(out.source, OutcomeSource::FreeSpin);
     EXPECT_FALSE(out.bigWinFrequencyChanged);
 }
 
 TEST(SkorraBigWin, HitsForceScatterOrBonusAboutEquallyAndNGrowsByFiveUpToForty) {
     eng::Random rng(9);
-    int frequency = skorra::BigWinFirstFrequency;
+    int frequency = def().bigWinFirstFrequency;
     std::vector<int> seen{frequency};
     int scatter = 0, bonus = 0;
     for (int i = 0; i < 4000; ++i) {

@@ -4,9 +4,6 @@
 #include "bonus/PickBonusRules.h"
 #include "bonus/SkorraPickRules.h"
 #include "machines/RoundRules.h"
-#include "machines/RumelRules.h"
-#include "machines/SkorraRules.h"
-#include "machines/TavikRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,9 +41,9 @@ Dist forcedCell(const Dist& d, int symbol) { return mix(only(symbol), Rational(1
 
 // The super spin's held cells after its re-draws: fire and wild stay, every
 // other cell is drawn again with the cell draw.
-Dist afterSuperSpin(const Dist& first, const Dist& reDraw, int fire, int wild) {
+Dist afterSuperSpin(const Dist& first, const Dist& reDraw, int fire, int wild, int spins) {
     Dist cur = first;
-    for (int i = 0; i < machines::rumel::SuperSpinNumber - 1; ++i) {
+    for (int i = 0; i < spins - 1; ++i) {
         const Rational moving = Rational(1) - cur[fire] - cur[wild];
         Dist next{};
         for (std::size_t s = 1; s < next.size(); ++s) {
@@ -144,19 +141,18 @@ Rational plainLineRtp(MachineId id) { return lineExpectation(*definitionOf(id).d
 Rational freeSpinLineRtp(MachineId id) { return lineExpectation(*definitionOf(id).data, freeSpinDraw(id)); }
 
 Rational superSpinChancePaid(MachineId id) {
-    const MachineData& data = *definitionOf(id).data;
-    if (!definitionOf(id).hasSuperSpin) return Rational(0);
-    return power(plainDraw(id)[0][data.fireIndex], VisibleRows);
+    const machines::SuperSpinSpec& spin = definitionOf(id).superSpin;
+    if (!spin.enabled) return Rational(0);
+    return power(plainDraw(id)[0][static_cast<std::size_t>(spin.symbol)], VisibleRows);
 }
 
 Rational superSpinChanceFree(MachineId id) {
-    const MachineData& data = *definitionOf(id).data;
-    if (!definitionOf(id).hasSuperSpin) return Rational(0);
-    return power(freeSpinDraw(id)[0][data.fireIndex], VisibleRows);
+    const machines::SuperSpinSpec& spin = definitionOf(id).superSpin;
+    if (!spin.enabled) return Rational(0);
+    return power(freeSpinDraw(id)[0][static_cast<std::size_t>(spin.symbol)], VisibleRows);
 }
 
-std::vector<Rational> skorraPrizeCountChances() {
-    const int picks = machines::skorra::MiniGameClick;
+std::vector<Rational> pickWithStopsPrizeCountChances(int picks) {
     const Rational stop(1, bonus::skorra::StopChance);
     std::vector<Rational> out;
     Rational goOn(1);
@@ -168,9 +164,9 @@ std::vector<Rational> skorraPrizeCountChances() {
     return out;
 }
 
-std::vector<Rational> tavikPickChances() {
-    const int outcomes = machines::tavik::MiniGameMaxMultiplier + bonus::PickFlatOutcomes;
-    std::vector<Rational> out(machines::tavik::MiniGameMaxMultiplier, Rational(1, outcomes));
+std::vector<Rational> pickPrizeChances(int maxMultiplier) {
+    const int outcomes = maxMultiplier + bonus::PickFlatOutcomes;
+    std::vector<Rational> out(static_cast<std::size_t>(maxMultiplier), Rational(1, outcomes));
     out.push_back(Rational(bonus::PickFlatOutcomes, outcomes));
     return out;
 }
@@ -192,28 +188,27 @@ OlvexStopRule olvexStopRule(std::int64_t minBonus, std::int64_t maxBonus, int ri
 
 double bonusGameValue(MachineId id, std::int64_t lineMultiplier, OlvexStrategy strategy) {
     const machines::MachineDefinition& def = definitionOf(id);
-    if (!def.pickBonusParams) return 0;
-    const machines::PickBonusParams p = def.pickBonusParams(lineMultiplier);
-    switch (id) {
-    case MachineId::Tavik: {
-        const std::vector<Rational> chances = tavikPickChances();
+    const machines::PickBonusParams p = machines::pickBonusParams(def, lineMultiplier);
+    switch (def.pickGame.kind) {
+    case machines::PickGameKind::PickPrizes: {
+        const std::vector<Rational> chances = pickPrizeChances(p.miniGameMaxMultiplier);
         Rational perPick(0);
         for (int r = 1; r <= p.miniGameMaxMultiplier; ++r) perPick += chances[r - 1] * Rational(r * p.miniGameMinBonus);
         perPick += chances.back() * Rational(bonus::PickFlatPrize);
         return rational(perPick * Rational(p.miniGameClick));
     }
-    case MachineId::Skorra: {
-        const std::vector<Rational> counts = skorraPrizeCountChances();
+    case machines::PickGameKind::PickWithStops: {
+        const std::vector<Rational> counts = pickWithStopsPrizeCountChances(p.miniGameClick);
         Rational prizes(0);
         for (std::size_t n = 0; n < counts.size(); ++n) prizes += counts[n] * Rational(static_cast<std::int64_t>(n) + 1);
         const Rational meanPrize = Rational((1 + p.miniGameMaxMultiplier) * p.miniGameMinBonus, 2);
         return rational(prizes * meanPrize);
     }
-    case MachineId::Olvex: {
+    case machines::PickGameKind::RiskOrTake: {
         const OlvexStopRule rule = olvexStopRule(p.miniGameMinBonus, p.miniGameMaxBonus, p.miniGameClick);
         return strategy == OlvexStrategy::Optimal ? rule.optimalValue : rule.takeFirstValue;
     }
-    case MachineId::Rumel: return 0;
+    case machines::PickGameKind::None: return 0;
     }
     return 0;
 }
@@ -232,12 +227,14 @@ ExactFigures steadyFigures(MachineId id, std::int64_t lineMultiplier, int boost,
     ExactFigures f;
     f.bigWinRate = rational(p);
     Rational awards(0), bonuses(0), freeLine(0);
-    switch (id) {
-    case MachineId::Tavik: {
+    if (def.expandingWild.enabled) {
+        // The big-win outcome is the wild forced onto its reels, which always
+        // expands; the plain draw never shows the wild there.
         f.plainLines = rational(notBig * plainLineRtp(id) * B);
         ReelDists expanded = plain;
-        expanded[2] = only(data.wildIndex);
-        for (int reel : machines::tavik::ExtraWildReels) expanded[reel] = forcedCell(plain[reel], data.wildIndex);
+        for (int reel : data.wildLineIndex) expanded[static_cast<std::size_t>(reel)] = only(data.wildIndex);
+        for (int reel : def.expandingWild.extraWildReels)
+            expanded[static_cast<std::size_t>(reel)] = forcedCell(plain[static_cast<std::size_t>(reel)], data.wildIndex);
         f.feature = rational(p * lineExpectation(data, expanded) * B);
         f.featureRate = rational(p);
         // The expanding wild fills reel 3: no scatter or bonus hit follows it.
@@ -245,29 +242,13 @@ ExactFigures steadyFigures(MachineId id, std::int64_t lineMultiplier, int boost,
         awards = notBig * h.freeSpinAward;
         bonuses = notBig * h.bonusHit;
         freeLine = freeSpinLineRtp(id);
-        break;
-    }
-    case MachineId::Olvex:
-    case MachineId::Skorra: {
-        f.plainLines = rational(notBig * plainLineRtp(id) * B);
-        const ReelDists withScatter = forcedDraw(plain, data.scatterIndex, data.scatterLineIndex);
-        const ReelDists withBonus = forcedDraw(plain, data.bonusIndex, data.bonusLineIndex);
-        const Rational half(1, 2);
-        f.bigWin = rational(p * half * (lineExpectation(data, withScatter) + lineExpectation(data, withBonus)) * B);
-        const Hits h = hitChances(data, plain, 0);
-        const Hits hs = hitChances(data, plain, data.scatterIndex);
-        const Hits hb = hitChances(data, plain, data.bonusIndex);
-        awards = notBig * h.freeSpinAward + p * half * (hs.freeSpinAward + hb.freeSpinAward);
-        bonuses = notBig * h.bonusHit + p * half * (hs.bonusHit + hb.bonusHit);
-        freeLine = freeSpinLineRtp(id);
-        break;
-    }
-    case MachineId::Rumel: {
-        const int fire = data.fireIndex, wild = data.wildIndex;
+    } else if (def.superSpin.enabled) {
+        // The big-win outcome is the trigger column itself.
+        const int fire = def.superSpin.symbol, wild = data.wildIndex, spinsOf = def.superSpin.spins;
         ReelDists triggered = plain;
         triggered[0] = only(fire);
         ReelDists held = triggered;
-        for (int reel = 1; reel < ReelCount; ++reel) held[reel] = afterSuperSpin(plain[reel], plain[reel], fire, wild);
+        for (int reel = 1; reel < ReelCount; ++reel) held[reel] = afterSuperSpin(plain[reel], plain[reel], fire, wild, spinsOf);
         const Rational pT = superSpinChancePaid(id);
         f.plainLines = rational(notBig * (plainLineRtp(id) - pT * lineExpectation(data, triggered)) * B);
         const Rational superSpins = notBig * pT + p;
@@ -278,12 +259,30 @@ ExactFigures steadyFigures(MachineId id, std::int64_t lineMultiplier, int boost,
         ReelDists freeTriggered = free;
         freeTriggered[0] = only(fire);
         ReelDists freeHeld = freeTriggered;
-        for (int reel = 1; reel < ReelCount; ++reel) freeHeld[reel] = afterSuperSpin(free[reel], plain[reel], fire, wild);
+        for (int reel = 1; reel < ReelCount; ++reel) freeHeld[reel] = afterSuperSpin(free[reel], plain[reel], fire, wild, spinsOf);
         const Rational pTf = superSpinChanceFree(id);
         freeLine = freeSpinLineRtp(id) - pTf * lineExpectation(data, freeTriggered) + pTf * lineExpectation(data, freeHeld);
         f.freeSuperSpinRate = rational(awards * spins * pTf);
-        break;
-    }
+    } else {
+        // No feature: the big-win outcome is one of its placements, each a
+        // symbol forced onto one row of each of its reels.
+        f.plainLines = rational(notBig * plainLineRtp(id) * B);
+        const Hits h = hitChances(data, plain, 0);
+        awards = notBig * h.freeSpinAward;
+        bonuses = notBig * h.bonusHit;
+        const auto& choices = def.bigWinOutcome.oneOf;
+        Rational bigLines(0);
+        for (const machines::ForcedPlacement& place : choices) {
+            const Rational share(1, static_cast<std::int64_t>(choices.size()));
+            const std::vector<int> reels(place.reels.begin(), place.reels.end());
+            bigLines += share * lineExpectation(data, forcedDraw(plain, place.symbol, reels));
+            // The hit rule below holds when the symbol is forced on its own hit reels.
+            const Hits hf = hitChances(data, plain, place.symbol);
+            awards += p * share * hf.freeSpinAward;
+            bonuses += p * share * hf.bonusHit;
+        }
+        f.bigWin = rational(p * bigLines * B);
+        freeLine = freeSpinLineRtp(id);
     }
     f.freeSpinRate = rational(awards);
     f.bonusRate = rational(bonuses);

@@ -27,11 +27,11 @@ Rational freeSpinLineRtp(MachineId id);
 Rational superSpinChancePaid(MachineId id);
 Rational superSpinChanceFree(MachineId id);
 
-// The Skorra pick game: chance of ending with 1, 2, 3 prizes.
-std::vector<Rational> skorraPrizeCountChances();
-// The Tavik pick game: chance of each multiple 1..5 (index 0..4) and of the
-// flat prize (last).
-std::vector<Rational> tavikPickChances();
+// The pick game with stops: chance of ending with 1, 2, .. picks prizes.
+std::vector<Rational> pickWithStopsPrizeCountChances(int picks);
+// The pick-prizes game: chance of each multiple 1..maxMultiplier (index
+// 0..maxMultiplier-1) and of the flat prize (last).
+std::vector<Rational> pickPrizeChances(int maxMultiplier);
 
 // The Olvex risk game's optimal stop rule: with k risks left, take an offer
 // of at least takeAt[k] (takeAt[0] is unused: the last offer is always taken).

@@ -3,6 +3,7 @@
 #include "machines/MachineDefinition.h"
 #include "machines/RoundRules.h"
 
+#include <algorithm>
 #include <cassert>
 #include <immintrin.h>
 
@@ -128,24 +129,39 @@ __attribute__((target("avx2"))) int FastEvaluator::evaluateAvx2(const VisibleGri
 
 FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_t seed)
     : rng_(seed), eval_(*definitionOf(id).data), data_(*definitionOf(id).data) {
-    plain_ = facesOf(plainDraw(id));
-    free_ = facesOf(freeSpinDraw(id));
+    const machines::MachineDefinition& def = definitionOf(id);
+    assert(supports(def));
+    plain_ = facesOf(def.plainReels);
+    free_ = facesOf(def.freeSpinReels);
     bigWinDraw_ = BoundedDraw::of(static_cast<std::uint32_t>(maxBigWinFrequency(id)));
     stake_ = machines::totalBet(data_, lineMultiplier);
     if (data_.scatterIndex != 0) hitMask_ |= 1u << data_.scatterIndex;
     if (data_.bonusIndex != 0) hitMask_ |= 1u << data_.bonusIndex;
     hitReels_ = static_cast<int>(data_.scatterLineIndex.size());
-    fire_ = definitionOf(id).hasSuperSpin ? data_.fireIndex : 0;
+    fire_ = def.superSpin.enabled ? def.superSpin.symbol : 0;
 }
 
-FastMachine::ReelFaces FastMachine::facesOf(const ReelDists& dists) {
-    // Every draw of ours is uniform over the symbols it can show.
+bool FastMachine::supports(const machines::MachineDefinition& def) {
+    const machines::MachineData& data = *def.data;
+    for (const machines::ReelTables* tables : {&def.plainReels, &def.freeSpinReels})
+        for (const machines::ReelTable& t : *tables)
+            if (t.faces.size() > 16) return false;
+    // A plain grid that starts the expanding wild would need its extra draws.
+    if (def.expandingWild.enabled)
+        for (int reel : data.wildLineIndex) {
+            const auto& faces = def.plainReels[static_cast<std::size_t>(reel)].faces;
+            if (std::find(faces.begin(), faces.end(), data.wildIndex) != faces.end()) return false;
+        }
+    return true;
+}
+
+FastMachine::ReelFaces FastMachine::facesOf(const machines::ReelTables& tables) {
+    // Each face of a reel's table is one value of its bounded draw.
     ReelFaces f;
     for (int reel = 0; reel < ReelCount; ++reel) {
-        std::uint32_t faces = 0;
-        for (int s = 1; s < static_cast<int>(dists[reel].size()); ++s)
-            if (!(dists[reel][s] == Rational(0))) f.symbol[reel][faces++] = static_cast<std::uint8_t>(s);
-        f.draw[reel] = BoundedDraw::of(faces);
+        const std::vector<int>& faces = tables[static_cast<std::size_t>(reel)].faces;
+        for (std::size_t i = 0; i < faces.size(); ++i) f.symbol[reel][i] = static_cast<std::uint8_t>(faces[i]);
+        f.draw[reel] = BoundedDraw::of(static_cast<std::uint32_t>(faces.size()));
     }
     return f;
 }

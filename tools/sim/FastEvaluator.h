@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "engine/Random.h"
-#include "machines/MachineData.h"
+#include "machines/MachineDefinition.h"
 #include "tools/sim/Machines.h"
 
 namespace sim {
@@ -74,6 +74,9 @@ struct FastSpin {
 class FastMachine {
 public:
     FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_t seed);
+    // Whether the fast path can play this machine: reels of at most 16 faces,
+    // and no plain grid that starts the expanding wild.
+    static bool supports(const machines::MachineDefinition& def);
     FastSpin spin();
     // A free spin: the free-spin draw, no big-win draw.
     FastSpin freeSpin();
@@ -92,7 +95,7 @@ private:
         std::array<BoundedDraw, machines::ReelCount> draw{};
         std::array<std::array<std::uint8_t, 16>, machines::ReelCount> symbol{};
     };
-    static ReelFaces facesOf(const ReelDists& dists);
+    static ReelFaces facesOf(const machines::ReelTables& tables);
     FastSpin play(const ReelFaces& faces, bool withBigWin);
     bool spinLanes(const ReelFaces& faces, const std::uint64_t (&w)[4], bool withBigWin, bool& bigWin);
     bool drawCells(const ReelFaces& faces, VisibleGrid& cells);

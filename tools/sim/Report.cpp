@@ -90,11 +90,11 @@ std::vector<Rate> rates(const SimResult& r) {
     const ExactFigures& e = r.exact;
     const machines::MachineDefinition& def = definitionOf(r.options.machine);
     std::vector<Rate> out{{"free spins", t.freeSpinAwards, e.freeSpinRate}};
-    if (def.pickBonusParams) out.push_back({"bonus game", t.bonusGames, e.bonusRate});
+    if (def.hasPickBonus()) out.push_back({"bonus game", t.bonusGames, e.bonusRate});
     out.push_back({"big win", t.bigWins, e.bigWinRate});
     out.push_back({"mega win (3 x bet)", t.megaWins, -1});
-    if (def.hasExpandingWild) out.push_back({"expanding wild", t.expandingWilds, e.featureRate});
-    if (def.hasSuperSpin) {
+    if (def.expandingWild.enabled) out.push_back({"expanding wild", t.expandingWilds, e.featureRate});
+    if (def.superSpin.enabled) {
         out.push_back({"super spin (paid spins)", t.superSpinsPaid, e.featureRate});
         out.push_back({"super spin in free spins", t.superSpinsFree, e.freeSuperSpinRate});
     }
@@ -158,7 +158,7 @@ nlohmann::json parSheetJson(const SimResult& r) {
                           {"interval99", Z99 * r.fresh.sdRtp[c] / std::sqrt(static_cast<double>(r.fresh.players))}});
     fresh["firstSpins"] = points;
     j["freshProfile"] = fresh;
-    if (r.options.machine == MachineId::Olvex) {
+    if (definitionOf(r.options.machine).pickGame.kind == machines::PickGameKind::RiskOrTake) {
         nlohmann::json thresholds = nlohmann::json::array();
         for (std::size_t k = r.olvexRule.takeAt.size() - 1; k >= 1; --k)
             thresholds.push_back({{"risksLeft", k}, {"takeAtLeast", std::ceil(r.olvexRule.takeAt[k])}});
@@ -179,7 +179,7 @@ std::string parSheetText(const SimResult& r) {
     o << "PAR sheet: " << title(r.options.machine) << " (" << data.paylines.size() << " lines)\n";
     o << "  line multiplier " << grouped(r.options.lineMultiplier) << ", total bet " << grouped(static_cast<std::int64_t>(bet(r)))
       << ", boost " << r.options.boost << ", start " << startName(r.options.start);
-    if (r.options.machine == MachineId::Olvex) o << ", bonus " << olvexName(r.options.olvex);
+    if (definitionOf(r.options.machine).pickGame.kind == machines::PickGameKind::RiskOrTake) o << ", bonus " << olvexName(r.options.olvex);
     o << "\n  " << grouped(t.spins) << " paid spins, seed " << r.options.seed << ", "
       << (r.options.fast ? "fast evaluator" : "round core") << ", " << fmt("%.1f", r.seconds) << " s\n\n";
     o << "  Line RTP of the draws (exact): plain " << pct(r.plainDrawRtp.toDouble()) << " = " << r.plainDrawRtp.str()
@@ -231,7 +231,7 @@ std::string parSheetText(const SimResult& r) {
             o << line;
         }
     }
-    if (r.options.machine == MachineId::Olvex) {
+    if (definitionOf(r.options.machine).pickGame.kind == machines::PickGameKind::RiskOrTake) {
         o << "\n  Olvex risk game, optimal stop rule:";
         for (std::size_t k = r.olvexRule.takeAt.size() - 1; k >= 1; --k)
             o << "\n    with " << k << " risk" << (k > 1 ? "s" : "") << " left take an offer of at least "
@@ -364,7 +364,7 @@ std::string parSheetHtml(const std::vector<SimResult>& results) {
                   << "</td><td>" << pct(p["interval99"].get<double>()) << "</td></tr>";
             o << "</table>";
         }
-        if (r.options.machine == MachineId::Olvex) {
+        if (definitionOf(r.options.machine).pickGame.kind == machines::PickGameKind::RiskOrTake) {
             o << "<table><tr><th>Risk game, risks left</th><th>take an offer of at least</th></tr>";
             for (const auto& th : j["olvexStopRule"]["thresholds"])
                 o << "<tr><td>" << th["risksLeft"].get<int>() << "</td><td>"

@@ -1,10 +1,10 @@
 #include "tools/sim/Simulation.h"
 
-#include "bonus/OlvexRiskRules.h"
-#include "bonus/PickBonusRules.h"
-#include "bonus/SkorraPickRules.h"
+#include "bonus/PickGames.h"
 #include "engine/Random.h"
+#include "machines/ExpandingWildRules.h"
 #include "machines/RoundCore.h"
+#include "machines/SuperSpinRules.h"
 #include "tools/sim/FastEvaluator.h"
 
 #include <algorithm>
@@ -126,46 +126,16 @@ struct SpinPlayer {
         const std::int64_t bet = totalBet(*def.data, o.lineMultiplier);
         inverseBet = 1.0 / static_cast<double>(bet);
         megaWinCoins = MegaWinBetMultiple * bet;
-        if (o.machine == MachineId::Olvex) {
-            const PickBonusParams p = def.pickBonusParams(o.lineMultiplier);
+        if (def.pickGame.kind == PickGameKind::RiskOrTake && o.olvex == OlvexStrategy::Optimal) {
+            const PickBonusParams p = pickBonusParams(def, o.lineMultiplier);
             olvexRule = olvexStopRule(p.miniGameMinBonus, p.miniGameMaxBonus, p.miniGameClick);
         }
     }
 
+    // The bonus game played out by its own rule; the risk game takes the
+    // optimal stop rule when asked for, its first offer otherwise.
     std::int64_t playBonus(const PickBonusParams& p) {
-        switch (options.machine) {
-        case MachineId::Tavik: {
-            bonus::PickGameState g{.miniGameMaxMultiplier = p.miniGameMaxMultiplier,
-                                   .miniGameMinBonus = p.miniGameMinBonus,
-                                   .miniGameClick = p.miniGameClick};
-            while (g.miniGameClick > 0) g = bonus::pickItem(g, rng).state;
-            return g.totalBonusAmount;
-        }
-        case MachineId::Skorra: {
-            bonus::skorra::PickWithStopsState g =
-                bonus::skorra::openGame(p.miniGameMaxMultiplier, p.miniGameMinBonus, p.miniGameClick);
-            for (;;) {
-                const bonus::skorra::PickWithStopsResult r = bonus::skorra::pickWithStops(g, rng);
-                g = r.state;
-                if (r.finished) break;
-            }
-            return g.totalBonusAmount;
-        }
-        case MachineId::Olvex: {
-            bonus::RiskGameState g = bonus::openRiskGame(p.miniGameMinBonus, p.miniGameMaxBonus, p.miniGameClick, rng);
-            if (options.olvex == OlvexStrategy::Optimal) {
-                while (g.miniGameClick > 0 &&
-                       static_cast<double>(g.totalBonusAmount) < olvexRule.takeAt[static_cast<std::size_t>(g.miniGameClick)]) {
-                    const bonus::RiskStep step = bonus::takeRisk(g, rng);
-                    g = step.state;
-                    if (step.lastRisk) break;
-                }
-            }
-            return g.totalBonusAmount;
-        }
-        case MachineId::Rumel: return 0;
-        }
-        return 0;
+        return bonus::playOut(def.pickGame.kind, p, rng, olvexRule.takeAt);
     }
 
     // A round to its paid evaluation, through any super-spin re-spins.
@@ -196,16 +166,12 @@ struct SpinPlayer {
                     ret[FreeSpinLines] += win;
                     continue;
                 }
-                state.endingFrameIndex = f.grid;
-                if (def.hasSuperSpin && rumel::triggersSuperSpin(*def.data, f.grid)) {
-                    state.superSpin = rumel::startSuperSpin(rumel::afterDraw(state.superSpin, *def.data, f.grid));
-                    ++t.superSpinsFree;
-                }
+                if (!afterDrawnGrid(def, state, f.grid, rng).feature.empty()) ++t.superSpinsFree;
                 ret[FreeSpinLines] += settle().totalWin;
                 continue;
             }
             const SpinStart s = startRound(def, state, rng);
-            if (s.superSpinTriggered) ++t.superSpinsFree;
+            if (s.started(superspin::Name)) ++t.superSpinsFree;
             ++t.freeSpinsPlayed;
             ret[FreeSpinLines] += settle().totalWin;
         }
@@ -270,13 +236,8 @@ struct SpinPlayer {
             return;
         }
         // A hit on a plain grid: the round core settles it.
-        state.endingFrameIndex = f.grid;
-        bool feature = false;
-        if (def.hasSuperSpin && rumel::triggersSuperSpin(*def.data, f.grid)) {
-            state.superSpin = rumel::startSuperSpin(rumel::afterDraw(state.superSpin, *def.data, f.grid));
-            ++t.superSpinsPaid;
-            feature = true;
-        }
+        const bool feature = !afterDrawnGrid(def, state, f.grid, rng).feature.empty();
+        if (feature) ++t.superSpinsPaid;
         const RoundResult r = settle();
         ret[feature ? FeatureLines : PlainLines] = r.totalWin;
         followUp(r, ret, t);
@@ -290,9 +251,9 @@ struct SpinPlayer {
         const bool forced = s.source == OutcomeSource::BigWin || s.source == OutcomeSource::Scripted ||
                             s.source == OutcomeSource::FirstBoostGift;
         if (s.source == OutcomeSource::BigWin) ++t.bigWins;
-        if (s.expandingWild) ++t.expandingWilds;
-        if (s.superSpinTriggered) ++t.superSpinsPaid;
-        const bool feature = s.expandingWild || s.superSpinTriggered;
+        if (s.started(expanding::Name)) ++t.expandingWilds;
+        if (s.started(superspin::Name)) ++t.superSpinsPaid;
+        const bool feature = !s.feature.empty();
         const RoundResult r = settle();
         ret[feature ? FeatureLines : forced ? BigWinLines : PlainLines] = r.totalWin;
         followUp(r, ret, t);
@@ -303,7 +264,7 @@ struct SpinPlayer {
 Tally playBlock(const SimOptions& options, std::int64_t spins, std::uint64_t streamSeed) {
     SpinPlayer player(options, streamSeed);
     std::unique_ptr<FastMachine> fast;
-    if (options.fast && options.start == Start::Steady) {
+    if (options.fast && options.start == Start::Steady && FastMachine::supports(player.def)) {
         fast = std::make_unique<FastMachine>(options.machine, options.lineMultiplier,
                                              player.rng.next());
         player.fast = fast.get();
@@ -344,8 +305,8 @@ SimResult simulate(const SimOptions& options, const std::function<void(std::int6
     result.exact = steadyFigures(options.machine, options.lineMultiplier, options.boost, options.olvex);
     result.plainDrawRtp = plainLineRtp(options.machine);
     result.freeDrawRtp = freeSpinLineRtp(options.machine);
-    if (options.machine == MachineId::Olvex) {
-        const PickBonusParams p = def.pickBonusParams(options.lineMultiplier);
+    if (def.pickGame.kind == PickGameKind::RiskOrTake) {
+        const PickBonusParams p = pickBonusParams(def, options.lineMultiplier);
         result.olvexRule = olvexStopRule(p.miniGameMinBonus, p.miniGameMaxBonus, p.miniGameClick);
     }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "machines/MachineCatalog.h"
 #include "tools/sim/Report.h"
 #include "tools/sim/Simulation.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     std::string olvex = "take-first";
     bool json = false, fast = false;
     std::string html;
+    std::string machineFile;
     int freshPlayers = -1;
 
     app.add_option("--machine", machine, "tavik, olvex, skorra, rumel or all")
@@ -62,6 +64,9 @@ int main(int argc, char** argv) {
     app.add_option("--olvex", olvex, "Olvex risk game: take-first or optimal")
         ->check(CLI::IsMember({"take-first", "optimal"}))
         ->capture_default_str();
+    app.add_option("--machine-file", machineFile,
+                   "a changed catalog file: simulate it in the place of the shipped machine of its name")
+        ->type_name("FILE");
     app.add_flag("--json", json, "print the PAR sheets as JSON");
     app.add_option("--html", html, "also write the PAR sheets as one HTML page to FILE");
     app.add_flag("--fast", fast, "plain paid spins through the fast evaluator (steady start)");
@@ -69,6 +74,17 @@ int main(int argc, char** argv) {
                    "players of the fresh-profile figures, 10,000 spins each (default: spins / 100,000, 10 to 1,000)")
         ->check(CLI::Range(0, 100'000));
     CLI11_PARSE(app, argc, argv);
+
+    if (!machineFile.empty()) {
+        std::string error;
+        if (!machines::useMachineFile(machineFile, error)) {
+            std::cerr << "morvane-sim: " << error << "\n";
+            return 2;
+        }
+        // The file names its machine; that machine is the one simulated.
+        const machines::MachineLoad again = machines::loadMachineFile(machineFile);
+        machine = again.machine->def.name;
+    }
 
     std::vector<sim::MachineId> machines;
     for (sim::MachineId id : sim::AllMachines)
