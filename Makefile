@@ -61,12 +61,12 @@ soak: soak-kills
 soak-kills: build
 	MORVANE_KILLS=1000 $(RELEASE)/tests/reliability/reliability_tests --gtest_filter='KillTest.*' --gtest_brief=1
 
-# libFuzzer (clang) on the profile, settings and script readers, FUZZ_SECONDS each.
+# libFuzzer (clang) on the profile, settings, script and machine-catalog readers, FUZZ_SECONDS each.
 fuzz:
 	@scripts/setup.sh fuzz
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DMORVANE_FUZZ=ON -DMORVANE_TESTS=OFF -DMORVANE_BENCHMARKS=OFF >/dev/null
-	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_profile fuzz_settings fuzz_script
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_profile fuzz_settings fuzz_script fuzz_catalog
 	tests/fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
 
 # The game as a static page in $(WEB): the desktop build draws the assets.

@@ -62,11 +62,11 @@ public:
             fail(path, "not a whole number");
             return lo;
         }
-        // A value beyond 64 bits reads as unsigned; both are checked against the range.
+        // A value beyond the signed range reads as unsigned: out of any range.
         const bool tooBig = v.is_number_unsigned() && v.get<std::uint64_t>() >
                                                           static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-        const std::int64_t n = tooBig ? std::numeric_limits<std::int64_t>::max() : v.get<std::int64_t>();
-        if (n < lo || n > hi) {
+        const std::int64_t n = tooBig ? 0 : v.get<std::int64_t>();
+        if (tooBig || n < lo || n > hi) {
             fail(path, "must be " + std::to_string(lo) + " to " + std::to_string(hi));
             return lo;
         }

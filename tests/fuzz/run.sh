@@ -12,10 +12,11 @@ declare -A seeds=(
   [profile]="$root/tests/fuzz/seeds/profile $root/tests/fuzz/regressions/profile"
   [settings]="$root/settings $root/tests/fuzz/regressions/settings"
   [script]="$root/tests/e2e $root/tests/fuzz/seeds/script $root/tests/fuzz/regressions/script"
+  [catalog]="$root/machines/catalog $root/tests/fuzz/regressions/catalog"
 )
 total_runs=0
 total_findings=0
-for target in profile settings script; do
+for target in profile settings script catalog; do
   corpus="$build/corpus/$target"
   findings="$build/findings/$target"
   mkdir -p "$corpus" "$findings"
