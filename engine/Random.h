@@ -33,6 +33,12 @@ public:
         }
     }
 
+    // uniform(lo, lo + Range - 1) with the range known where it is called:
+    // the same draw, without the choice of divisor.
+    template <std::uint64_t Range> std::int64_t uniformOver(std::int64_t lo) {
+        return lo + static_cast<std::int64_t>(below<Range>());
+    }
+
     // Raw 64 random bits (xoshiro256**).
     std::uint64_t next() {
         const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;

@@ -423,6 +423,7 @@ private:
         };
         perReel("startDelayFrames", rt.spinStartDelay, 0);
         perReel("turns", rt.totalCircleNumber, 1);
+        out_.def.spinTimeMs = totalSpinTimeMs(rt);
     }
 
     void features() {
@@ -508,6 +509,16 @@ private:
     Symbols symbols_;
 };
 
+// The error is one console line whatever the file holds: control characters
+// of its keys and names become '?', and a very long line is cut.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    constexpr std::size_t MaxLine = 300;
+    if (text.size() > MaxLine) text = text.substr(0, MaxLine) + "...";
+    return text;
+}
+
 std::string baseName(std::string_view path) {
     const std::size_t slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -545,7 +556,7 @@ MachineCatalog& installed() {
 
 MachineLoad parseMachine(std::string_view text, std::string_view fileName) {
     MachineLoad out;
-    const std::string file = baseName(fileName);
+    const std::string file = oneLine(baseName(fileName));
     if (text.size() > MaxCatalogFileBytes) {
         out.error = file + ": (file): larger than " + std::to_string(MaxCatalogFileBytes) + " bytes";
         return out;
@@ -558,7 +569,7 @@ MachineLoad parseMachine(std::string_view text, std::string_view fileName) {
     auto machine = std::make_unique<LoadedMachine>();
     const std::optional<Fault> fault = MachineParser(root, *machine).run();
     if (fault) {
-        out.error = file + ": " + fault->key + ": " + fault->reason;
+        out.error = oneLine(file + ": " + fault->key + ": " + fault->reason);
         return out;
     }
     bindTexts(*machine);
@@ -568,7 +579,7 @@ MachineLoad parseMachine(std::string_view text, std::string_view fileName) {
 
 MachineLoad loadMachineFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return MachineLoad{.machine = nullptr, .error = baseName(path) + ": (file): cannot be read"};
+    if (!in) return MachineLoad{.machine = nullptr, .error = oneLine(baseName(path)) + ": (file): cannot be read"};
     std::string text;
     char buffer[16384];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
@@ -642,6 +653,16 @@ const MachineDefinition& machineNamed(std::string_view name) {
         std::abort();
     }
     return *def;
+}
+
+int totalSpinFrames(const ReelTiming& timing) {
+    const int turns = *std::max_element(timing.totalCircleNumber.begin(), timing.totalCircleNumber.end());
+    const int delay = *std::max_element(timing.spinStartDelay.begin(), timing.spinStartDelay.end());
+    return timing.oneCircleTravelFrame * turns + delay + 2;
+}
+
+double totalSpinTimeMs(const ReelTiming& timing) {
+    return 1000.0 / timing.framePerSecond * totalSpinFrames(timing);
 }
 
 PickBonusParams pickBonusParams(const MachineDefinition& def, std::int64_t lineMultiplier) {

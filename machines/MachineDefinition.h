@@ -116,6 +116,7 @@ struct MachineDefinition {
     const MachineData* data = nullptr;
     std::string name;  // the catalog's name, "tavik"
     ReelTiming reels;
+    double spinTimeMs = 0;  // totalSpinTimeMs(reels), taken once by the loader
     ReelTables plainReels;
     ReelTables freeSpinReels;
     std::vector<ScriptedSpin> scriptedSpins;

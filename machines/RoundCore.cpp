@@ -13,7 +13,7 @@ void eachFeature(const MachineDefinition& def, Fn&& fn) {
 
 void featuresAfterDraw(const MachineDefinition& def, RoundState& state, SpinStart& out, eng::Random& rng) {
     state.endingFrameIndex = out.drawn;
-    out.evaluationDelayMs = totalSpinTimeMs(def.reels);
+    out.evaluationDelayMs = def.spinTimeMs;
     eachFeature(def, [&](const RoundFeature& f) { f.afterDraw(def, state, out, rng); });
 }
 

@@ -8,22 +8,29 @@
 
 namespace machines {
 
-int totalSpinFrames(const ReelTiming& timing) {
-    const int turns = *std::max_element(timing.totalCircleNumber.begin(), timing.totalCircleNumber.end());
-    const int delay = *std::max_element(timing.spinStartDelay.begin(), timing.spinStartDelay.end());
-    return timing.oneCircleTravelFrame * turns + delay + 2;
-}
-
-double totalSpinTimeMs(const ReelTiming& timing) {
-    return 1000.0 / timing.framePerSecond * totalSpinFrames(timing);
-}
-
 Grid drawGrid(const ReelTables& tables, eng::Random& rng) {
+    // The generator's state is worked on in a local copy, which the compiler
+    // keeps in registers across the twenty draws; the draws are the same.
+    // The common table sizes take a divisor fixed at compile time.
+    eng::Random local = rng;
     Grid grid{};
+    const auto column = [&local]<std::uint64_t Faces>(const int* faces, std::array<int, RowCount>& cells) {
+        for (int& cell : cells) cell = faces[local.uniformOver<Faces>(0)];
+    };
     for (int reel = 0; reel < ReelCount; ++reel) {
-        const ReelTable& table = tables[static_cast<std::size_t>(reel)];
-        for (int row = 0; row < RowCount; ++row) grid[reel][row] = drawCell(table, rng);
+        const std::vector<int>& faces = tables[static_cast<std::size_t>(reel)].faces;
+        std::array<int, RowCount>& cells = grid[reel];
+        switch (faces.size()) {
+        case 7: column.operator()<7>(faces.data(), cells); break;
+        case 8: column.operator()<8>(faces.data(), cells); break;
+        case 9: column.operator()<9>(faces.data(), cells); break;
+        case 10: column.operator()<10>(faces.data(), cells); break;
+        default:
+            for (int& cell : cells)
+                cell = faces[static_cast<std::size_t>(local.uniform(1, static_cast<std::int64_t>(faces.size())) - 1)];
+        }
     }
+    rng = local;
     return grid;
 }
 
@@ -239,16 +246,34 @@ std::int64_t totalWin(std::int64_t linePaySum, std::int64_t lineMultiplier, int 
 }
 
 double scoreIncrement(std::int64_t bet, int previousLevel) {
-    return std::log(static_cast<double>(bet)) /
-           (1.0 + 4.0 * std::log(static_cast<double>(previousLevel)));
+    // A player's bet and level seldom change from one spin to the next: the
+    // last logarithms are kept (per thread), the result is the same.
+    thread_local std::int64_t lastBet = 0, lastLevel = 0;
+    thread_local double logBet = 0, levelTerm = 0;
+    if (bet != lastBet) {
+        lastBet = bet;
+        logBet = std::log(static_cast<double>(bet));
+    }
+    if (previousLevel != lastLevel) {
+        lastLevel = previousLevel;
+        levelTerm = 1.0 + 4.0 * std::log(static_cast<double>(previousLevel));
+    }
+    return logBet / levelTerm;
 }
 
 int levelFromScore(double totalScore) {
+    // The round asks for the level of the same score twice a spin (before
+    // and after scoring): the last answer is kept per thread.
+    thread_local double lastScore = 1.0;
+    thread_local int lastLevel = 1;
+    if (totalScore == lastScore) return lastLevel;
     const double level = std::ceil(totalScore / ScoreToLevelRatio);
     // NaN fails the comparison and lands on level 1; the cap keeps the cast defined.
-    if (!(level > 1.0)) return 1;
     constexpr double cap = std::numeric_limits<int>::max();
-    return level >= cap ? std::numeric_limits<int>::max() : static_cast<int>(level);
+    const int out = !(level > 1.0) ? 1 : level >= cap ? std::numeric_limits<int>::max() : static_cast<int>(level);
+    lastScore = totalScore;
+    lastLevel = out;
+    return out;
 }
 
 std::int64_t levelUpBonus(int level) {

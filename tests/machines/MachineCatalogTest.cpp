@@ -73,6 +73,9 @@ TEST(MachineCatalog, aBadFileIsRefusedWithTheFileTheKeyAndTheReason) {
         {"a number too big for any field", [](json& j) { j["scriptedSpins"][0]["spin"] = 18446744073709551615ull; },
          "tavik.json: scriptedSpins[0].spin: must be 0 to 9223372036854775807"},
         {"not an object", [](json& j) { j = json::array(); }, "tavik.json: (file): not a JSON object"},
+        // The line stays one line whatever the file's names hold.
+        {"a name with a line break", [](json& j) { j["plainReels"][0]["sea\nshell"] = 1; },
+         "tavik.json: plainReels[0].sea?shell: \"sea?shell\" is not one of the symbols"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
