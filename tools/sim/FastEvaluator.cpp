@@ -138,6 +138,11 @@ FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_
     if (data_.scatterIndex != 0) hitMask_ |= 1u << data_.scatterIndex;
     if (data_.bonusIndex != 0) hitMask_ |= 1u << data_.bonusIndex;
     hitReels_ = static_cast<int>(data_.scatterLineIndex.size());
+    if (data_.wildIndex != 0) wildBit_ = 1u << data_.wildIndex;
+    for (int symbol = 1; symbol <= data_.symbolCount; ++symbol)
+        if (symbol != data_.scatterIndex && symbol != data_.bonusIndex && symbol != data_.wildIndex)
+            for (int run = 2; run <= ReelCount; ++run)
+                if (machines::linePay(data_, symbol, run) != 0) payingMask_ |= 1u << symbol;
     fire_ = def.superSpin.enabled ? def.superSpin.symbol : 0;
 }
 
@@ -247,7 +252,16 @@ FastSpin FastMachine::play(const ReelFaces& faces, bool withBigWin) {
         }
         return out;
     }
-    out.linePay = eval_.linePaySum(cells_);
+    // Every line that pays starts with a paying symbol of reel 1 met on
+    // reel 2 by itself or the wild: without such a pair the pay is 0 and
+    // the evaluator is not asked (about half of Tavik's grids).
+    std::uint32_t first = 0, second = 0;
+    for (int row = 0; row < VisibleRows; ++row) {
+        first |= 1u << cells_[row];
+        second |= 1u << cells_[VisibleRows + row];
+    }
+    if (second & wildBit_) second = ~0u;
+    out.linePay = (first & payingMask_ & second) != 0 ? eval_.linePaySum(cells_) : 0;
     return out;
 }
 

@@ -129,6 +129,9 @@ private:
 
     int hitReels_ = 0;
     int fire_ = 0;
+    // Symbol bits of the line pays' quick test: the symbols that pay a run
+    // of 2 or more, and the wild.
+    std::uint32_t payingMask_ = 0, wildBit_ = 0;
 };
 
 } // namespace sim
