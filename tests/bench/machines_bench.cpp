@@ -1,6 +1,7 @@
 // One paid Tavik spin as the round computes it: the outcome choice (big-win
 // draw and plain draw), the expanding wild when it fires, and the evaluation
-// of the 35 paylines with the total win.
+// of the 35 paylines with the total win; and the start's reading of the
+// machine catalog.
 #include <benchmark/benchmark.h>
 
 #include "machines/RoundRules.h"
@@ -43,5 +44,17 @@ static void TavikEvaluateLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(TavikEvaluateLines);
+
+// The game's start reads the four shipped catalog files and checks them.
+static void LoadShippedCatalog(benchmark::State& state) {
+    for (auto _ : state) {
+        MachineCatalog c;
+        std::string error;
+        if (!c.loadDirectory(catalogDirectory(), error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(c);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ShippedMachines.size()));
+}
+BENCHMARK(LoadShippedCatalog)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
