@@ -11,6 +11,7 @@
 #include "app/GlobalVariable.h"
 #include "app/UtilityBasic.h"
 #include "engine/Console.h"
+#include "machines/MachineCatalog.h"
 
 namespace app {
 
@@ -30,10 +31,10 @@ constexpr std::int64_t firstRunGems = 10;
 constexpr double firstRunScore = 1.0;
 constexpr std::int64_t firstRunReviewFrequency = 5;
 constexpr std::int64_t firstRunBuyAdFrequency = 10;
-constexpr std::int64_t firstRunTavikBigWinFrequency = 6;
-constexpr std::int64_t firstRunOlvexBigWinFrequency = 5;
-constexpr std::int64_t firstRunRumelBigWinFrequency = 4;
-constexpr std::int64_t firstRunSkorraBigWinFrequency = 5;
+// A machine's first-run big-win N is its catalog file's.
+std::int64_t firstRunBigWinFrequency(std::string_view machine) {
+    return machines::machineNamed(machine).bigWinFirstFrequency;
+}
 
 // Every profile key, paired across two records (the one read or written and
 // the first-run one), so the key list exists exactly once.
@@ -308,10 +309,10 @@ GameSettings firstRunSettings(std::int64_t nowSeconds) {
         .reviewFrequency = firstRunReviewFrequency,
         .buyAdFrequency = firstRunBuyAdFrequency,
         .lineMultiplier = GlobalVariable::MinLineMultiplier,
-        .tavikBigWinFrequency = firstRunTavikBigWinFrequency,
-        .olvexBigWinFrequency = firstRunOlvexBigWinFrequency,
-        .rumelBigWinFrequency = firstRunRumelBigWinFrequency,
-        .skorraBigWinFrequency = firstRunSkorraBigWinFrequency,
+        .tavikBigWinFrequency = firstRunBigWinFrequency("tavik"),
+        .olvexBigWinFrequency = firstRunBigWinFrequency("olvex"),
+        .rumelBigWinFrequency = firstRunBigWinFrequency("rumel"),
+        .skorraBigWinFrequency = firstRunBigWinFrequency("skorra"),
         .totalBoostTimes = 0,
         .totalSpinTimes = {},
         .unlockStage = {},

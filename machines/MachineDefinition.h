@@ -78,12 +78,12 @@ struct PickGameSpec {
     int picks = 0;
 };
 
-// Reel motion counted in frames of the 30 fps frame event.
+// Reel motion counted in frames of the frame event (the catalog's reelTiming).
 struct ReelTiming {
     int framePerSecond = 30;
-    int oneCircleTravelFrame = 12;
-    std::array<int, ReelCount> spinStartDelay{0, 1, 2, 3, 4};
-    std::array<int, ReelCount> totalCircleNumber{2, 4, 6, 8, 10};
+    int oneCircleTravelFrame = 0;
+    std::array<int, ReelCount> spinStartDelay{};
+    std::array<int, ReelCount> totalCircleNumber{};
 };
 
 // Frames from the start of the motion to the rest of the last reel:
@@ -107,9 +107,9 @@ struct ExpandingWildSpec {
 struct SuperSpinSpec {
     bool enabled = false;
     int symbol = 0;
-    int spins = 3;
-    int showMs = 1200;
-    int shakeMs = 1000;
+    int spins = 0;
+    int showMs = 0;
+    int shakeMs = 0;
 };
 
 struct MachineDefinition {
@@ -129,7 +129,7 @@ struct MachineDefinition {
     // The one-time gift of the first paid spin with a boost (all machines share
     // the profile's totalBoostTimes); empty when the machine gives none.
     ForcedOutcome firstBoostGift;
-    int freeSpinNumber = 8;  // free spins per award
+    int freeSpinNumber = 0;  // free spins per award
     PickGameSpec pickGame;   // kind None: no pick bonus
     ExpandingWildSpec expandingWild;
     SuperSpinSpec superSpin;
