@@ -46,14 +46,16 @@ else()
   # The stamp lives in the tree it vouches for: deleting assets/ regenerates it.
   set(assets_stamp ${CMAKE_BINARY_DIR}/assets/.assetgen-stamp)
   # Reruns only when the generator (which holds all the art, sound and data
-  # it draws from), the font or the SoundFont changes; finished sounds are
-  # kept by content hash in assetgen-cache/, so a change to a picture does
-  # not render the music again.
+  # it draws from), the machine catalog (whose pay tables and lines the
+  # pay-table pages draw), the font or the SoundFont changes; finished sounds
+  # are kept by content hash in assetgen-cache/, so a change to a picture
+  # does not render the music again.
+  file(GLOB assetgen_catalog CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/machines/catalog/*.json)
   add_custom_command(
     OUTPUT ${assets_stamp}
     COMMAND assetgen --out ${CMAKE_BINARY_DIR} --font ${MORVANE_FONT_SOURCE}
     COMMAND ${CMAKE_COMMAND} -E touch ${assets_stamp}
-    DEPENDS assetgen ${MORVANE_FONT_SOURCE} ${MORVANE_SOUNDFONT}
+    DEPENDS assetgen ${MORVANE_FONT_SOURCE} ${MORVANE_SOUNDFONT} ${assetgen_catalog}
     COMMENT "Generating pictures, sounds and the font into assets/"
     VERBATIM)
   add_custom_target(morvane_assets ALL DEPENDS ${assets_stamp})
