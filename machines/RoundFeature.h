@@ -2,7 +2,7 @@
 // A machine's features join the round as named plug-ins: the catalog file
 // lists the names ("expandingWild", "superSpin"), the round core calls every
 // feature the machine uses at two points of the round, and the board finds
-// the feature's presentation by the same name (machines/BoardFeatures.h).
+// the feature's presentation by the same name (machines/BoardScenes.cpp).
 // The core names no machine and no feature.
 #include <span>
 #include <string_view>
