@@ -4,6 +4,7 @@
 #include "lobby/SceneInfo.h"
 #include "lobby/SceneMenu.h"
 #include "lobby/SceneOption.h"
+#include "machines/MachineCatalog.h"
 #include "machines/MachineDefinition.h"
 
 #include <memory>
@@ -15,12 +16,14 @@ void registerLobbyScenes(app::GameContext& game) {
     scenes.registerScene("SceneMenu", [&game] { return std::make_unique<SceneMenu>(game); });
     scenes.registerScene("SceneOption", [&game] { return std::make_unique<SceneOption>(game); });
     scenes.registerScene("SceneAd", [&game] { return std::make_unique<SceneAd>(game); });
-    // Each machine's pay table is drawn from its own data; an award gives the
-    // machines' common number of free spins.
-    const int freeSpins = machines::MachineDefinition{}.freeSpinNumber;
-    for (const machines::MachineData* m : machines::allMachineData())
+    // Each machine's pay table is drawn from its own catalog entry, free spins
+    // per award included, so a changed machine file shows its own figures.
+    for (const machines::MachineData* m : machines::allMachineData()) {
+        const machines::MachineDefinition* def = machines::catalog().findByScene(m->sceneName);
+        const int freeSpins = def ? def->freeSpinNumber : machines::MachineDefinition{}.freeSpinNumber;
         scenes.registerScene(std::string(m->infoSceneName),
                              [&game, m, freeSpins] { return std::make_unique<SceneInfo>(game, *m, freeSpins); });
+    }
 }
 
 } // namespace lobby
