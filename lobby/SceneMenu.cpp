@@ -4,7 +4,6 @@
 #include "lobby/AdvertEntry.h"
 #include "lobby/Adverts.h"
 #include "machines/BoardLayout.h"
-#include "ui/TextFit.h"
 #include "ui/UtilitySpecialEffect.h"
 
 #include <algorithm>
@@ -31,7 +30,6 @@ constexpr double PressedTileOpacity = 0.1;
 // The top bar is laid out exactly as on the machines: the lobby's star
 // button takes the place of their menu button.
 namespace Bar = machines::BoardLayout;
-constexpr double LevelBarPixels = 110, LevelBarHeightPixels = 22;
 
 // Bottom row and the countdown above its centre button.
 constexpr double BottomRowY = 156;
@@ -57,7 +55,8 @@ std::string clickPicture(const std::string& file) {
 
 } // namespace
 
-SceneMenu::SceneMenu(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+SceneMenu::SceneMenu(app::GameContext& game)
+    : game_(game), image_(game.engine, game.globals), hud_(image_, game.globals, game.engine.measureText) {}
 
 void SceneMenu::create(const eng::Params&) {
     const GlobalVariable& g = game_.globals;
@@ -120,90 +119,19 @@ void SceneMenu::create(const eng::Params&) {
 }
 
 void SceneMenu::createStatusDisplay() {
-    const GlobalVariable& g = game_.globals;
-    eng::Group& root = view();
-    const std::string font(GlobalVariable::font);
-    const app::GameSettings& gs = game_.gameSettings;
-
-    // Frames and icons keep their shape; the icon and the number sit inside the frame.
-    auto keepShape = [&](const char* file, ui::Location at, double scale) {
-        return image_.createImage(root, {.file = std::string(file), .location = at,
-                                         .scale = ui::Scale{scale, scale}, .keepAspect = true});
-    };
-    auto number = [&](const char* name, ui::Location at) {
-        eng::Text* t = image_.createText(root, {.location = at,
-                                                .align = "left",
-                                                .color = GlobalVariable::RouletteGold,
-                                                .string = std::string(),
-                                                .font = font,
-                                                .fontSize = Bar::StatusFontSize});
-        t->name = name;
-        return t;
-    };
-    coinFrame_ = keepShape("assets/graphics/coinsBorder.png", Bar::CoinFrameAt, g.mScale);
-    coinIcon_ = keepShape("assets/graphics/coin.png", Bar::inFrame(Bar::CoinFrameAt, Bar::CoinIconOffset, g), g.mScale / 2);
-    coinText_ = number("coins", Bar::inFrame(Bar::CoinFrameAt, Bar::CoinTextOffset, g));
-    gemFrame_ = keepShape("assets/graphics/gemsBorder.png", Bar::GemFrameAt, g.mScale);
-    gemIcon_ = keepShape("assets/graphics/gem.png", Bar::inFrame(Bar::GemFrameAt, Bar::GemIconOffset, g), g.mScale / 2);
-    gemText_ = number("gems", Bar::inFrame(Bar::GemFrameAt, Bar::GemTextOffset, g));
-    coinFrame_->name = "coinFrame";
-    coinIcon_->name = "coinIcon";
-    gemFrame_->name = "gemFrame";
-    gemIcon_->name = "gemIcon";
-    coinFit_ = ui::TextFit::FittedNumber(coinText_, game_.engine.measureText);
-    gemFit_ = ui::TextFit::FittedNumber(gemText_, game_.engine.measureText);
-
-    keepShape("assets/graphics/star.png", Bar::LevelStarAt, g.mScale / 2)->name = "levelStar";
-    // The bar's three layers share one place; the fill is stretched by the
-    // share of the level already scored.
-    const ui::Scale barScale{g.xScale * Bar::LevelBarWidth / LevelBarPixels,
-                             g.yScale * LevelBarHeightPixels / LevelBarHeightPixels};
-    const ui::Props bar{.location = Bar::LevelBarAt, .scale = barScale, .align = "left"};
-    for (const char* file : {"assets/graphics/levelBarBackground.png", "assets/graphics/levelBar.png",
-                             "assets/graphics/levelBarFrame.png"}) {
-        ui::Props layer = bar;
-        layer.file = std::string(file);
-        eng::Picture* picture = image_.createImage(root, layer);
-        if (std::string(file) == "assets/graphics/levelBar.png") {
-            levelFill_ = picture;
-            picture->xScale *= app::UtilityBasic::setFillRatio(gs.totalScore, level_);
-        }
-        levelFrame_ = picture;
-    }
-    levelFrame_->name = "levelBar";
-    levelText_ = image_.createText(root, {.location = Bar::LevelTextAt,
-                                          .color = GlobalVariable::RouletteWhite,
-                                          .string = std::string(),
-                                          .font = font,
-                                          .fontSize = Bar::LevelFontSize});
-    levelText_->name = "level";
-    // Levels are written plainly, without thousands separators.
-    levelFit_ = ui::TextFit::FittedNumber(levelText_, game_.engine.measureText, false);
+    hud_.createBalances(view());
+    hud_.createLevel(view());
 }
 
 void SceneMenu::fitStatusTexts() {
-    namespace F = ui::TextFit;
-    const double pad = Bar::TextPadding * game_.globals.mScale;
-    coinFit_.setMaxWidth(F::roomRightOf(coinText_->x, {coinFrame_, buttons_.at("Buy")}, pad));
-    gemFit_.setMaxWidth(F::roomRightOf(gemText_->x, {gemFrame_, buttons_.at("Buy2")}, pad));
-    levelFit_.setMaxWidth(F::roomInside(*levelFrame_, pad));
+    hud_.fit(*buttons_.at("Buy"), *buttons_.at("Buy2"));
     updateTotalAmount();
-    levelFit_.show(level_);
+    hud_.showLevel(level_, game_.gameSettings.totalScore);
 }
 
 void SceneMenu::relayout() {
-    const GlobalVariable& g = game_.globals;
     const eng::ContentArea& area = game_.engine.content();
-    auto put = [&](eng::DisplayObject* obj, ui::Location at) {
-        const eng::Point p = image_.place(at);
-        obj->setPosition(p.x, p.y);
-    };
-    put(coinIcon_, Bar::inFrame(Bar::CoinFrameAt, Bar::CoinIconOffset, g));
-    put(coinText_, Bar::inFrame(Bar::CoinFrameAt, Bar::CoinTextOffset, g));
-    put(gemIcon_, Bar::inFrame(Bar::GemFrameAt, Bar::GemIconOffset, g));
-    put(gemText_, Bar::inFrame(Bar::GemFrameAt, Bar::GemTextOffset, g));
-    levelFill_->xScale = g.xScale * Bar::LevelBarWidth / LevelBarPixels *
-                         app::UtilityBasic::setFillRatio(game_.gameSettings.totalScore, level_);
+    hud_.relayout();
     // The carousel keeps its place: tiles' home places and the offset follow the board.
     const double rx = surface_->width() > 0 ? area.visibleWidth / surface_->width() : 1;
     const double offset = (surface_->scrollX() - startLocationX_) * rx;
@@ -369,8 +297,7 @@ void SceneMenu::controlSound() {
 }
 
 void SceneMenu::updateTotalAmount() {
-    coinFit_.show(game_.displayedCoins());
-    gemFit_.show(game_.gameSettings.totalGem);
+    hud_.showBalances(game_.displayedCoins(), game_.gameSettings.totalGem);
 }
 
 void SceneMenu::refreshBonusCountdown() {

@@ -10,7 +10,7 @@
 #include "app/GameContext.h"
 #include "engine/Scene.h"
 #include "lobby/LobbyRules.h"
-#include "ui/TextFit.h"
+#include "ui/HeadUpDisplay.h"
 #include "ui/UtilityImage.h"
 
 #include <cstdint>
@@ -87,22 +87,13 @@ private:
 
     app::GameContext& game_;
     ui::UtilityImage image_;
+    ui::HeadUpDisplay hud_;
     std::int64_t level_ = 1;
     std::optional<std::string> selectedPromotion_;
     std::map<std::string, app::Advertising> advertising_;
 
     eng::Picture* background_ = nullptr;
     eng::DragSurface* surface_ = nullptr;
-    eng::Picture* coinFrame_ = nullptr;
-    eng::Picture* coinIcon_ = nullptr;
-    eng::Picture* gemFrame_ = nullptr;
-    eng::Picture* gemIcon_ = nullptr;
-    eng::Picture* levelFill_ = nullptr;
-    eng::Picture* levelFrame_ = nullptr;
-    ui::TextFit::FittedNumber coinFit_, gemFit_, levelFit_;
-    eng::Text* coinText_ = nullptr;
-    eng::Text* gemText_ = nullptr;
-    eng::Text* levelText_ = nullptr;
     eng::Text* countdown_ = nullptr;
     eng::Spinner* spinner_ = nullptr;
     eng::Group* stars_ = nullptr;

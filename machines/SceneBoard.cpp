@@ -15,9 +15,6 @@ namespace U = app::UtilityBasic;
 
 namespace {
 
-constexpr double LevelBarPixels = 110;
-constexpr const char* LevelFillPicture = "assets/graphics/levelBar.png";
-
 std::string pressedPicture(const std::string& file) {
     return file.substr(0, file.rfind(".png")) + "Click.png";
 }
@@ -40,6 +37,7 @@ SceneBoard::SceneBoard(app::GameContext& game, BoardConfig config)
       config_(std::move(config)),
       def_(*config_.definition),
       image_(game.engine, game.globals),
+      hud_(image_, game.globals, game.engine.measureText),
       effects_(game.engine, game.globals, game.cosmeticRandom),
       displayRandom_(game.cosmeticRandom.next()) {}
 
@@ -129,65 +127,32 @@ void SceneBoard::create(const eng::Params&) {
 
 void SceneBoard::createStatusDisplay(eng::Group& root) {
     const GlobalVariable& g = game_.globals;
-    const std::string font(GlobalVariable::font);
-    // Frames, icons and the star keep their shape; the labels stretch with the board.
-    auto picture = [&](const char* file, ui::Location at, ui::Scale scale, bool keepAspect = true) {
-        return image_.createImage(root, {.file = std::string(file), .location = at, .scale = scale,
-                                         .keepAspect = keepAspect});
+    // The bet and the win sit in the bottom bar, drawn between the shared
+    // top bar's balances and its level.
+    hud_.createBalances(root);
+    const ui::Scale half{g.xScale / 2, g.yScale / 2};
+    auto label = [&](const char* file, ui::Location at) {
+        image_.createImage(root, {.file = std::string(file), .location = at, .scale = half, .keepAspect = false});
     };
-    auto text = [&](const char* name, ui::Location at, const char* align, eng::Color color, double size) {
-        ui::Props props{.location = at, .color = color, .string = std::string(), .font = font, .fontSize = size};
-        if (align) props.align = align;
-        eng::Text* t = image_.createText(root, props);
+    auto number = [&](const char* name, ui::Location at, eng::Color color) {
+        eng::Text* t = image_.createText(root, {.location = at, .color = color, .string = std::string(),
+                                                .font = std::string(GlobalVariable::font),
+                                                .fontSize = L::StatusFontSize});
         t->name = name;
         return t;
     };
-    const ui::Scale half{g.xScale / 2, g.yScale / 2};
-    const ui::Scale frameScale{g.mScale, g.mScale}, iconScale{g.mScale / 2, g.mScale / 2};
-
-    coinFrame_ = picture("assets/graphics/coinsBorder.png", L::CoinFrameAt, frameScale);
-    coinFrame_->name = "coinFrame";
-    coinIcon_ = picture("assets/graphics/coin.png", L::inFrame(L::CoinFrameAt, L::CoinIconOffset, g), iconScale);
-    coinIcon_->name = "coinIcon";
-    coinText_ = text("coins", L::inFrame(L::CoinFrameAt, L::CoinTextOffset, g), "left", GlobalVariable::RouletteGold,
-                     L::StatusFontSize);
-
-    gemFrame_ = picture("assets/graphics/gemsBorder.png", L::GemFrameAt, frameScale);
-    gemFrame_->name = "gemFrame";
-    gemIcon_ = picture("assets/graphics/gem.png", L::inFrame(L::GemFrameAt, L::GemIconOffset, g), iconScale);
-    gemIcon_->name = "gemIcon";
-    gemText_ = text("gems", L::inFrame(L::GemFrameAt, L::GemTextOffset, g), "left", GlobalVariable::RouletteGold,
-                    L::StatusFontSize);
-
-    picture("assets/graphics/totalBet.png", L::TotalBetLabelAt, half, false);
-    totalBetText_ = text("totalBet", L::TotalBetTextAt, nullptr, GlobalVariable::RouletteWhite, L::StatusFontSize);
-    picture("assets/graphics/lastWin.png", L::LastWinLabelAt, half, false);
-    lastWinText_ = text("lastWin", L::LastWinTextAt, nullptr, GlobalVariable::RouletteGold, L::StatusFontSize);
-    for (auto [fit, t] : {std::pair{&coinFit_, coinText_}, {&gemFit_, gemText_}, {&totalBetFit_, totalBetText_},
-                          {&lastWinFit_, lastWinText_}})
-        *fit = ui::TextFit::FittedNumber(t, game_.engine.measureText);
-
-    levelStar_ = picture("assets/graphics/star.png", L::LevelStarAt, {g.mScale / 2, g.mScale / 2});
-    levelStar_->name = "levelStar";
-    // Three layers at one place, stretched from 110 pixels to 136 design units;
-    // the fill is stretched further by the share of the level already scored.
-    levelFillScale_ = g.xScale * L::LevelBarWidth / LevelBarPixels;
-    for (const char* file : {"assets/graphics/levelBarBackground.png", LevelFillPicture,
-                             "assets/graphics/levelBarFrame.png"}) {
-        eng::Picture* layer = image_.createImage(root, {.file = std::string(file), .location = L::LevelBarAt,
-                                                        .scale = ui::Scale{levelFillScale_, g.yScale},
-                                                        .align = "left"});
-        if (std::string_view(file) == LevelFillPicture) levelFill_ = layer;
-        levelFrame_ = layer;
-    }
-    levelFrame_->name = "levelBar";
-    levelText_ = text("level", L::LevelTextAt, nullptr, GlobalVariable::RouletteWhite, L::LevelFontSize);
-    // Levels are written plainly, without thousands separators.
-    levelFit_ = ui::TextFit::FittedNumber(levelText_, game_.engine.measureText, false);
+    label("assets/graphics/totalBet.png", L::TotalBetLabelAt);
+    totalBetText_ = number("totalBet", L::TotalBetTextAt, GlobalVariable::RouletteWhite);
+    label("assets/graphics/lastWin.png", L::LastWinLabelAt);
+    lastWinText_ = number("lastWin", L::LastWinTextAt, GlobalVariable::RouletteGold);
+    totalBetFit_ = ui::TextFit::FittedNumber(totalBetText_, game_.engine.measureText);
+    lastWinFit_ = ui::TextFit::FittedNumber(lastWinText_, game_.engine.measureText);
+    hud_.createLevel(root);
 }
 
 ui::TextFit::FittedNumber* SceneBoard::framedNumber(const std::string& textName) {
-    for (ui::TextFit::FittedNumber* fit : {&coinFit_, &gemFit_, &levelFit_, &totalBetFit_, &lastWinFit_})
+    if (ui::TextFit::FittedNumber* fit = hud_.framedNumber(textName)) return fit;
+    for (ui::TextFit::FittedNumber* fit : {&totalBetFit_, &lastWinFit_})
         if (fit->text() && fit->text()->name == textName) return fit;
     return nullptr;
 }
@@ -196,9 +161,7 @@ void SceneBoard::fitStatusTexts() {
     // Each number keeps clear of its frame's edges and of the buttons beside it.
     namespace F = ui::TextFit;
     const double pad = L::TextPadding * game_.globals.mScale;
-    coinFit_.setMaxWidth(F::roomRightOf(coinText_->x, {coinFrame_, button("Buy")}, pad));
-    gemFit_.setMaxWidth(F::roomRightOf(gemText_->x, {gemFrame_, button("Buy2")}, pad));
-    levelFit_.setMaxWidth(F::roomInside(*levelFrame_, pad));
+    hud_.fit(*button("Buy"), *button("Buy2"));
     totalBetFit_.setMaxWidth(F::roomBetween(totalBetText_->x, *button("MinusBet"), *button("PlusBet"), pad));
     lastWinFit_.setMaxWidth(F::roomBetween(lastWinText_->x, *button("PlusBet"), *button("Spin"), pad));
 }
@@ -212,17 +175,7 @@ void SceneBoard::sizeCountdownPlate() {
 }
 
 void SceneBoard::relayout() {
-    const GlobalVariable& g = game_.globals;
-    // Icons and balances sit inside frames that keep their shape.
-    auto put = [&](eng::DisplayObject* obj, ui::Location at) {
-        const eng::Point p = image_.place(at);
-        obj->setPosition(p.x, p.y);
-    };
-    put(coinIcon_, L::inFrame(L::CoinFrameAt, L::CoinIconOffset, g));
-    put(coinText_, L::inFrame(L::CoinFrameAt, L::CoinTextOffset, g));
-    put(gemIcon_, L::inFrame(L::GemFrameAt, L::GemIconOffset, g));
-    put(gemText_, L::inFrame(L::GemFrameAt, L::GemTextOffset, g));
-    levelFillScale_ = g.xScale * L::LevelBarWidth / LevelBarPixels;
+    hud_.relayout();
     reels_->relayout();
     sizeCountdownPlate();
     fitStatusTexts();
@@ -593,7 +546,7 @@ void SceneBoard::startSpin() {
     disableButtons();
     // 4. Clear the last round's presentation before anything moves.
     if (!spin.reSpin) {
-        win_->flyStars(*button("Spin"), *levelStar_, roundOwner_);
+        win_->flyStars(*button("Spin"), hud_.levelStar(), roundOwner_);
         if (hooks.hideWildOverlay) hooks.hideWildOverlay();
         win_->clear();
         winAwaitsOverlay_ = false;
@@ -871,8 +824,7 @@ void SceneBoard::updateTotalAmount() {
         image_.updateText(*text, {.align = std::string(align), .string = U::comma(value)});
     };
     // The framed numbers shrink or group to stay inside their boxes.
-    coinFit_.show(game_.displayedCoins());
-    gemFit_.show(gs.totalGem);
+    hud_.showBalances(game_.displayedCoins(), gs.totalGem);
     totalBetFit_.show(totalBet(*def_.data, gs.lineMultiplier));
     lastWinFit_.show(lastWin_);
     if (freeSpinsLeftText_) refresh(freeSpinsLeftText_, round_.freeSpins.freespinLeft + 1, shown_.freeSpinsLeft);
@@ -888,8 +840,7 @@ void SceneBoard::updateCountdown() {
 
 void SceneBoard::refreshLevel() {
     level_ = levelFromScore(game_.gameSettings.totalScore);
-    levelFit_.show(level_);
-    levelFill_->xScale = levelFillScale_ * U::setFillRatio(game_.gameSettings.totalScore, level_);
+    hud_.showLevel(level_, game_.gameSettings.totalScore);
 }
 
 BoardPhase SceneBoard::phase() const {

@@ -33,6 +33,7 @@
 #include "machines/RoundCore.h"
 #include "machines/RoundRules.h"
 #include "machines/WinPresentation.h"
+#include "ui/HeadUpDisplay.h"
 #include "ui/TextFit.h"
 #include "ui/UtilityImage.h"
 #include "ui/UtilitySpecialEffect.h"
@@ -227,6 +228,7 @@ private:
     BoardConfig config_;
     const MachineDefinition& def_;
     ui::UtilityImage image_;
+    ui::HeadUpDisplay hud_;  // the top bar the lobby shares
     ui::UtilitySpecialEffect effects_;
     eng::Random displayRandom_;  // symbols in passing and line colours only
     std::unique_ptr<Reels> reels_;
@@ -241,23 +243,12 @@ private:
     eng::Group* lineLayer_ = nullptr;
     std::map<std::string, eng::Button*> buttons_;
     std::vector<std::string> buttonOrder_;
-    eng::Text* coinText_ = nullptr;
-    eng::Text* gemText_ = nullptr;
     eng::Text* totalBetText_ = nullptr;
     eng::Text* lastWinText_ = nullptr;
     eng::Text* freeSpinsLeftText_ = nullptr;
-    eng::Text* levelText_ = nullptr;
     eng::Text* countdownText_ = nullptr;
     eng::Rect* countdownPlate_ = nullptr;
-    eng::Picture* coinFrame_ = nullptr;
-    eng::Picture* coinIcon_ = nullptr;
-    eng::Picture* gemFrame_ = nullptr;
-    eng::Picture* gemIcon_ = nullptr;
-    eng::Picture* levelFrame_ = nullptr;
-    ui::TextFit::FittedNumber coinFit_, gemFit_, totalBetFit_, lastWinFit_, levelFit_;
-    eng::Picture* levelStar_ = nullptr;
-    eng::Picture* levelFill_ = nullptr;
-    double levelFillScale_ = 1;
+    ui::TextFit::FittedNumber totalBetFit_, lastWinFit_;
     eng::Picture* autoSpinMarker_ = nullptr;
     eng::Picture* freeSpinMarker_ = nullptr;
 

@@ -1,7 +1,8 @@
 // The head-up displays call updateText on every frame (30 a second) for the
-// coin, gem, bet and win texts; it should cost next to nothing and allocate
-// nothing when the content is unchanged.
+// coin, gem, bet and win texts, and refresh the shared top bar; it should
+// cost next to nothing and allocate nothing when the content is unchanged.
 #include "ui/UtilityImage.h"
+#include "ui/HeadUpDisplay.h"
 
 #include "app/GlobalVariable.h"
 #include "engine/Engine.h"
@@ -50,6 +51,30 @@ void updateTextCountingUp(benchmark::State& state) {
     }
 }
 BENCHMARK(updateTextCountingUp);
+
+// The top bar's refresh as both screens run it on every frame, with nothing changed.
+void headUpDisplayUnchanged(benchmark::State& state) {
+    Hud hud;
+    ui::HeadUpDisplay bar(hud.factory, hud.layout, hud.engine.measureText);
+    bar.createBalances(hud.group);
+    bar.createLevel(hud.group);
+    eng::Picture* buy = hud.factory.createImage(hud.group, {.file = "assets/graphics/buy.png",
+                                                            .location = ui::Location{-76, -164}});
+    eng::Picture* buy2 = hud.factory.createImage(hud.group, {.file = "assets/graphics/buy.png",
+                                                             .location = ui::Location{70, -164}});
+    bar.fit(*buy, *buy2);
+    bar.showBalances(4'000'708'200, 1'234);
+    bar.showLevel(12, 5'000);
+    const long before = testsupport::allocationCount();
+    for (auto _ : state) {
+        bar.showBalances(4'000'708'200, 1'234);
+        bar.showLevel(12, 5'000);
+        benchmark::DoNotOptimize(bar.levelFill()->xScale);
+    }
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(testsupport::allocationCount() - before),
+                                                       benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(headUpDisplayUnchanged);
 
 void createImageArrayOf45(benchmark::State& state) {
     Hud hud;
