@@ -216,9 +216,15 @@ void UtilitySpecialEffect::moveOnetimeDroppingObject(const std::vector<eng::Pict
         obj->y = upper;
         const std::int64_t t = random_.uniform(shortest, longest);
         const std::int64_t delay = random_.uniform(1, std::max<std::int64_t>(1, longest - t));
+        // A picture that has arrived is hidden: the bottom line is out of
+        // sight only for the layout the shower started in, and a window
+        // resized meanwhile would otherwise leave it lying on screen.
         engine_.tweens.to(obj, eng::TweenSpec{.to = {.y = lower},
                                               .time = eng::msExact(t),
                                               .delay = eng::msExact(delay),
+                                              .onComplete = [picture = obj->weak_from_this()] {
+                                                  if (auto p = picture.lock()) p->alpha = 0;
+                                              },
                                               .owner = owner});
     }
 }

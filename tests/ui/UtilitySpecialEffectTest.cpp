@@ -1,4 +1,5 @@
 #include "ui/UtilitySpecialEffect.h"
+#include "ui/Relayout.h"
 
 #include "UiFixture.h"
 
@@ -266,8 +267,30 @@ TEST_F(SpecialEffectTest, showerFallsOnceBetweenTheOutOfSightLinesByTheLongestTi
     advanceTo(1487);
     for (eng::Picture* f : flowers) EXPECT_LT(f->y, lower);
     advanceTo(5951);
-    for (eng::Picture* f : flowers) EXPECT_EQ(f->y, lower);
+    for (eng::Picture* f : flowers) {
+        EXPECT_EQ(f->y, lower);
+        EXPECT_EQ(f->alpha, 0); // arrived: hidden
+    }
     EXPECT_EQ(engine.tweens.activeCount(), 0u);
+}
+
+TEST_F(SpecialEffectTest, showerLeavesNothingOnScreenWhenTheWindowGrowsTallerMidway) {
+    eng::Group& group = freshGroup();
+    auto flowers = effects.createOnetimeDroppingObject(group, "assets/box.png", 90);
+    effects.moveOnetimeDroppingObject(flowers, 1487.5, 5950, scene);
+    advanceTo(1000);
+    // The window doubles in height: the layout the shower was started in no
+    // longer puts its bottom line out of sight.
+    const app::GlobalVariable before = layout;
+    layout.yCenter *= 2;
+    layout.yScale *= 2;
+    ui::Relayout::apply(group, before, layout);
+    advanceTo(5951);
+    const double bottomEdge = layout.yCenter + 180 * layout.yScale;
+    for (eng::Picture* f : flowers) {
+        const bool outOfSight = f->y - f->height() * f->yScale / 2 > bottomEdge;
+        EXPECT_TRUE(outOfSight || f->alpha == 0) << "a flower lies on screen at y " << f->y;
+    }
 }
 
 // ---- shake -------------------------------------------------------------------
