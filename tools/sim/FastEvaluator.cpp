@@ -144,6 +144,21 @@ FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_
             for (int run = 2; run <= ReelCount; ++run)
                 if (machines::linePay(data_, symbol, run) != 0) payingMask_ |= 1u << symbol;
     fire_ = def.superSpin.enabled ? def.superSpin.symbol : 0;
+    for (int reel = 0; reel < hitReels_; ++reel) hitReelBits_ |= 1u << (reel * VisibleRows);
+    setLanes(plain_, true);
+    setLanes(free_, false);
+    setVectorDraw(true);
+}
+
+void FastMachine::setLanes(ReelFaces& f, bool withBigWin) const {
+    for (int lane = 0; lane < 16; ++lane) {
+        const BoundedDraw d = lane < PadCell ? f.draw[lane / VisibleRows] : bigWinDraw_;
+        f.laneRange[lane] = static_cast<std::uint16_t>(d.range);
+        f.laneThreshold[lane] = lane < PadCell || withBigWin ? static_cast<std::uint16_t>(d.threshold) : 0;
+    }
+    for (int reel = 0; reel < ReelCount; ++reel)
+        for (int lane = 0; lane < 16; ++lane)
+            f.otherLanes[reel][lane] = lane / VisibleRows == reel && lane < PadCell ? 0 : 0x80;
 }
 
 bool FastMachine::supports(const machines::MachineDefinition& def) {
@@ -228,6 +243,42 @@ bool FastMachine::spinLanes(const ReelFaces& f, const std::uint64_t (&w)[4], boo
     return (hitReels > 0 && (seenOnAll & hitMask_) != 0) || (fire != 0 && fires == VisibleRows);
 }
 
+__attribute__((target("avx2"))) bool FastMachine::spinLanesAvx2(const ReelFaces& f, const std::uint64_t (&w)[4],
+                                                                 bool withBigWin, bool& bigWin) {
+    // The four words are the sixteen 16-bit draws in lane order, as the
+    // scalar path reads them.
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+    const __m256i range = _mm256_load_si256(reinterpret_cast<const __m256i*>(f.laneRange.data()));
+    const __m256i threshold = _mm256_load_si256(reinterpret_cast<const __m256i*>(f.laneThreshold.data()));
+    const __m256i low = _mm256_mullo_epi16(x, range);
+    const __m256i high = _mm256_mulhi_epu16(x, range);
+    // low < threshold, unsigned: the saturating difference is not zero.
+    const __m256i below = _mm256_subs_epu16(threshold, low);
+    const __m128i index = _mm_packus_epi16(_mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1));
+    __m128i cells = _mm_setzero_si128();
+    for (int reel = 0; reel < ReelCount; ++reel) {
+        const __m128i table = _mm_load_si128(reinterpret_cast<const __m128i*>(f.symbol[reel].data()));
+        const __m128i other = _mm_load_si128(reinterpret_cast<const __m128i*>(f.otherLanes[reel].data()));
+        cells = _mm_or_si128(cells, _mm_shuffle_epi8(table, _mm_or_si128(index, other)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells_.data()), cells);
+    if (!_mm256_testz_si256(below, below)) [[unlikely]] {
+        bigWin = withBigWin && draw(bigWinDraw_) == 0;
+        return !bigWin && drawCells(f, cells_);
+    }
+    bigWin = withBigWin && _mm_extract_epi8(index, 15) == 0;
+    // Per hit symbol the mask of lanes showing it; a reel shows it when any
+    // of its three lanes does.
+    if (hitReels_ > 0)
+        for (std::uint32_t rest = hitMask_; rest != 0; rest &= rest - 1) {
+            const auto m = static_cast<std::uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(cells, _mm_set1_epi8(static_cast<char>(__builtin_ctz(rest))))));
+            if (((m | m >> 1 | m >> 2) & hitReelBits_) == hitReelBits_) return true;
+        }
+    return fire_ != 0 &&
+           (_mm_movemask_epi8(_mm_cmpeq_epi8(cells, _mm_set1_epi8(static_cast<char>(fire_)))) & 7) == 7;
+}
+
 FastSpin FastMachine::spin() { return play(plain_, true); }
 
 FastSpin FastMachine::freeSpin() { return play(free_, false); }
@@ -238,7 +289,7 @@ FastSpin FastMachine::play(const ReelFaces& faces, bool withBigWin) {
     // draw, without a branch per draw.
     const std::uint64_t w[4] = {rng_.next(), rng_.next(), rng_.next(), rng_.next()};
     bool bigWin = false;
-    const bool hit = spinLanes(faces, w, withBigWin, bigWin);
+    const bool hit = vectorDraw_ ? spinLanesAvx2(faces, w, withBigWin, bigWin) : spinLanes(faces, w, withBigWin, bigWin);
     if (bigWin) {
         out.bigWin = out.needsCore = true;
         return out;

@@ -82,6 +82,10 @@ public:
     FastSpin freeSpin();
     // The visible cells the last spin drew (for tests).
     const VisibleGrid& lastCells() const { return cells_; }
+    // The fifteen draws one by one (false) or as one vector step (true, where
+    // the CPU has AVX2): the same cells either way.
+    bool vectorDraw() const { return vectorDraw_; }
+    void setVectorDraw(bool on) { vectorDraw_ = on && __builtin_cpu_supports("avx2"); }
     std::int64_t stake() const { return stake_; }
     const FastEvaluator& evaluator() const { return eval_; }
     FastEvaluator& evaluator() { return eval_; }
@@ -93,11 +97,19 @@ private:
     // of each face.
     struct ReelFaces {
         std::array<BoundedDraw, machines::ReelCount> draw{};
-        std::array<std::array<std::uint8_t, 16>, machines::ReelCount> symbol{};
+        alignas(16) std::array<std::array<std::uint8_t, 16>, machines::ReelCount> symbol{};
+        // The vector draw's lanes: each cell's range and rejection threshold,
+        // lane 15 the big-win draw (threshold 0 where there is none), and per
+        // reel the lanes of the other reels marked 0x80 for the byte shuffle.
+        alignas(32) std::array<std::uint16_t, 16> laneRange{};
+        alignas(32) std::array<std::uint16_t, 16> laneThreshold{};
+        alignas(16) std::array<std::array<std::uint8_t, 16>, machines::ReelCount> otherLanes{};
     };
     static ReelFaces facesOf(const machines::ReelTables& tables);
     FastSpin play(const ReelFaces& faces, bool withBigWin);
     bool spinLanes(const ReelFaces& faces, const std::uint64_t (&w)[4], bool withBigWin, bool& bigWin);
+    bool spinLanesAvx2(const ReelFaces& faces, const std::uint64_t (&w)[4], bool withBigWin, bool& bigWin);
+    void setLanes(ReelFaces& f, bool withBigWin) const;
     bool drawCells(const ReelFaces& faces, VisibleGrid& cells);
 
     std::uint32_t draw(const BoundedDraw& d) {
@@ -128,6 +140,8 @@ private:
     VisibleGrid cells_{};
 
     int hitReels_ = 0;
+    std::uint32_t hitReelBits_ = 0;  // bit 3r for each hit reel r
+    bool vectorDraw_ = false;
     int fire_ = 0;
     // Symbol bits of the line pays' quick test: the symbols that pay a run
     // of 2 or more, and the wild.
