@@ -142,7 +142,11 @@ FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_
     for (int symbol = 1; symbol <= data_.symbolCount; ++symbol)
         if (symbol != data_.scatterIndex && symbol != data_.bonusIndex && symbol != data_.wildIndex)
             for (int run = 2; run <= ReelCount; ++run)
-                if (machines::linePay(data_, symbol, run) != 0) payingMask_ |= 1u << symbol;
+                if (machines::linePay(data_, symbol, run) != 0) {
+                    payingMask_ |= 1u << symbol;
+                    maxLinePay_ = std::max<std::int64_t>(maxLinePay_, machines::linePay(data_, symbol, run));
+                }
+    maxLinePay_ *= static_cast<std::int64_t>(data_.paylines.size());
     fire_ = def.superSpin.enabled ? def.superSpin.symbol : 0;
     for (int reel = 0; reel < hitReels_; ++reel) hitReelBits_ |= 1u << (reel * VisibleRows);
     setLanes(plain_, true);
@@ -243,11 +247,15 @@ bool FastMachine::spinLanes(const ReelFaces& f, const std::uint64_t (&w)[4], boo
     return (hitReels > 0 && (seenOnAll & hitMask_) != 0) || (fire != 0 && fires == VisibleRows);
 }
 
-__attribute__((target("avx2"))) bool FastMachine::spinLanesAvx2(const ReelFaces& f, const std::uint64_t (&w)[4],
-                                                                 bool withBigWin, bool& bigWin) {
+__attribute__((target("avx2"))) bool FastMachine::spinLanesAvx2(const ReelFaces& f, bool withBigWin, bool& bigWin) {
     // The four words are the sixteen 16-bit draws in lane order, as the
     // scalar path reads them.
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+    const std::uint64_t w0 = rng_.next();
+    const std::uint64_t w1 = rng_.next();
+    const std::uint64_t w2 = rng_.next();
+    const std::uint64_t w3 = rng_.next();
+    const __m256i x = _mm256_set_epi64x(static_cast<long long>(w3), static_cast<long long>(w2),
+                                        static_cast<long long>(w1), static_cast<long long>(w0));
     const __m256i range = _mm256_load_si256(reinterpret_cast<const __m256i*>(f.laneRange.data()));
     const __m256i threshold = _mm256_load_si256(reinterpret_cast<const __m256i*>(f.laneThreshold.data()));
     const __m256i low = _mm256_mullo_epi16(x, range);
@@ -287,9 +295,14 @@ FastSpin FastMachine::play(const ReelFaces& faces, bool withBigWin) {
     FastSpin out;
     // Four words give sixteen 16-bit draws: the fifteen cells and the big-win
     // draw, without a branch per draw.
-    const std::uint64_t w[4] = {rng_.next(), rng_.next(), rng_.next(), rng_.next()};
     bool bigWin = false;
-    const bool hit = vectorDraw_ ? spinLanesAvx2(faces, w, withBigWin, bigWin) : spinLanes(faces, w, withBigWin, bigWin);
+    bool hit;
+    if (vectorDraw_) {
+        hit = spinLanesAvx2(faces, withBigWin, bigWin);
+    } else {
+        const std::uint64_t w[4] = {rng_.next(), rng_.next(), rng_.next(), rng_.next()};
+        hit = spinLanes(faces, w, withBigWin, bigWin);
+    }
     if (bigWin) {
         out.bigWin = out.needsCore = true;
         return out;

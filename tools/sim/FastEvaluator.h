@@ -87,6 +87,8 @@ public:
     bool vectorDraw() const { return vectorDraw_; }
     void setVectorDraw(bool on) { vectorDraw_ = on && __builtin_cpu_supports("avx2"); }
     std::int64_t stake() const { return stake_; }
+    // The most a plain grid's lines can pay, in line credits.
+    std::int64_t maxLinePay() const { return maxLinePay_; }
     const FastEvaluator& evaluator() const { return eval_; }
     FastEvaluator& evaluator() { return eval_; }
     // A plain grid of visible cells and whether it needs the core.
@@ -108,7 +110,9 @@ private:
     static ReelFaces facesOf(const machines::ReelTables& tables);
     FastSpin play(const ReelFaces& faces, bool withBigWin);
     bool spinLanes(const ReelFaces& faces, const std::uint64_t (&w)[4], bool withBigWin, bool& bigWin);
-    bool spinLanesAvx2(const ReelFaces& faces, const std::uint64_t (&w)[4], bool withBigWin, bool& bigWin);
+    // Draws its own four words: built in registers, they reach the vector
+    // without a store and a wide reload that cannot be forwarded.
+    bool spinLanesAvx2(const ReelFaces& faces, bool withBigWin, bool& bigWin);
     void setLanes(ReelFaces& f, bool withBigWin) const;
     bool drawCells(const ReelFaces& faces, VisibleGrid& cells);
 
@@ -134,6 +138,7 @@ private:
     ReelFaces plain_, free_;
     BoundedDraw bigWinDraw_;
     std::int64_t stake_ = 0;
+    std::int64_t maxLinePay_ = 0;
     // Hits of the plain draw: symbol bits that end the fast path when seen on
     // every hit reel (scatter and bonus), and the fire down reel 1.
     std::uint32_t hitMask_ = 0;

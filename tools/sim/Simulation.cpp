@@ -120,6 +120,16 @@ struct SpinPlayer {
     FastMachine* fast = nullptr;
     double inverseBet = 0;
     std::int64_t megaWinCoins = 0;
+    // What recordPlain adds for each line pay of the fast path, worked out
+    // once: the same doubles, without a division, square or bucket search
+    // per spin. Valid while the spin's multiplier is plainFactor.
+    struct PlainFigures {
+        double bets = 0, square = 0;
+        std::uint32_t bucket = 0;
+        bool mega = false;
+    };
+    std::vector<PlainFigures> plainFigures;
+    std::int64_t plainFactor = 0;
 
     SpinPlayer(const SimOptions& o, std::uint64_t seed)
         : options(o), def(definitionOf(o.machine)), state(startState(o)), rng(seed) {
@@ -215,6 +225,39 @@ struct SpinPlayer {
         ++t.buckets[bucketOf(bets)];
     }
 
+    void preparePlainFigures(std::int64_t maxLinePay) {
+        plainFactor = state.lineMultiplier * state.useBoostNumber;
+        plainFigures.resize(static_cast<std::size_t>(maxLinePay) + 1);
+        for (std::int64_t pay = 0; pay <= maxLinePay; ++pay) {
+            const std::int64_t win = pay * plainFactor;
+            const double bets = static_cast<double>(win) * inverseBet;
+            plainFigures[static_cast<std::size_t>(pay)] = {
+                bets, bets * bets, static_cast<std::uint32_t>(bucketOf(bets)), win >= megaWinCoins};
+        }
+    }
+
+    void recordPlainPay(Tally& t, std::int64_t linePay) {
+        if (plainFactor != state.lineMultiplier * state.useBoostNumber ||
+            linePay >= static_cast<std::int64_t>(plainFigures.size())) [[unlikely]] {
+            recordPlain(t, fast->stake(), linePay * state.lineMultiplier * state.useBoostNumber);
+            return;
+        }
+        t.spins += 1;
+        t.staked += fast->stake();
+        t.returned[PlainLines] += linePay * plainFactor;
+        if (linePay == 0) {
+            ++t.buckets[0];
+            return;
+        }
+        const PlainFigures& f = plainFigures[static_cast<std::size_t>(linePay)];
+        t.sumSq[PlainLines] += f.square;
+        t.totalSumSq += f.square;
+        ++t.hits;
+        t.megaWins += f.mega;
+        t.largestWin = std::max(t.largestWin, f.bets);
+        ++t.buckets[f.bucket];
+    }
+
     void playPaidSpin(Tally& t) {
         if (!fast) {
             playCoreSpin(t);
@@ -232,7 +275,7 @@ struct SpinPlayer {
         std::array<std::int64_t, SourceCount> ret{};
         t.gemsSpent += state.useBoostNumber > 1 ? state.useBoostNumber : 0;
         if (!f.needsCore) {
-            recordPlain(t, fast->stake(), f.linePay * state.lineMultiplier * state.useBoostNumber);
+            recordPlainPay(t, f.linePay);
             return;
         }
         // A hit on a plain grid: the round core settles it.
@@ -268,6 +311,7 @@ Tally playBlock(const SimOptions& options, std::int64_t spins, std::uint64_t str
         fast = std::make_unique<FastMachine>(options.machine, options.lineMultiplier,
                                              player.rng.next());
         player.fast = fast.get();
+        player.preparePlainFigures(fast->maxLinePay());
     }
     Tally t;
     for (std::int64_t i = 0; i < spins; ++i) player.playPaidSpin(t);
