@@ -225,6 +225,15 @@ struct SpinPlayer {
         ++t.buckets[bucketOf(bets)];
     }
 
+    // Whether the round core's draw is now the steady one the fast path
+    // plays: every scripted spin past, N at its cap, no first-boost gift due.
+    bool steadyReached() const {
+        for (const ScriptedSpin& scripted : def.scriptedSpins)
+            if (scripted.spinCount >= state.spinCount) return false;
+        if (state.bigWinFrequency != def.bigWinMaxFrequency) return false;
+        return def.firstBoostGift.empty() || state.useBoostNumber <= 1 || state.totalBoostTimes != 0;
+    }
+
     void preparePlainFigures(std::int64_t maxLinePay) {
         plainFactor = state.lineMultiplier * state.useBoostNumber;
         plainFigures.resize(static_cast<std::size_t>(maxLinePay) + 1);
@@ -377,9 +386,18 @@ SimResult simulate(const SimOptions& options, const std::function<void(std::int6
                 fresh.start = Start::Fresh;
                 fresh.fast = false;
                 SpinPlayer p(fresh, blockSeed(options.seed, options.machine, FreshDomain, player));
+                // With --fast, a fresh player takes the fast path once its
+                // scripted spins and N's climb are behind it.
+                std::unique_ptr<FastMachine> fast;
+                const bool mayGoFast = options.fast && FastMachine::supports(p.def);
                 Tally t;
                 std::size_t checkpoint = 0;
                 for (std::int64_t i = 1; i <= FreshPlayerSpins; ++i) {
+                    if (mayGoFast && !fast && p.steadyReached()) {
+                        fast = std::make_unique<FastMachine>(options.machine, options.lineMultiplier, p.rng.next());
+                        p.fast = fast.get();
+                        p.preparePlainFigures(fast->maxLinePay());
+                    }
                     p.playPaidSpin(t);
                     if (checkpoint < FreshCheckpoints.size() && i == FreshCheckpoints[checkpoint]) {
                         freshRtp[static_cast<std::size_t>(player)][checkpoint++] =
