@@ -80,12 +80,14 @@ namespace {
 
 // The fast path's own spins, paid and free: a spin without a hit pays what the
 // reference pays on its cells, a spin goes to the core exactly when it hits,
-// and a seed repeats them.
+// and a seed repeats them, whether its cells are drawn as one vector step or
+// one by one.
 TEST(FastMachine, spinsPayLikeTheReferenceAndGoToTheCoreExactlyWhenTheyHit) {
     for (MachineId id : AllMachines) {
         SCOPED_TRACE(std::string(machineName(id)));
         const machines::MachineDefinition& def = definitionOf(id);
         FastMachine first(id, 100, 23), again(id, 100, 23);
+        again.setVectorDraw(false);
         int bigWins = 0;
         for (int i = 0; i < 200'000; ++i) {
             // Every fifth spin a free spin, which has a draw of its own.
