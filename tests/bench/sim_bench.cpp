@@ -45,9 +45,12 @@ static void FastEvaluatorTavikLines(benchmark::State& state) {
     for (auto _ : state) sum += eval.linePaySum(grids[i++ & 1023]);
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(kind == FastEvaluator::Kind::Avx2 ? "avx2" : kind == FastEvaluator::Kind::Ssse3 ? "ssse3" : "scalar");
+    state.SetLabel(kind == FastEvaluator::Kind::Avx512 ? "avx512"
+                   : kind == FastEvaluator::Kind::Avx2 ? "avx2"
+                   : kind == FastEvaluator::Kind::Ssse3 ? "ssse3"
+                                                        : "scalar");
 }
-BENCHMARK(FastEvaluatorTavikLines)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(FastEvaluatorTavikLines)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 // The game's path: the round core's spin start and evaluation, as the board
 // calls them, for a steady Tavik profile.

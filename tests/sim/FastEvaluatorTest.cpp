@@ -17,7 +17,8 @@ using machines::Grid;
 
 std::vector<FastEvaluator::Kind> kinds() {
     std::vector<FastEvaluator::Kind> out;
-    for (auto k : {FastEvaluator::Kind::Scalar, FastEvaluator::Kind::Ssse3, FastEvaluator::Kind::Avx2})
+    for (auto k : {FastEvaluator::Kind::Scalar, FastEvaluator::Kind::Ssse3, FastEvaluator::Kind::Avx2,
+                   FastEvaluator::Kind::Avx512})
         if (FastEvaluator::supported(k)) out.push_back(k);
     return out;
 }

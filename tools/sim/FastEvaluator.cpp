@@ -39,11 +39,15 @@ FastEvaluator::FastEvaluator(const machines::MachineData& data) {
     if (data.wildIndex != 0) wild_ = static_cast<std::uint8_t>(data.wildIndex);
     lineChunks16_ = (lines + 15) / 16;
     lineChunks32_ = (lines + 31) / 32;
-    kind_ = supported(Kind::Avx2) ? Kind::Avx2 : supported(Kind::Ssse3) ? Kind::Ssse3 : Kind::Scalar;
+    kind_ = supported(Kind::Avx512) ? Kind::Avx512
+            : supported(Kind::Avx2) ? Kind::Avx2
+            : supported(Kind::Ssse3) ? Kind::Ssse3
+                                     : Kind::Scalar;
 }
 
 bool FastEvaluator::supported(Kind kind) {
     switch (kind) {
+    case Kind::Avx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     case Kind::Avx2: return __builtin_cpu_supports("avx2");
     case Kind::Ssse3: return __builtin_cpu_supports("ssse3");
     default: return true;
@@ -125,6 +129,42 @@ __attribute__((target("avx2"))) int FastEvaluator::evaluateAvx2(const VisibleGri
     const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
     return static_cast<int>(_mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1));
 #undef MORVANE_CELLS32
+}
+
+__attribute__((target("avx512f,avx512bw"))) int FastEvaluator::evaluateAvx512(const VisibleGrid& cells) const {
+    // The zero-masked broadcast: the plain one starts
+    // from an undefined register that this compiler reports as uninitialised.
+    constexpr __mmask16 All16 = 0xFFFF;
+    const __m512i grid =
+        _mm512_maskz_broadcast_i32x4(All16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data())));
+    const __m512i wild = _mm512_set1_epi8(static_cast<char>(wild_));
+    const __m512i first =
+        _mm512_shuffle_epi8(grid, _mm512_load_si512(reinterpret_cast<const __m512i*>(cellOfLine_[0].data())));
+    // Lanes still matching after each reel: the run of a lane is how many
+    // masks hold it.
+    __mmask64 matching = ~__mmask64{0};
+    __mmask64 atLeast[ReelCount - 1];
+    for (int reel = 1; reel < ReelCount; ++reel) {
+        const __m512i c =
+            _mm512_shuffle_epi8(grid, _mm512_load_si512(reinterpret_cast<const __m512i*>(cellOfLine_[reel].data())));
+        matching &= _mm512_cmpeq_epi8_mask(c, first) | _mm512_cmpeq_epi8_mask(c, wild);
+        atLeast[reel - 1] = matching;
+    }
+    __m512i pay = _mm512_setzero_si512();
+    for (int r = 2; r <= ReelCount; ++r) {
+        const __mmask64 isRun = r < ReelCount ? atLeast[r - 2] & ~atLeast[r - 1] : atLeast[r - 2];
+        const __m512i pays =
+            _mm512_maskz_broadcast_i32x4(All16, _mm_load_si128(reinterpret_cast<const __m128i*>(payOfRun_[r - 2].data())));
+        pay = _mm512_mask_shuffle_epi8(pay, isRun, pays, first);
+    }
+    const __m512i sums = _mm512_sad_epu8(pay, _mm512_setzero_si512());
+    // Summed through memory: this compiler's 512-bit extracts and lane
+    // shuffles start from an undefined register it reports as uninitialised.
+    alignas(64) std::uint64_t lanes[8];
+    _mm512_store_si512(reinterpret_cast<__m512i*>(lanes), sums);
+    std::uint64_t sum = 0;
+    for (std::uint64_t lane : lanes) sum += lane;
+    return static_cast<int>(sum);
 }
 
 FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_t seed)

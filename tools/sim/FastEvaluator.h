@@ -3,7 +3,7 @@
 // a flat pay table, only the fifteen visible cells drawn (the hidden row
 // pays nothing and decides nothing on a plain spin), division-free bounded
 // draws, and the paylines evaluated sixteen or thirty-two at a time with
-// byte shuffles (SSSE3 or AVX2, chosen at run time; a scalar loop
+// byte shuffles (SSSE3, AVX2 or AVX-512, chosen at run time; a scalar loop
 // otherwise). It allocates nothing.
 //
 // It answers only what is common and simple: the big-win draw, the plain
@@ -36,12 +36,13 @@ VisibleGrid visibleCells(const machines::Grid& grid);
 class FastEvaluator {
 public:
     static constexpr int LineSlots = 64;  // paylines padded to whole AVX2 chunks
-    enum class Kind { Scalar, Ssse3, Avx2 };
+    enum class Kind { Scalar, Ssse3, Avx2, Avx512 };
 
     explicit FastEvaluator(const machines::MachineData& data);
     // The sum of the line pays in line credits.
     int linePaySum(const VisibleGrid& cells) const {
         switch (kind_) {
+        case Kind::Avx512: return evaluateAvx512(cells);
         case Kind::Avx2: return evaluateAvx2(cells);
         case Kind::Ssse3: return evaluateSsse3(cells);
         default: return evaluateScalar(cells);
@@ -50,12 +51,14 @@ public:
     int evaluateScalar(const VisibleGrid& cells) const;
     int evaluateSsse3(const VisibleGrid& cells) const;
     int evaluateAvx2(const VisibleGrid& cells) const;
+    // All sixty-four line slots in one pass, the run lengths in mask registers.
+    int evaluateAvx512(const VisibleGrid& cells) const;
     Kind kind() const { return kind_; }
     void setKind(Kind kind) { kind_ = kind; }
     static bool supported(Kind kind);
 
 private:
-    alignas(32) std::array<std::array<std::uint8_t, LineSlots>, machines::ReelCount> cellOfLine_{};
+    alignas(64) std::array<std::array<std::uint8_t, LineSlots>, machines::ReelCount> cellOfLine_{};
     // payOfRun_[run - 2][symbol]: line credits of a run of 2..5 reels.
     alignas(16) std::array<std::array<std::uint8_t, 16>, 4> payOfRun_{};
     std::uint8_t wild_ = 0xFF;
