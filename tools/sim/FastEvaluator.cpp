@@ -356,6 +356,12 @@ FastSpin FastMachine::play(const ReelFaces& faces, bool withBigWin) {
         }
         return out;
     }
+    // The one-pass evaluator costs less than the branch of the pair test
+    // below, which guesses wrong on about half of the grids.
+    if (eval_.kind() == FastEvaluator::Kind::Avx512) {
+        out.linePay = eval_.linePaySum(cells_);
+        return out;
+    }
     // Every line that pays starts with a paying symbol of reel 1 met on
     // reel 2 by itself or the wild: without such a pair the pay is 0 and
     // the evaluator is not asked (about half of Tavik's grids).
