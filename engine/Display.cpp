@@ -200,36 +200,59 @@ Button::Button(std::string file, std::string pressedFile, double w, double h)
 
 void Button::setEnabled(bool enabled) {
     enabled_ = enabled;
-    if (!enabled) pressed_ = false;
+    if (enabled) return;
+    for (Press& p : presses_) p.live = false;
+    pressed_ = false;
+}
+
+bool Button::isHeldBy(int touchId) const {
+    for (const Press& p : presses_)
+        if (p.touchId == touchId) return p.live && p.inside;
+    return false;
+}
+
+Button::Press* Button::find(int touchId) {
+    for (Press& p : presses_)
+        if (p.touchId == touchId) return &p;
+    return nullptr;
+}
+
+void Button::refreshPressed() {
+    pressed_ = std::any_of(presses_.begin(), presses_.end(), [](const Press& p) { return p.live && p.inside; });
 }
 
 bool Button::handle(const TouchEvent& e) {
-    auto emit = [this](const char* phase) {
-        if (onEvent) onEvent(ButtonEvent{phase, this});
+    auto emit = [this, &e](const char* phase) {
+        if (onEvent) onEvent(ButtonEvent{phase, this, e.touchId});
     };
     switch (e.phase) {
     case TouchPhase::Began:
         if (!enabled_) return false;
+        if (Press* p = find(e.touchId)) *p = {e.touchId, true, true};
+        else presses_.push_back({e.touchId, true, true});
         pressed_ = true;
         emit("began");
         return true;
-    case TouchPhase::Moved:
-        if (!enabled_) return true;
-        pressed_ = contains(e.x, e.y);
+    case TouchPhase::Moved: {
+        Press* p = find(e.touchId);
+        if (!p || !p->live) return true;
+        p->inside = contains(e.x, e.y);
+        refreshPressed();
         emit("moved");
         return true;
-    case TouchPhase::Ended: {
-        const bool wasEnabled = enabled_;
-        pressed_ = false;
-        // A button disabled while held (a long press that started a round)
-        // does not act on its release.
-        if (wasEnabled) emit(contains(e.x, e.y) ? "ended" : "cancelled");
+    }
+    case TouchPhase::Ended:
+    case TouchPhase::Cancelled: {
+        Press* p = find(e.touchId);
+        if (!p) return true;
+        const bool live = p->live;
+        presses_.erase(presses_.begin() + (p - presses_.data()));
+        refreshPressed();
+        // A press voided by a disable only ends: the release does not act.
+        const bool acts = live && e.phase == TouchPhase::Ended && contains(e.x, e.y);
+        emit(acts ? "ended" : "cancelled");
         return true;
     }
-    case TouchPhase::Cancelled:
-        pressed_ = false;
-        if (enabled_) emit("cancelled");
-        return true;
     }
     return false;
 }

@@ -220,11 +220,16 @@ private:
 struct ButtonEvent {
     std::string phase; // "began", "moved", "ended", "cancelled"
     class Button* target;
+    int touchId = 0;   // the finger
 };
 
-// A push button with a default and a pressed picture. The handler gets
-// "began" on touch-down and "ended" on release over the button; a release
-// elsewhere gives "cancelled". A disabled button ignores touches.
+// A push button with a default and a pressed picture, pressed by any number
+// of fingers at once, each followed on its own. The handler gets "began" on
+// a finger's touch-down and "ended" on its release over the button; a
+// release elsewhere gives "cancelled". A disabled button takes no new touch.
+// Disabling a held button voids the presses under way: their fingers' later
+// release (or cancel) gives "cancelled" whatever the button's state then, so
+// a handler always learns that the press is over, and nothing acts on it.
 class Button : public Picture {
 public:
     Button(std::string file, std::string pressedFile, double w, double h);
@@ -232,14 +237,25 @@ public:
     bool isPressed() const { return pressed_; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
+    // The finger holds a live press: it went down on the button, no disable
+    // has voided the press since, and it is over the button now.
+    bool isHeldBy(int touchId) const;
     std::function<void(const ButtonEvent&)> onEvent;
     bool pressedPlaceholder = false;
 
 private:
+    struct Press {
+        int touchId;
+        bool inside;  // the finger is over the button
+        bool live;    // false once the button was disabled under it
+    };
     bool handle(const TouchEvent& e);
+    Press* find(int touchId);
+    void refreshPressed();
     std::string pressedFile_;
     bool enabled_ = true;
     bool pressed_ = false;
+    std::vector<Press> presses_;
 };
 
 class Text : public DisplayObject {

@@ -216,6 +216,16 @@ DisplayObject* Engine::hitTest(double x, double y) {
 
 void Engine::touch(TouchPhase phase, double x, double y, int touchId) {
     if (phase == TouchPhase::Began) {
+        // A finger cannot go down twice: a touch-down on an id still held
+        // (its release was lost) first ends the old touch as cancelled.
+        if (auto old = touches_.find(touchId); old != touches_.end()) {
+            const TouchState was = old->second;
+            touches_.erase(old);
+            if (auto focus = was.focus.lock(); focus && focus->onTouch) {
+                auto handler = focus->onTouch;
+                handler({TouchPhase::Cancelled, was.xStart, was.yStart, was.xStart, was.yStart, touchId, focus.get()});
+            }
+        }
         touches_[touchId] = TouchState{{}, x, y};
         TouchEvent e{phase, x, y, x, y, touchId, nullptr};
         const auto accepts = [this](const DisplayObject& obj) { return takesInput(obj); };

@@ -48,6 +48,8 @@ public:
     virtual void init(const std::string& network, const std::string& appId) = 0;
     virtual bool isAdAvailable() = 0;
     virtual void show(const std::string& adType, bool backButtonDisabled) = 0;
+    // An advert of this service covers the screen now (no spin may start).
+    virtual bool isShowing() { return false; }
     // The game paid `coins` for the advert last shown; a service that draws
     // its own advert may confirm it there. Networks' adverts ignore it.
     virtual void rewardPaid(std::int64_t coins) { (void)coins; }
@@ -63,6 +65,8 @@ public:
     virtual bool hasCachedInterstitial(const std::string& location) = 0;
     virtual void show(const std::string& location) = 0;
     virtual void startSession(const std::string& appId, const std::string& appSignature) = 0;
+    // An interstitial covers the screen now (no spin may start).
+    virtual bool isShowing() { return false; }
 };
 
 // In-app purchases, shaped as the shop uses them.

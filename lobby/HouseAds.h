@@ -79,6 +79,7 @@ public:
     bool isAdAvailable() override { return !card_.isShowing(); }
     void show(const std::string& adType, bool backButtonDisabled) override { card_.show(); }
     void rewardPaid(std::int64_t coins) override { card_.showReward(coins); }
+    bool isShowing() override { return card_.isShowing(); }
 
 private:
     HouseAdCard& card_;
@@ -95,6 +96,7 @@ public:
     bool hasCachedInterstitial(const std::string& location) override { return cached_.count(location) != 0; }
     void show(const std::string& location) override;
     void startSession(const std::string&, const std::string&) override {}
+    bool isShowing() override { return card_.isShowing(); }
 
 private:
     HouseAdCard& card_;

@@ -124,6 +124,7 @@ void installBoostPanel(SceneBoard& board) {
     panel->create(board.boostLayer());
     // The board's hook keeps the panel alive for the board's lifetime.
     board.hooks.boostPressed = [panel, &board] { panel->toggle(board.button("Boost")); };
+    board.hooks.boostPanelOpen = [panel] { return panel->isOpen(); };
 }
 
 } // namespace machines

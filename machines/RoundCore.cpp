@@ -11,7 +11,17 @@ void eachFeature(const MachineDefinition& def, Fn&& fn) {
         if (f->usedBy(def)) fn(*f);
 }
 
+RoundTerms termsOf(const MachineData& data, const RoundState& state) {
+    return RoundTerms{.fixed = true,
+                      .lineMultiplier = state.lineMultiplier,
+                      .useBoostNumber = state.useBoostNumber,
+                      .totalBet = totalBet(data, state.lineMultiplier),
+                      .machine = data.sceneName};
+}
+
 void featuresAfterDraw(const MachineDefinition& def, RoundState& state, SpinStart& out, eng::Random& rng) {
+    if (!state.terms.fixed) state.terms = termsOf(*def.data, state);
+    out.terms = state.terms;
     state.endingFrameIndex = out.drawn;
     out.evaluationDelayMs = def.spinTimeMs;
     eachFeature(def, [&](const RoundFeature& f) { f.afterDraw(def, state, out, rng); });
@@ -41,16 +51,17 @@ SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Rando
         out.drawn = reSpinning->reSpin(def, state.endingFrameIndex, rng);
     } else {
         out.paid = !state.freeSpins.isFreespin;
+        if (out.paid || !state.terms.fixed) state.terms = termsOf(data, state);
         if (out.paid) {
-            out.stake = totalBet(data, state.lineMultiplier);
-            out.gems = state.useBoostNumber > 1 ? state.useBoostNumber : 0;
+            out.stake = state.terms.totalBet;
+            out.gems = state.terms.useBoostNumber > 1 ? state.terms.useBoostNumber : 0;
         }
         // N is an int in the draw; a profile cannot hold one beyond it.
         const SpinOutcome outcome = chooseOutcome(def,
                                                   {.isFreespin = state.freeSpins.isFreespin,
                                                    .spinCount = state.spinCount,
                                                    .bigWinFrequency = static_cast<int>(state.bigWinFrequency),
-                                                   .useBoostNumber = state.useBoostNumber,
+                                                   .useBoostNumber = state.terms.useBoostNumber,
                                                    .totalBoostTimes = state.totalBoostTimes},
                                                   rng);
         out.drawn = outcome.grid;
@@ -76,6 +87,8 @@ SpinStart afterDrawnGrid(const MachineDefinition& def, RoundState& state, const 
 RoundResult settleRound(const MachineDefinition& def, RoundState& state) {
     const MachineData& data = *def.data;
     RoundResult out;
+    const RoundTerms terms = state.terms.fixed ? state.terms : termsOf(data, state);
+    out.terms = terms;
     out.previousLevel = levelFromScore(state.totalScore);
     out.level = out.previousLevel;
     eachFeature(def, [&](const RoundFeature& f) {
@@ -95,10 +108,10 @@ RoundResult settleRound(const MachineDefinition& def, RoundState& state) {
         out.freeSpinSeriesStarted = start.started;
     }
     out.lines = evaluateLines(data, grid);
-    out.totalWin = totalWin(out.lines.linePaySum, state.lineMultiplier, state.useBoostNumber);
+    out.totalWin = totalWin(out.lines.linePaySum, terms.lineMultiplier, terms.useBoostNumber);
     // A round that awards free spins is already in free-spin mode: no score.
     if (!state.freeSpins.isFreespin) {
-        state.totalScore += scoreIncrement(totalBet(data, state.lineMultiplier), out.previousLevel);
+        state.totalScore += scoreIncrement(terms.totalBet, out.previousLevel);
         out.scored = true;
         out.level = levelFromScore(state.totalScore);
     }
@@ -115,7 +128,7 @@ RoundResult settleRound(const MachineDefinition& def, RoundState& state) {
                                         .previousLevel = out.previousLevel,
                                         .level = out.level,
                                         .totalWin = out.totalWin,
-                                        .lineMultiplier = state.lineMultiplier,
+                                        .lineMultiplier = terms.lineMultiplier,
                                         .freeSpinTotalWin = state.freeSpins.freeSpinTotalWin});
     return out;
 }

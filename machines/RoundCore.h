@@ -17,6 +17,7 @@
 // profile's fields in (roundStateFrom...) and commits what changed.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/Random.h"
 #include "machines/MachineDefinition.h"
@@ -25,15 +26,30 @@
 
 namespace machines {
 
+// What decides a round's money, fixed when it is staked: the round is paid
+// on these, whatever the bet buttons, the boost panel or the profile say by
+// the time it settles. A free-spin series and a feature's re-spins keep the
+// terms of the round that started them.
+struct RoundTerms {
+    bool fixed = false;  // false until a round is staked on this state
+    std::int64_t lineMultiplier = 0;
+    int useBoostNumber = 1;
+    std::int64_t totalBet = 0;   // the machine's line bet times the multiplier
+    std::string_view machine;    // the machine's scene name
+    bool operator==(const RoundTerms&) const = default;
+};
+
 struct RoundState {
-    // From the profile.
+    // From the profile: what the next stake takes.
     std::int64_t lineMultiplier = 100;
     std::int64_t spinCount = 0;        // this machine's totalSpinTimes
     std::int64_t bigWinFrequency = 0;  // this machine's N
     std::int64_t totalBoostTimes = 0;
     double totalScore = 0;
-    // Of the board's visit.
+    // Of the board's visit: the boost the next stake takes.
     int useBoostNumber = 1;
+    // The terms of the round under way (see RoundTerms).
+    RoundTerms terms;
     FreeSpinState freeSpins;
     FeatureState feature;  // a feature's run of re-spins
     // The grid the round pays on: the drawn outcome with the feature's
@@ -71,12 +87,14 @@ struct SpinStart {
     Grid featureGrid{};
     FixedList<Cell, ReelCount> featureCells;
     double evaluationDelayMs = 0;  // from the spin start to settleRound
+    RoundTerms terms;              // what the round is paid on
 
     bool started(std::string_view featureName) const { return !feature.empty() && feature == featureName; }
 };
 
 // The spin starts. The caller has checked the stake (checkStake) for a paid
-// spin. Updates the state's count, N, gift, feature and endingFrameIndex.
+// spin. Updates the state's count, N, gift, feature and endingFrameIndex,
+// and fixes its terms from its line multiplier and boost when it is staked.
 SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Random& rng);
 
 // The features' step after the draw for a grid drawn elsewhere (the
@@ -101,11 +119,13 @@ struct RoundResult {
     bool freeSpinsEnded = false;
     bool freeSpinFollows = false;        // the series goes on after waitMs
     ResultDispatch dispatch;
+    RoundTerms terms;                    // what it was paid on
 };
 
-// The evaluation of state.endingFrameIndex. Updates the state's score, free
-// spins and feature; the level-up bonus of the dispatch is the caller's
-// to credit.
+// The evaluation of state.endingFrameIndex, paid on state.terms (a state
+// never staked, as the simulator's shortcuts make, pays on its own line
+// multiplier and boost). Updates the state's score, free spins and feature;
+// the level-up bonus of the dispatch is the caller's to credit.
 RoundResult settleRound(const MachineDefinition& def, RoundState& state);
 
 } // namespace machines

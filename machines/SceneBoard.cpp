@@ -28,6 +28,8 @@ const char* phaseName(BoardPhase phase) {
     case BoardPhase::Evaluating: return "Evaluating";
     case BoardPhase::Waiting: return "Waiting";
     case BoardPhase::Overlay: return "Overlay";
+    case BoardPhase::VideoReward: return "VideoReward";
+    case BoardPhase::BoostPanel: return "BoostPanel";
     }
     return "Ready";
 }
@@ -298,6 +300,7 @@ void SceneBoard::exit() {
     game_.engine.scheduler.destroyOwner(roundOwner_);
     roundOwner_ = game_.engine.scheduler.createOwner(std::string(def_.data->sceneName) + " left");
     isAutospin_ = false;
+    spinFinger_.reset();
     roundRunning_ = false;
     buttonsAwaitOverlay_ = false;
     spinAwaitsOverlay_ = false;
@@ -315,7 +318,28 @@ eng::Button* SceneBoard::button(const std::string& name) const {
 }
 
 void SceneBoard::enableButtons() {
+    // A timer or a feature that fires mid-round (the video reward's, the
+    // boost panel's) must not unlock the bet, the boost or Menu.
+    if (roundUnderWay()) return;
+    restoreButtons();
+}
+
+void SceneBoard::restoreButtons() {
     for (auto& [name, b] : buttons_) b->setEnabled(true);
+}
+
+bool SceneBoard::roundUnderWay() const {
+    const eng::Scheduler& scheduler = game_.engine.scheduler;
+    return roundRunning_ || isAutospin_ || spinAwaitsOverlay_ || round_.freeSpins.isFreespin ||
+           round_.feature.running || scheduler.isPending(game_.timers.freespinTimerId) ||
+           scheduler.isPending(game_.timers.autospinTimerId);
+}
+
+bool SceneBoard::spinCovered() const {
+    const eng::Engine& engine = game_.engine;
+    return engine.scenes.modalOverlayOpenOrComing() || dispatchPending_ ||
+           (engine.interstitials && engine.interstitials->isShowing()) ||
+           (engine.videoAds && engine.videoAds->isShowing());
 }
 
 void SceneBoard::disableButtons() {
@@ -363,9 +387,10 @@ bool SceneBoard::onKey(const std::string& key) {
     if (key == "space" || key == "return") {
         eng::Button* spin = button("Spin");
         if (!spin || !spin->isEnabled() || !spin->effectivelyVisible()) return false;
-        // A key press is a short tap: touch-down, then release.
-        onSpinEvent({.phase = "began", .target = spin});
-        onSpinEvent({.phase = "ended", .target = spin});
+        // A key press is a short tap of a finger of its own: touch-down, then release.
+        constexpr int KeyFinger = -1;
+        onSpinEvent({.phase = "began", .target = spin, .touchId = KeyFinger});
+        onSpinEvent({.phase = "ended", .target = spin, .touchId = KeyFinger});
         return true;
     }
     if (key != "escape") return false;
@@ -378,16 +403,18 @@ bool SceneBoard::onKey(const std::string& key) {
 void SceneBoard::onSpinEvent(const eng::ButtonEvent& event) {
     if (event.phase == "began") {
         game_.engine.console.print("Spin pressed");
-        if (!isAutospin_) {
-            isSpinPressed_ = true;
+        // The first finger down times the hold; another one is a tap of its own.
+        if (!isAutospin_ && !spinFinger_) {
+            spinFinger_ = event.touchId;
             pressStartTime_ = game_.engine.device ? game_.engine.device->milliseconds()
                                                   : game_.engine.now() / eng::TicksPerMs;
         }
         return;
     }
     if (event.phase == "moved") return;
+    // Whichever way it ended (a release, a cancel, a press voided by a disable), the finger's press is over.
+    if (spinFinger_ == event.touchId) spinFinger_.reset();
     if (isAutospin_) return;
-    isSpinPressed_ = false;
     if (event.phase == "ended") startSpin();
 }
 
@@ -465,9 +492,12 @@ void SceneBoard::playVideoReward() {
     if (!engine.videoAds || !engine.videoAds->isAdAvailable()) return;
     engine.videoAds->show("interstitial", true);
     disableButtons();
+    phase_ = BoardPhase::VideoReward;
     after(VideoRewardDelayMs, [this] {
         game_.creditCoinsInSteps(GlobalVariable::videoAdBonusAmount);
         if (game_.engine.videoAds) game_.engine.videoAds->rewardPaid(GlobalVariable::videoAdBonusAmount);
+        if (phase_ != BoardPhase::VideoReward) return;
+        phase_ = BoardPhase::Ready;
         enableButtons();
     });
 }
@@ -501,7 +531,7 @@ void SceneBoard::refuseSpin(bool coinsShort) {
          .defaultButton = 2,
          .cancelButton = 1});
     if (isAutospin_) stopAutoSpin();
-    enableButtons();
+    restoreButtons();
     phase_ = BoardPhase::Ready;
 }
 
@@ -520,9 +550,9 @@ RoundState& SceneBoard::roundState() {
 void SceneBoard::startSpin() {
     // A round already under way is never joined by a second one.
     if (roundRunning_) return;
-    // Nothing spins under a pop-up or a bonus game: an automatic spin due
-    // meanwhile starts once the overlay has gone.
-    if (game_.engine.scenes.modalOverlayOpenOrComing() || dispatchPending_) {
+    // Nothing spins under a pop-up, a bonus game or an advert: an automatic
+    // spin due meanwhile starts once it has gone.
+    if (spinCovered()) {
         spinAwaitsOverlay_ = true;
         return;
     }
@@ -585,7 +615,9 @@ void SceneBoard::evaluateRound() {
     phase_ = BoardPhase::Evaluating;
     app::GameSettings& gs = game_.gameSettings;
     eng::Scheduler& scheduler = game_.engine.scheduler;
-    RoundState& state = roundState();
+    // The round is paid on the terms fixed at its stake: nothing is read
+    // afresh from the profile or the board.
+    RoundState& state = round_;
     // The round pays what the reels show.
     state.endingFrameIndex = endingFrameIndex_;
     const RoundResult result = settleRound(def_, state);
@@ -626,7 +658,7 @@ void SceneBoard::evaluateRound() {
             game_.engine.sound->stop(BackgroundChannel);
         if (isAutospin_) game_.timers.autospinTimerId = after(result.waitMs, [this] { startSpin(); });
         else if (overlayFollows) buttonsAwaitOverlay_ = true;
-        else enableButtons();
+        else restoreButtons();
     }
     // The win presented: lines, then the count over the reels. A feature's
     // overlay left up would show between the lit cells: it goes with the win.
@@ -783,34 +815,33 @@ void SceneBoard::followOverlay() {
     // for is up by now, and the buttons beneath it are safe to enable.
     if (buttonsAwaitOverlay_ && !dispatchPending_ && (scenes.overlay() || !scenes.modalOverlayOpenOrComing())) {
         buttonsAwaitOverlay_ = false;
-        enableButtons();
+        restoreButtons();
     }
     if (winAwaitsOverlay_ && !dispatchPending_ && !scenes.overlay() && !scenes.modalOverlayOpenOrComing()) {
         winAwaitsOverlay_ = false;
         win_->presentWin(pendingWin_, endingFrameIndex_, roundOwner_, pendingWinCounted_);
     }
-    if (spinAwaitsOverlay_ && !scenes.modalOverlayOpenOrComing()) startSpin();
+    if (spinAwaitsOverlay_ && !spinCovered()) startSpin();
 }
 
 void SceneBoard::updateAutoBet() {
-    if (!isSpinPressed_ || isAutospin_ || round_.freeSpins.isFreespin) return;
-    // A finger held on Spin as an overlay or an alert opens starts nothing beneath it.
-    if (game_.engine.scenes.modalOverlayOpenOrComing() || game_.engine.alerts.isOpen()) {
-        isSpinPressed_ = false;
+    if (!spinFinger_ || isAutospin_ || round_.freeSpins.isFreespin) return;
+    eng::Button* spin = button("Spin");
+    // Only a finger still on Spin, whose press no disable has voided, counts;
+    // one held as an overlay, an advert or an alert opens starts nothing beneath it.
+    if (!spin->isHeldBy(*spinFinger_) || spinCovered() || game_.engine.alerts.isOpen()) {
+        spinFinger_.reset();
         return;
     }
     const std::int64_t now =
         game_.engine.device ? game_.engine.device->milliseconds() : game_.engine.now() / eng::TicksPerMs;
     if (now - pressStartTime_ <= AutospinTimeMs) return;
     isAutospin_ = true;
-    isSpinPressed_ = false;
     autoSpinMarker_->isVisible = true;
-    eng::Button* spin = button("Spin");
     spin->isVisible = false;
     game_.engine.console.print("auto spin is on");
+    // The stake disables Spin: the finger's release then only ends its press.
     startSpin();
-    // Hidden, it still takes the release of the finger that is down.
-    if (isAutospin_) spin->setEnabled(true);
 }
 
 // ---- display -------------------------------------------------------------------
@@ -848,6 +879,7 @@ BoardPhase SceneBoard::phase() const {
     const eng::SceneManager& scenes = game_.engine.scenes;
     if ((scenes.overlay() || scenes.modalOverlayOpenOrComing() || dispatchPending_) && scenes.current() == this)
         return BoardPhase::Overlay;
+    if (phase_ == BoardPhase::Ready && hooks.boostPanelOpen && hooks.boostPanelOpen()) return BoardPhase::BoostPanel;
     return phase_;
 }
 
@@ -864,6 +896,8 @@ nlohmann::json SceneBoard::dump() const {
             {"isFreespin", round_.freeSpins.isFreespin},
             {"isAutospin", isAutospin_},
             {"useBoostNumber", round_.useBoostNumber},
+            {"roundTerms", {{"lineMultiplier", round_.terms.lineMultiplier},
+                            {"useBoostNumber", round_.terms.useBoostNumber}}},
             {"freeSpinTotalWin", round_.freeSpins.freeSpinTotalWin},
             {"phase", phaseName(phase())},
             {"buttonsEnabled", enabled}};

@@ -13,16 +13,22 @@
 //   the wild shows on wildLineIndex), the next automatic spin, the rating
 //   prompt. Leaving the board (exit) cancels all of them; only the stepped
 //   credit, which is the game's, completes.
+// - A round is paid on the terms it was staked on (RoundTerms): the bet,
+//   the boost and the machine are copied into the round state at the stake.
 // - All buttons are disabled from the start of a round until a round ends in
-//   Ready, and through free-spin and auto-spin series.
+//   Ready, and through free-spin and auto-spin series; nothing gives them
+//   back meanwhile (enableButtons() refuses while a round is under way).
 //   A round that opens an overlay (pop-up or bonus game) enables them only
 //   once the overlay is up, beneath it. A round that starts free spins or a
 //   pick game first marks the symbols that started it for
 //   WinPresentation::MarkTriggersMs (the machine's timers paused), then
 //   opens the overlay. The win's count waits for the round's pop-up to go.
-// - No spin starts while a modal overlay is shown or asked for: an
-//   automatic spin that falls due then starts once it has gone, and a
-//   finger held on Spin starts no auto-spin beneath it. A bonus game is
+// - No spin starts while a modal overlay is shown or asked for, or an
+//   advert covers the screen: an automatic spin that falls due then starts
+//   once it has gone, and a finger held on Spin starts no auto-spin beneath it.
+// - Touches are followed finger by finger: auto-spin starts only from the
+//   finger that went down on Spin, held there for AutospinTimeMs without the
+//   button being disabled meanwhile. A bonus game is
 //   opened as an overlay that carries a prize (engine/Scene.h).
 // - Display texts are refreshed from the profile on every frame, and only
 //   touched when their value changed.
@@ -42,6 +48,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,9 +91,12 @@ struct BoardHooks {
     std::function<void(const RoundResult& result)> roundSettled;
     // Adds a feature's state to the board's dump.
     std::function<void(nlohmann::json& dump)> dumpFeatures;
+    // The boost panel is open (only Boost and the panel answer then).
+    std::function<bool()> boostPanelOpen;
 };
 
-enum class BoardPhase { Ready, Spinning, Evaluating, Waiting, Overlay };
+// Ready is the only phase in which the board's buttons are enabled.
+enum class BoardPhase { Ready, Spinning, Evaluating, Waiting, Overlay, VideoReward, BoostPanel };
 const char* phaseName(BoardPhase phase);
 
 class SceneBoard : public eng::Scene {
@@ -148,6 +158,8 @@ public:
     void awardFreeCoins(bool withAlert);
 
     // ---- buttons
+    // Gives every button back, unless a round is under way (staked and not
+    // yet ended in Ready): then it does nothing.
     void enableButtons();
     void disableButtons();
     eng::Button* button(const std::string& name) const;
@@ -199,6 +211,11 @@ private:
     void createButtons(eng::Group& root);
     void onButton(const eng::ButtonEvent& event);
     void onSpinEvent(const eng::ButtonEvent& event);
+    void restoreButtons();
+    // From the stake until the round (and any series it belongs to) has ended.
+    bool roundUnderWay() const;
+    // An overlay or an advert is over the board, or on its way: no spin starts.
+    bool spinCovered() const;
     void release(const std::string& name);
     void refuseSpin(bool coinsShort);
     void playFeature(const SpinStart& spin);
@@ -263,7 +280,7 @@ private:
     RoundState round_;  // boost, free spins and super spin of this visit
     std::int64_t lastWin_ = 0;
     bool isAutospin_ = false;
-    bool isSpinPressed_ = false;
+    std::optional<int> spinFinger_;  // the finger down on Spin, while its press lasts
     std::int64_t pressStartTime_ = 0;
     bool roundRunning_ = false;  // from startSpin to the end of evaluateRound
     bool buttonsAwaitOverlay_ = false;  // the round ended; its overlay is on its way

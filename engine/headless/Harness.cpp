@@ -73,15 +73,15 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     e.store = store_.get();
     e.measureText = measureText;
     e.console.setSink([this](const std::string& line) {
-        events_.push_back({.kind = HarnessEvent::Kind::Console, .text = line});
+        record({.kind = HarnessEvent::Kind::Console, .text = line});
         if (options_.echoConsole) std::printf("%s\n", line.c_str());
         noteMissing();
     });
     sound_->onEvent = [this](const SoundEvent& s) {
-        if (s.action == "play") events_.push_back({.kind = HarnessEvent::Kind::Sound, .sound = s});
+        if (s.action == "play") record({.kind = HarnessEvent::Kind::Sound, .sound = s});
     };
     device_->onOpenURL = [this](const std::string& url) {
-        events_.push_back({.kind = HarnessEvent::Kind::Url, .text = url});
+        record({.kind = HarnessEvent::Kind::Url, .text = url});
     };
 }
 
@@ -92,6 +92,12 @@ Harness::~Harness() {
         std::error_code ec;
         std::filesystem::remove_all(profileDir_, ec);
     }
+}
+
+void Harness::record(HarnessEvent event) {
+    if (onEvent) return onEvent(event);
+    keepRecent(events_);
+    events_.push_back(std::move(event));
 }
 
 void Harness::noteMissing() {
@@ -129,14 +135,14 @@ bool Harness::press(const std::string& name, int finger) {
     auto* obj = find(name);
     if (!obj) return false;
     const eng::Point p = centreOf(*obj);
-    pressedAt_[name] = p;
+    pressedAt_[{name, finger}] = p;
     engine_->touch(eng::TouchPhase::Began, p.x, p.y, finger);
     return true;
 }
 
 bool Harness::release(const std::string& name, int finger) {
     eng::Point p;
-    if (auto it = pressedAt_.find(name); it != pressedAt_.end()) {
+    if (auto it = pressedAt_.find({name, finger}); it != pressedAt_.end()) {
         p = it->second;
         pressedAt_.erase(it);
     } else if (auto* obj = find(name)) {
@@ -148,10 +154,10 @@ bool Harness::release(const std::string& name, int finger) {
     return true;
 }
 
-bool Harness::tap(const std::string& name) {
-    if (!press(name)) return false;
+bool Harness::tap(const std::string& name, int finger) {
+    if (!press(name, finger)) return false;
     advanceFrames(1);
-    return release(name);
+    return release(name, finger);
 }
 
 bool Harness::drag(const std::string& name, double dx, double dy) {

@@ -76,8 +76,9 @@ public:
     // ---- input. Each returns false when no object of that name exists
     // (see find); a found object gets the touch wherever hit testing sends
     // it, so a covered or disabled button simply does not act.
-    bool tap(const std::string& name);     // press, one frame, release
-    // `finger` tells touches apart: two fingers can be down at once.
+    // `finger` tells touches apart: several fingers can be down at once, and
+    // each is released where it was pressed.
+    bool tap(const std::string& name, int finger = 0);  // press, one frame, release
     bool press(const std::string& name, int finger = 0);
     bool release(const std::string& name, int finger = 0); // where it was pressed, else its centre
     // Presses at the centre, moves by (dx, dy) design units in a few steps
@@ -93,7 +94,11 @@ public:
     const std::vector<std::string>& console() const { return engine_->console.lines(); }
     const std::vector<SoundEvent>& sounds() const { return sound_->events(); }
     const std::vector<std::string>& urls() const { return device_->urls(); }
+    // The most recent events, bounded as the console is (HeadlessServices.h,
+    // keepRecent). While `onEvent` is set, events go to it and are not kept.
     const std::vector<HarnessEvent>& events() const { return events_; }
+    std::function<void(const HarnessEvent&)> onEvent;
+    void clearEvents() { events_.clear(); }
     const std::vector<std::string>& missingAssets() const { return engine_->missingAssets(); }
     // Texts of the overlay (or, without one, the current scene), visible
     // ones only, in draw order.
@@ -105,6 +110,7 @@ public:
 private:
     eng::Point centreOf(eng::DisplayObject& obj) const;
     void noteMissing();
+    void record(HarnessEvent event);
 
     HarnessOptions options_;
     std::string profileDir_;
@@ -117,7 +123,7 @@ private:
     std::unique_ptr<HeadlessStore> store_;
     std::vector<HarnessEvent> events_;
     std::size_t missingSeen_ = 0;
-    std::map<std::string, eng::Point> pressedAt_;
+    std::map<std::pair<std::string, int>, eng::Point> pressedAt_;  // by name and finger
 };
 
 } // namespace headless

@@ -77,6 +77,7 @@ void HeadlessSound::stopAll() {
 }
 
 void HeadlessSound::record(SoundEvent e) {
+    keepRecent(events_);
     events_.push_back(std::move(e));
     if (onEvent) onEvent(events_.back());
 }
@@ -84,6 +85,7 @@ void HeadlessSound::record(SoundEvent e) {
 // ---- device -----------------------------------------------------------------
 
 bool HeadlessDevice::openURL(const std::string& url) {
+    keepRecent(urls_);
     urls_.push_back(url);
     if (onOpenURL) onOpenURL(url);
     return true;

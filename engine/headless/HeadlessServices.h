@@ -2,10 +2,12 @@
 // Headless services: every call is recorded, nothing is shown or heard, and
 // everything that depends on time reads the engine's virtual clock, so a
 // test or a script gets the same answers on every run.
+#include "engine/Console.h"
 #include "engine/Display.h"
 #include "engine/Services.h"
 #include "engine/Time.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +33,14 @@ struct SoundEvent {
 // Length of one pass of a WAV file (data size / byte rate), rounded up to a
 // whole tick; nullopt when the file is missing or not a WAV we can read.
 std::optional<eng::Ticks> wavDuration(const std::string& path);
+
+// Records a long run keeps, bounded as the game's console is: at least the
+// last eng::Console::HistoryLines entries and never twice as many.
+template <class T> void keepRecent(std::vector<T>& records) {
+    if (records.size() < 2 * eng::Console::HistoryLines) return;
+    records.erase(records.begin(),
+                  records.begin() + static_cast<std::ptrdiff_t>(records.size() - eng::Console::HistoryLines));
+}
 
 // A channel plays until its sound's own length (times 1 + loops) has passed
 // in virtual time; loops -1 plays until stopped. A missing sound prints one
@@ -101,8 +111,11 @@ public:
     void init(const std::string& network, const std::string& appId) override { inits.push_back(network); }
     bool isAdAvailable() override { return available; }
     void show(const std::string& adType, bool backButtonDisabled) override { shown.push_back(adType); }
+    // Shows nothing itself; a test sets `showing` to stand for an advert on screen.
+    bool isShowing() override { return showing; }
 
     bool available = true;
+    bool showing = false;
     std::vector<std::string> inits; // network names (ids are never kept)
     std::vector<std::string> shown; // ad types
 };
@@ -116,11 +129,13 @@ public:
     bool hasCachedInterstitial(const std::string& location) override { return cached.count(location) != 0; }
     void show(const std::string& location) override;
     void startSession(const std::string& appId, const std::string& appSignature) override { ++sessions; }
+    bool isShowing() override { return showing; }
 
     // Sends an event to the game's listener, as the network would.
     void sendEvent(const std::map<std::string, std::string>& event);
 
     bool cacheWorks = true;
+    bool showing = false;  // as HeadlessVideoAds::showing
     std::set<std::string> cached;
     std::vector<std::string> cacheCalls, shown;
     int inits = 0, sessions = 0;

@@ -64,6 +64,8 @@ std::optional<std::int64_t> wholeNumber(std::string w) {
 
 // Milliseconds a single "advance" may move: a day is far beyond any scenario.
 constexpr double MaxAdvanceMs = 24.0 * 3600 * 1000;
+// Fingers a script may put down, numbered from 0 (the finger of the plain form).
+constexpr std::int64_t MaxFinger = 9;
 // Window sides a resize may ask for, in pixels.
 constexpr std::int64_t MaxWindowSide = 16384;
 } // namespace
@@ -81,18 +83,19 @@ void ScriptDriver::error(std::ostream& out, int lineNo, const std::string& messa
     write(out, {{"error", "line " + std::to_string(lineNo) + ": " + message}});
 }
 
-void ScriptDriver::flushEvents(std::ostream& out) {
-    const auto& events = harness_.events();
-    for (; eventsWritten_ < events.size(); ++eventsWritten_) {
-        const HarnessEvent& e = events[eventsWritten_];
-        switch (e.kind) {
-        case HarnessEvent::Kind::Console: write(out, {{"console", e.text}}); break;
-        case HarnessEvent::Kind::Url: write(out, {{"url", e.text}}); break;
-        case HarnessEvent::Kind::Sound:
-            write(out, {{"sound", {{"channel", e.sound.channel}, {"file", e.sound.file}, {"loops", e.sound.loops}}}});
-            break;
-        }
+void ScriptDriver::writeEvent(std::ostream& out, const HarnessEvent& e) {
+    switch (e.kind) {
+    case HarnessEvent::Kind::Console: write(out, {{"console", e.text}}); break;
+    case HarnessEvent::Kind::Url: write(out, {{"url", e.text}}); break;
+    case HarnessEvent::Kind::Sound:
+        write(out, {{"sound", {{"channel", e.sound.channel}, {"file", e.sound.file}, {"loops", e.sound.loops}}}});
+        break;
     }
+}
+
+void ScriptDriver::flushEvents(std::ostream& out) {
+    for (const HarnessEvent& e : harness_.events()) writeEvent(out, e);
+    harness_.clearEvents();
 }
 
 int ScriptDriver::runFile(const std::string& path, std::ostream& out) {
@@ -108,6 +111,11 @@ int ScriptDriver::runFile(const std::string& path, std::ostream& out) {
 
 int ScriptDriver::run(std::istream& script, std::ostream& out) {
     flushEvents(out);
+    harness_.onEvent = [this, &out](const HarnessEvent& e) { writeEvent(out, e); };
+    struct Unhook {
+        Harness& h;
+        ~Unhook() { h.onEvent = nullptr; }
+    } unhook{harness_};
     std::string line;
     int lineNo = 0;
     bool quit = false;
@@ -151,9 +159,20 @@ bool ScriptDriver::execute(const std::string& line, int lineNo, std::ostream& ou
         return true;
     }
     if (cmd == "tap" || cmd == "press" || cmd == "release") {
-        if (rest.empty()) return fail("usage: " + cmd + " NAME");
-        const bool ok = cmd == "tap" ? harness_.tap(rest) : cmd == "press" ? harness_.press(rest) : harness_.release(rest);
-        return ok ? true : fail("no object named " + rest);
+        if (rest.empty()) return fail("usage: " + cmd + " NAME [finger N]");
+        // "NAME finger N" names one of several fingers; without it, finger 0.
+        std::string name = rest;
+        int finger = 0;
+        if (w.size() >= 4 && w[w.size() - 2] == "finger") {
+            auto n = wholeNumber(w.back());
+            if (!n || *n < 0 || *n > MaxFinger) return fail("bad finger: " + w.back());
+            finger = static_cast<int>(*n);
+            for (int i = 0; i < 2; ++i) name = trim(name.substr(0, name.find_last_of(Blanks)));
+        }
+        const bool ok = cmd == "tap"     ? harness_.tap(name, finger)
+                        : cmd == "press" ? harness_.press(name, finger)
+                                         : harness_.release(name, finger);
+        return ok ? true : fail("no object named " + name);
     }
     if (cmd == "drag") {
         if (w.size() < 4) return fail("usage: drag NAME DX DY");

@@ -9,7 +9,9 @@
 //   says makes it throw or crash.
 // - Console lines, sound plays and opened URLs are written in the order they
 //   happened, each before the output of the command that follows them;
-//   whatever happened before run() is written first.
+//   whatever happened before run() is written first. While run() runs they
+//   are written as they happen and kept nowhere, so a long run's memory
+//   stays flat.
 #include "engine/headless/Harness.h"
 
 #include <nlohmann/json.hpp>
@@ -40,12 +42,12 @@ public:
 private:
     bool execute(const std::string& line, int lineNo, std::ostream& out, bool& quit);
     void flushEvents(std::ostream& out);
+    void writeEvent(std::ostream& out, const HarnessEvent& e);
     void write(std::ostream& out, const nlohmann::json& j);
     void error(std::ostream& out, int lineNo, const std::string& message);
 
     Harness& harness_;
     ScriptHooks hooks_;
-    std::size_t eventsWritten_ = 0;
     bool failed_ = false;
 };
 

@@ -121,11 +121,40 @@ TEST_F(Buttons, aDisabledButtonIgnoresTouchesAndLetsThemThrough) {
     EXPECT_EQ(log, (std::vector<std::string>{"below began", "below ended"}));
 }
 
-TEST_F(Buttons, aButtonDisabledWhileHeldDoesNotActOnItsRelease) {
+TEST_F(Buttons, aButtonDisabledWhileHeldEndsThePressOnItsReleaseWithoutActing) {
     touch(TouchPhase::Began, 100, 100);
     button->setEnabled(false);
+    EXPECT_FALSE(button->isHeldBy(0));
+    // Enabled again before the release: the voided press still does not act.
+    button->setEnabled(true);
     touch(TouchPhase::Ended, 100, 100);
-    EXPECT_EQ(log, (std::vector<std::string>{"button began"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"button began", "button cancelled"}));
+}
+
+TEST_F(Buttons, eachFingerIsFollowedOnItsOwn) {
+    auto finger = [this](TouchPhase phase, int id, double x = 100) { engine.touch(phase, x, 100, id); };
+    finger(TouchPhase::Began, 1);
+    finger(TouchPhase::Began, 2);
+    EXPECT_TRUE(button->isHeldBy(1));
+    EXPECT_TRUE(button->isHeldBy(2));
+    finger(TouchPhase::Moved, 1, 300);  // finger 1 slides off; finger 2 still presses
+    EXPECT_TRUE(button->isPressed());
+    EXPECT_FALSE(button->isHeldBy(1));
+    finger(TouchPhase::Ended, 2);
+    EXPECT_FALSE(button->isPressed());
+    finger(TouchPhase::Ended, 1, 300);
+    EXPECT_EQ(log, (std::vector<std::string>{"button began", "button began", "button moved", "button ended",
+                                             "button cancelled"}));
+}
+
+TEST_F(Buttons, aFingerThatGoesDownAgainEndsItsLostTouchFirst) {
+    auto* other = box("other", 150, 0);
+    (void)other;
+    touch(TouchPhase::Began, 100, 100);
+    touch(TouchPhase::Began, 200, 50);  // the release on the button never came
+    EXPECT_FALSE(button->isHeldBy(0));
+    touch(TouchPhase::Ended, 200, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"button began", "button cancelled", "other began", "other ended"}));
 }
 
 // ---- the drag surface -------------------------------------------------------

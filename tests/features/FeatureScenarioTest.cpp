@@ -189,7 +189,7 @@ TEST_F(Features, withThePanelOpenOnlyBoostAndThePanelRespond) {
     for (const auto& [name, b] : board()->buttons()) EXPECT_EQ(b->isEnabled(), name == "Boost") << name;
     ASSERT_TRUE(h->tap("Spin"));
     h->advanceMs(500);
-    EXPECT_EQ(board()->phase(), BoardPhase::Ready);
+    EXPECT_EQ(board()->phase(), BoardPhase::BoostPanel);
     EXPECT_FALSE(board()->reels().isMoving());
     EXPECT_EQ(h->profileOnDisk().totalSpinTimes[Tavik], 20);
 

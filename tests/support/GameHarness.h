@@ -32,7 +32,7 @@ public:
     app::GameSession& session() { return *session_; }
 
     void advanceMs(double ms) { harness_.advanceMs(ms); }
-    bool tap(const std::string& name) { return harness_.tap(name); }
+    bool tap(const std::string& name, int finger = 0) { return harness_.tap(name, finger); }
     bool press(const std::string& name, int finger = 0) { return harness_.press(name, finger); }
     bool release(const std::string& name, int finger = 0) { return harness_.release(name, finger); }
     bool drag(const std::string& name, double dx, double dy) { return harness_.drag(name, dx, dy); }
