@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -123,6 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
              {R"({"console":"spin"})", R"({"sound":{"channel":2,"file":"assets/sound/spin.wav","loops":0}})",
               R"({"url":"https://example.invalid/page"})", R"({"error":"line 2: no object named Big Spin"})"},
              1},
+        // Fingers: each is released where it went down; the plain form is finger 0.
+        Case{"press Spin finger 1\ntap Spin finger 2\nrelease Spin finger 1\ntap Spin finger x\n"
+             "tap Spin finger 10\ntap Nope finger 2",
+             {R"({"console":"spin"})", R"({"sound":{"channel":2,"file":"assets/sound/spin.wav","loops":0}})",
+              R"({"url":"https://example.invalid/page"})", R"({"console":"spin"})",
+              R"({"sound":{"channel":2,"file":"assets/sound/spin.wav","loops":0}})",
+              R"({"url":"https://example.invalid/page"})", R"({"error":"line 4: bad finger: x"})",
+              R"({"error":"line 5: bad finger: 10"})", R"({"error":"line 6: no object named Nope"})"},
+             1},
+        // An alert opened by a second finger cuts the first one's press short.
+        Case{"press Spin finger 1\ntap Ask finger 2\nrelease Spin finger 1\nalert Yes",
+             {R"({"console":"answer 1"})"}, 0},
         Case{"quit\ntap Nope", {}, 0},
         // Vertical tabs and form feeds are blanks like any other: a line of
         // only those is blank, and they separate words.
@@ -152,6 +165,24 @@ TEST_F(Scripts, screenshotsGoThroughTheGamesHookAndLinesPrintedBeforeTheRunComeF
                                                R"({"error":"line 2: could not write screenshot bad.png"})"}));
     EXPECT_EQ(asked, (std::vector<std::string>{"shots/lobby one.png", "bad.png"}));
     EXPECT_EQ(code, 1);
+}
+
+TEST_F(Scripts, eventsAreWrittenAsTheyHappenAndTheRecordStaysBounded) {
+    // Before a run the record keeps the most recent lines only, as the console does.
+    for (int i = 0; i < 5000; ++i) h.engine().console.print("line " + std::to_string(i));
+    EXPECT_LE(h.events().size(), 2 * eng::Console::HistoryLines);
+    EXPECT_EQ(h.events().back().text, "line 4999");
+    const std::size_t keptBefore = h.events().size();
+    std::string script;
+    for (int i = 0; i < 3000; ++i) script += "tap Spin\n";
+    int code = -1;
+    const auto lines = run(script, code, hooks());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(lines.size(), keptBefore + 3 * 3000);
+    // Every line of the run was written, and none of them kept.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), R"({"console":"spin"})"), 3000);
+    EXPECT_EQ(lines.back(), R"({"url":"https://example.invalid/page"})");
+    EXPECT_TRUE(h.events().empty());
 }
 
 TEST_F(Scripts, anUnreadableScriptFileIsAnErrorLine) {
