@@ -39,6 +39,18 @@ constexpr double SettleMs = 1600;
 constexpr double StallMs = 120'000;
 constexpr std::size_t MaxFailures = 8;
 constexpr const char* Lobby = "SceneMenu";
+constexpr const char* BoardButtons[] = {"Boost",  "Spin",     "Buy",      "Buy2", "Option", "FreeCoins",
+                                        "PlusBet", "MinusBet", "PayTable", "Menu", "VideoAd"};
+// Window sizes a player drags or rotates to: landscape, squarer, wider and portrait.
+constexpr std::pair<int, int> WindowSizes[] = {{1280, 720}, {800, 600}, {1024, 768}, {2340, 1080}, {720, 1280}};
+// Two fingers against each other, in ms from the first one's touch-down:
+// the second lands before it, early in a short press, during a long hold,
+// after its second has passed, or after it has lifted.
+struct FingerTiming {
+    double aDown, aUp, bDown, bUp;
+};
+constexpr FingerTiming FingerTimings[] = {
+    {50, 400, 0, 150}, {0, 300, 100, 200}, {0, 1300, 400, 500}, {0, 1400, 1100, 1200}, {0, 300, 400, 500}};
 
 std::int64_t residentKb() {
     std::ifstream status("/proc/self/status");
@@ -120,6 +132,11 @@ public:
         if (scenes.overlay() || scenes.modalOverlayOpenOrComing()) {
             ++report_.spinsUnderOverlay;
             fail("a spin started under the overlay " + scenes.overlayName());
+        }
+        const eng::Engine& e = h_.engine();
+        if ((e.interstitials && e.interstitials->isShowing()) || (e.videoAds && e.videoAds->isShowing())) {
+            ++report_.spinsUnderOverlay;
+            fail("a spin started under an advert");
         }
     }
 
@@ -248,6 +265,7 @@ private:
 
     void step() {
         attachToBoard();
+        if (report_.frames >= nextResizeFrame_) resize();
         for (std::size_t i = 0; i < steps_.size();) {
             if (steps_[i].at <= nowMs()) {
                 auto fn = std::move(steps_[i].fn);
@@ -386,6 +404,8 @@ private:
 
     void playBoard() {
         SceneBoard& b = *board();
+        // A finger that held Spin long enough started a series of its own.
+        if (b.isAutospin() && autoRoundsLeft_ == 0 && !stopAutoSpinSoon_) autoRoundsLeft_ = rng_.uniform(3, 15);
         if (stopAutoSpinSoon_) {
             // A touch that came to nothing (the board was covered that frame) is tried again.
             if (!b.isAutospin()) {
@@ -396,10 +416,11 @@ private:
                 return;
             }
         }
+        // The boost panel left open (only Boost answers then): close it.
+        if (b.phase() == machines::BoardPhase::BoostPanel && nowMs() - lastActivity_ > 1000) return tap("Boost");
         if (b.phase() != machines::BoardPhase::Ready) return;
         if (!b.button("Spin")->isEnabled()) {
-            // The boost panel left open (only Boost answers then): close it.
-            if (b.button("Boost")->isEnabled() && nowMs() - lastActivity_ > 1000) tap("Boost");
+            fail(std::string("the board is Ready with Spin disabled"));
             return;
         }
         lobbyDone_ = false;
@@ -446,10 +467,55 @@ private:
             ++report_.lobbyVisits;
             lobbyAt_ = nowMs();
             tap("Menu");
+        } else if (r <= 92) {
+            twoFingers();
         } else {
             // A rest: the ledger is checked once everything has arrived.
             later(SettleMs + 100, [] {});
         }
+    }
+
+    // Two board buttons, each under its own finger, at one of the timings.
+    // Whatever a touch sets off is accounted for as it happens.
+    void twoFingers() {
+        ++report_.twoFingerTaps;
+        const std::string a = BoardButtons[rng_.uniform(0, 10)], b = BoardButtons[rng_.uniform(0, 10)];
+        const FingerTiming& t = FingerTimings[rng_.uniform(0, 4)];
+        lastActivity_ = nowMs();
+        later(t.aDown, [this, a] { finger(a, 1, true); });
+        later(t.aUp, [this, a] { finger(a, 1, false); });
+        later(t.bDown, [this, b] { finger(b, 2, true); });
+        later(t.bUp, [this, b] { finger(b, 2, false); });
+    }
+
+    void finger(const std::string& name, int id, bool down) {
+        lastActivity_ = nowMs();
+        const std::size_t videos = h_.harness().videoAds().shown.size();
+        const std::int64_t freeCoinsClock = gs().startTime;
+        const std::int64_t amount = freeCoinAmount(level());
+        const bool onBoard = board() != nullptr;
+        if (down) h_.press(name, id);
+        else h_.release(name, id);
+        if (h_.harness().videoAds().shown.size() > videos) {
+            ++report_.videoRewards;
+            credit(GlobalVariable::videoAdBonusAmount);
+        }
+        if (gs().startTime != freeCoinsClock) {
+            ++report_.timedBonuses;
+            credit(amount);
+        }
+        if (onBoard && engine().scenes.hasPending() && name == "Menu") {
+            ++report_.lobbyVisits;
+            lobbyAt_ = nowMs();
+        }
+    }
+
+    // The window changes size at any moment: mid-round, under an overlay or an alert.
+    void resize() {
+        const auto [w, hgt] = WindowSizes[rng_.uniform(0, static_cast<int>(std::size(WindowSizes)) - 1)];
+        engine().setWindowSize(w, hgt);
+        ++report_.resizes;
+        nextResizeFrame_ = report_.frames + rng_.uniform(300, 6000);
     }
 
     void checkLedger() {
@@ -512,6 +578,7 @@ private:
     bool stopAutoSpinSoon_ = false;
     double lobbyAt_ = 0;
     bool lobbyDone_ = false;
+    std::int64_t nextResizeFrame_ = 900;
 };
 
 void SpinTap::operator()(const machines::SpinStart& spin) const {
@@ -532,7 +599,8 @@ std::string SoakReport::summary() const {
         << " free or re-spins, " << autoSpinSeries << " auto-spin series, " << bonusGames << " bonus games, "
         << purchases << " purchases, " << timedBonuses << " timed bonuses, " << speedUps << " speed-ups, "
         << videoRewards << " video rewards, " << betChanges << " bet and " << boostChanges << " boost changes, "
-        << lobbyVisits << " lobby visits) in " << virtualHours << " h of play; coins " << coinsStart << " - "
+        << lobbyVisits << " lobby visits, " << twoFingerTaps << " two-finger taps, " << resizes
+        << " resizes) in " << virtualHours << " h of play; coins " << coinsStart << " - "
         << coinsStaked << " staked + " << coinsCredited << " credited = " << coinsExpected << ", held " << coinsEnd
         << "; gems " << gemsStart << " -> " << gemsExpected << ", held " << gemsEnd << "; ledger checks "
         << ledgerChecks << ", mismatches " << ledgerMismatches << "; balances below zero " << negativeBalances

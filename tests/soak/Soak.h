@@ -3,7 +3,8 @@
 // for a number of rounds by a scripted player that does what players do —
 // single spins the moment Spin is back, auto-spin series, bet and boost
 // changes, bonus games, purchases in the sandbox store, the timed free coins
-// and the lobby bonus, the video reward, visits to the lobby — while a coin
+// and the lobby bonus, the video reward, visits to the lobby, two fingers on
+// two buttons at once, and window resizes at any moment — while a coin
 // and gem ledger of its own follows every stake and every credit the rules
 // decided.
 //
@@ -33,7 +34,7 @@ struct SoakReport {
     std::int64_t paidSpins = 0, unpaidSpins = 0;
     std::int64_t autoSpinSeries = 0, betChanges = 0, boostChanges = 0;
     std::int64_t bonusGames = 0, purchases = 0, timedBonuses = 0, speedUps = 0, videoRewards = 0;
-    std::int64_t lobbyVisits = 0;
+    std::int64_t lobbyVisits = 0, twoFingerTaps = 0, resizes = 0;
     std::int64_t coinsStart = 0, coinsEnd = 0, coinsExpected = 0;
     std::int64_t gemsStart = 0, gemsEnd = 0, gemsExpected = 0;
     std::int64_t coinsStaked = 0, coinsCredited = 0;
