@@ -4,8 +4,10 @@
 #include "app/UtilityBasic.h"
 #include "bonus/SceneMiniOlvex.h"
 #include "bonus/SceneMiniSkorra.h"
+#include "bonus/ResultPopups.h"
 #include "bonus/SceneMiniTavik.h"
 #include "engine/Random.h"
+#include "lobby/HouseAds.h"
 #include "lobby/LobbyRules.h"
 #include "machines/BoostPanel.h"
 #include "machines/RoundCore.h"
@@ -69,6 +71,17 @@ std::int64_t freeCoinAmount(std::int64_t level) {
 
 class Player;
 
+// The window build's adverts, our own card over every screen, counted as
+// they are shown.
+struct CountedVideoAds : lobby::HouseVideoAds {
+    using HouseVideoAds::HouseVideoAds;
+    void show(const std::string& adType, bool backButtonDisabled) override {
+        ++shown;
+        HouseVideoAds::show(adType, backButtonDisabled);
+    }
+    std::size_t shown = 0;
+};
+
 // Taps on the board's round: every spin start and every settled round pass
 // through the soak's ledger before the board's own feature (if any) sees them.
 struct SpinTap {
@@ -89,11 +102,23 @@ public:
           h_(testing::GameHarnessOptions{.profile = startProfile(o.machine), .seed = o.seed, .wallClock = Now,
                                          .startScene = o.machine}),
           store_(h_.engine(), app::productPrefix(h_.game().settings, shop::SandboxStore::StoreName)),
-          rng_(o.seed * 7919 + 17) {
+          rng_(o.seed * 7919 + 17),
+          card_(h_.engine()),
+          videoAds_(card_),
+          interstitials_(card_) {
         h_.engine().store = &store_;
+        h_.engine().videoAds = &videoAds_;
+        h_.engine().interstitials = &interstitials_;
+        interstitials_.cache(bonus::CachedInterstitialLocation);
         report_.machine = o.machine;
         coinsExpected_ = report_.coinsStart = gs().totalAmount;
         gemsExpected_ = report_.gemsStart = gs().totalGem;
+    }
+
+    ~Player() {
+        // The game is torn down after the card: it finds the recording services again.
+        h_.engine().videoAds = &h_.harness().videoAds();
+        h_.engine().interstitials = &h_.harness().interstitials();
     }
 
     SoakReport run() {
@@ -213,6 +238,10 @@ private:
         }
         attachToBoard();
         followOverlay();
+        if (card_.isShowing() != cardUp_) {
+            cardUp_ = card_.isShowing();
+            if (cardUp_) ++report_.adverts;
+        }
     }
 
     void attachToBoard() {
@@ -276,12 +305,26 @@ private:
             }
         }
         if (!steps_.empty()) return;
+        // The advert card takes every touch: it is closed once it may be.
+        if (card_.isShowing()) return closeCard();
         if (engine().alerts.isOpen()) return answerAlert();
         // An impatient player: what is on screen is what gets touched, even in
         // the frame before a change that is already on its way.
         if (engine().scenes.overlay()) return playOverlay();
         if (engine().scenes.currentName() == Lobby) return playLobby();
         if (board()) playBoard();
+    }
+
+    void closeCard() {
+        if (!card_.canClose() || !chance(10)) return;
+        lastActivity_ = nowMs();
+        // The card is no screen's: a finger on its close button, where it shows.
+        eng::DisplayObject* close = card_.view()->findByName(lobby::HouseAdCard::CloseButton);
+        if (!close) return fail("the advert card has no close button");
+        const auto b = close->contentBounds();
+        const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+        engine().touch(eng::TouchPhase::Began, x, y);
+        later(1000.0 / 30, [this, x, y] { engine().touch(eng::TouchPhase::Ended, x, y); });
     }
 
     void answerAlert() {
@@ -452,9 +495,9 @@ private:
                 credit(amount);
             }
         } else if (r <= 78) {
-            const std::size_t shown = h_.harness().videoAds().shown.size();
+            const std::size_t shown = videoAds_.shown;
             tap("VideoAd");
-            if (h_.harness().videoAds().shown.size() > shown) {
+            if (videoAds_.shown > shown) {
                 ++report_.videoRewards;
                 credit(GlobalVariable::videoAdBonusAmount);
             }
@@ -490,13 +533,13 @@ private:
 
     void finger(const std::string& name, int id, bool down) {
         lastActivity_ = nowMs();
-        const std::size_t videos = h_.harness().videoAds().shown.size();
+        const std::size_t videos = videoAds_.shown;
         const std::int64_t freeCoinsClock = gs().startTime;
         const std::int64_t amount = freeCoinAmount(level());
         const bool onBoard = board() != nullptr;
         if (down) h_.press(name, id);
         else h_.release(name, id);
-        if (h_.harness().videoAds().shown.size() > videos) {
+        if (videoAds_.shown > videos) {
             ++report_.videoRewards;
             credit(GlobalVariable::videoAdBonusAmount);
         }
@@ -537,10 +580,12 @@ private:
                 h_.press("autoSpinMarker");
                 h_.release("autoSpinMarker");
             }
-            if (engine().alerts.isOpen()) answerAlert();
+            if (card_.isShowing()) card_.close();
+            else if (engine().alerts.isOpen()) answerAlert();
             else if (engine().scenes.overlay()) playOverlay();
             else if (engine().scenes.currentName() == Lobby) tap(options_.machine);
-            const bool atRest = b && b->phase() == machines::BoardPhase::Ready && !engine().alerts.isOpen() &&
+            const bool atRest = b && b->phase() == machines::BoardPhase::Ready && !card_.isShowing() &&
+                                !engine().alerts.isOpen() &&
                                 !engine().scenes.overlay() && !engine().scenes.hasPending();
             if (atRest && nowMs() - lastActivity_ >= SettleMs) break;
             frame();
@@ -565,6 +610,9 @@ private:
     testing::GameHarness h_;
     shop::SandboxStore store_;
     eng::Random rng_;
+    lobby::HouseAdCard card_;
+    CountedVideoAds videoAds_;
+    lobby::HouseInterstitials interstitials_;
     SoakReport report_;
     std::int64_t coinsExpected_ = 0, gemsExpected_ = 0;
     std::vector<Step> steps_;
@@ -579,6 +627,7 @@ private:
     double lobbyAt_ = 0;
     bool lobbyDone_ = false;
     std::int64_t nextResizeFrame_ = 900;
+    bool cardUp_ = false;
 };
 
 void SpinTap::operator()(const machines::SpinStart& spin) const {
@@ -600,7 +649,7 @@ std::string SoakReport::summary() const {
         << purchases << " purchases, " << timedBonuses << " timed bonuses, " << speedUps << " speed-ups, "
         << videoRewards << " video rewards, " << betChanges << " bet and " << boostChanges << " boost changes, "
         << lobbyVisits << " lobby visits, " << twoFingerTaps << " two-finger taps, " << resizes
-        << " resizes) in " << virtualHours << " h of play; coins " << coinsStart << " - "
+        << " resizes, " << adverts << " adverts) in " << virtualHours << " h of play; coins " << coinsStart << " - "
         << coinsStaked << " staked + " << coinsCredited << " credited = " << coinsExpected << ", held " << coinsEnd
         << "; gems " << gemsStart << " -> " << gemsExpected << ", held " << gemsEnd << "; ledger checks "
         << ledgerChecks << ", mismatches " << ledgerMismatches << "; balances below zero " << negativeBalances

@@ -3,7 +3,8 @@
 // for a number of rounds by a scripted player that does what players do —
 // single spins the moment Spin is back, auto-spin series, bet and boost
 // changes, bonus games, purchases in the sandbox store, the timed free coins
-// and the lobby bonus, the video reward, visits to the lobby, two fingers on
+// and the lobby bonus, the video reward and the advert card that covers
+// the screen, visits to the lobby, two fingers on
 // two buttons at once, and window resizes at any moment — while a coin
 // and gem ledger of its own follows every stake and every credit the rules
 // decided.
@@ -13,7 +14,7 @@
 //   stepped credit to arrive, the balances equal start + credits − stakes,
 //   coins and gems alike;
 // - no balance below zero, at any frame;
-// - no spin starts while an overlay is shown or on its way;
+// - no spin starts while an overlay or an advert is shown or on its way;
 // - no bonus game leaves the screen before its result.
 // Memory is sampled (resident set) so a run can show it stays flat.
 #include <cstdint>
@@ -34,7 +35,7 @@ struct SoakReport {
     std::int64_t paidSpins = 0, unpaidSpins = 0;
     std::int64_t autoSpinSeries = 0, betChanges = 0, boostChanges = 0;
     std::int64_t bonusGames = 0, purchases = 0, timedBonuses = 0, speedUps = 0, videoRewards = 0;
-    std::int64_t lobbyVisits = 0, twoFingerTaps = 0, resizes = 0;
+    std::int64_t lobbyVisits = 0, twoFingerTaps = 0, resizes = 0, adverts = 0;
     std::int64_t coinsStart = 0, coinsEnd = 0, coinsExpected = 0;
     std::int64_t gemsStart = 0, gemsEnd = 0, gemsExpected = 0;
     std::int64_t coinsStaked = 0, coinsCredited = 0;
