@@ -510,7 +510,7 @@ private:
             ++report_.lobbyVisits;
             lobbyAt_ = nowMs();
             tap("Menu");
-        } else if (r <= 92) {
+        } else if (r <= 90) {
             twoFingers();
         } else {
             // A rest: the ledger is checked once everything has arrived.
