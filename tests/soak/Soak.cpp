@@ -238,6 +238,14 @@ private:
         }
         attachToBoard();
         followOverlay();
+        // Ready is the one phase with every button enabled.
+        if (SceneBoard* b = board(); b && b->phase() == machines::BoardPhase::Ready) {
+            for (const auto& [name, button] : b->buttons())
+                if (!button->isEnabled()) {
+                    fail("the board is Ready with " + name + " disabled");
+                    break;
+                }
+        }
         if (card_.isShowing() != cardUp_) {
             cardUp_ = card_.isShowing();
             if (cardUp_) ++report_.adverts;
@@ -462,10 +470,6 @@ private:
         // The boost panel left open (only Boost answers then): close it.
         if (b.phase() == machines::BoardPhase::BoostPanel && nowMs() - lastActivity_ > 1000) return tap("Boost");
         if (b.phase() != machines::BoardPhase::Ready) return;
-        if (!b.button("Spin")->isEnabled()) {
-            fail(std::string("the board is Ready with Spin disabled"));
-            return;
-        }
         lobbyDone_ = false;
         if (nowMs() - lastActivity_ >= SettleMs) checkLedger();
         const int r = rng_.uniform(1, 100);
