@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,9 +153,28 @@ std::string profileText(const GameSettings& settings) {
 
 namespace {
 
+// A file-size limit (`ulimit -f`) sends SIGXFSZ to a write past it, and its
+// default action ends the process with the temporary file left behind. With
+// the signal ignored the write fails with EFBIG instead, and that ends as any
+// other failed save. A handler the program installed itself is left alone.
+void ignoreFileSizeSignal() {
+    static const bool done = [] {
+        struct sigaction current {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            ::sigaction(SIGXFSZ, &ignore, nullptr);
+        }
+        return true;
+    }();
+    (void)done;
+}
+
 // The atomic, durable write of one profile text; on failure `error` holds
 // the console line and the old file is untouched.
 bool writeProfileText(const fs::path& folder, const std::string& text, SyncMode mode, std::string& error) {
+    ignoreFileSizeSignal();
     const fs::path final = folder / profileFileName;
     std::string templ = (folder / (tempPrefix() + "XXXXXX")).string();
     std::vector<char> name(templ.begin(), templ.end());

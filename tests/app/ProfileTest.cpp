@@ -339,25 +339,29 @@ TEST_F(ProfileFolder, aReadOnlyFolderFailsTheSaveAndKeepsTheOldFile) {
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"gamesettings.json"});
 }
 
-// A full disk, made with a file-size limit so it binds any user; run in a
-// child so the limit touches nothing else.
-TEST_F(ProfileFolder, aFullDiskFailsTheSaveLeavesTheOldFileAndNoTemporary) {
+// A file-size limit (as `ulimit -f 1` sets), which binds any user and stands
+// for a full disk; run in a child so the limit touches nothing else. The
+// signal such a write raises must not end the game: the save fails instead.
+TEST_F(ProfileFolder, aFileSizeLimitFailsTheSaveLeavesTheOldFileAndNoTemporary) {
     ASSERT_TRUE(app::saveProfile(folder.path(), app::firstRunSettings(now), console));
     const std::string before = readText(file());
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{.rlim_cur = 64, .rlim_max = RLIM_INFINITY};
+        const rlimit small{.rlim_cur = 1024, .rlim_max = RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &small);
         eng::Console quiet;
         quiet.setSink([](const std::string&) {});
-        const bool saved = app::saveProfile(folder.path(), playedRecord(), quiet);
-        ::_exit(!saved && quiet.lines().size() == 1 ? 0 : 1);
+        GameSettings large = playedRecord();
+        large.extra["notes"] = std::string(4096, 'n');
+        const bool saved = app::saveProfile(folder.path(), large, quiet);
+        const bool told = quiet.lines().size() == 1 &&
+                          quiet.lines()[0].rfind("Profile not saved (write): File too large", 0) == 0;
+        ::_exit(!saved && told ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail with exactly one line";
     EXPECT_EQ(readText(file()), before);
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"gamesettings.json"});

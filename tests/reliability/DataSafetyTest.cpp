@@ -10,6 +10,10 @@
 #include <fstream>
 #include <limits>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace boardtest {
 namespace {
 
@@ -165,6 +169,43 @@ TEST_F(WholeCredits, aFailedSaveTellsThePlayerOnceAndTheGameGoesOn) {
     EXPECT_EQ(h->alert(), nullptr) << "told once per run";
     EXPECT_GT(consoleCount("Profile not saved (rename): Is a directory"), failed);
     EXPECT_EQ(h->engine().alerts.history().size(), 1u);
+}
+
+// A file-size limit below the profile's size (as `ulimit -f 1` is for a
+// played record; the first-run one writes just under 1 KiB): the
+// game starts, plays and tells the player once, where it used to die at its
+// first save with a temporary file left. Run in a child that the limit binds.
+TEST(FileSizeLimit, aGameUnderTheLimitStartsPlaysAndTellsThePlayerOnce) {
+    apptest::TempFolder folder;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit small{.rlim_cur = 512, .rlim_max = RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        GameHarness h({.profileDir = folder.path().string(), .seed = 7, .wallClock = Now, .startScene = Tavik});
+        h.advanceMs(200);
+        const auto told = [&] {
+            const auto& alerts = h.engine().alerts.history();
+            return std::count_if(alerts.begin(), alerts.end(),
+                                 [](const auto& a) { return a.title == "Progress Not Saved"; });
+        };
+        const bool toldAtStart = told() == 1;
+        const auto& c = h.console();
+        const bool lined = std::any_of(c.begin(), c.end(), [](const std::string& l) {
+            return l.rfind("Profile not saved (write): File too large", 0) == 0;
+        });
+        h.pressAlert("OK");
+        h.tap("Spin");
+        h.advanceMs(12'000);
+        const bool played = h.game().gameSettings.totalSpinTimes.at(Tavik) == 1;
+        ::_exit(toldAtStart && lined && played && told() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not told once, or the spin did not play";
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("gamesettings.json.tmp-")) << e.path();
 }
 
 } // namespace
