@@ -20,11 +20,14 @@ namespace {
 using nlohmann::json;
 
 // What a stored value must satisfy beyond its type.
-//  balance: 0 or more (a negative one is repaired to 0);
+//  coins, gems: 0 or more (a negative one is repaired to 0), held to
+//    MaxCoins / MaxGems;
 //  count: 0..MaxCount (a negative one is repaired to 0);
-//  frequency: 1..MaxFrequency;  time: within ±MaxClockSeconds;
-//  score: a number in 0..MaxTotalScore;  ladderRung: a rung of the bet ladder.
-enum class Rule { any, balance, count, frequency, time, score, ladderRung };
+//  frequency: 1..MaxFrequency;  time: within ±MaxClockSeconds, and never
+//    after now (a future one is held to now);
+//  score: a number of 0 or more, held to MaxTotalScore;
+//  ladderRung: a rung of the bet ladder.
+enum class Rule { any, coins, gems, count, frequency, time, score, ladderRung };
 
 constexpr std::int64_t firstRunCoins = 300000;
 constexpr std::int64_t firstRunGems = 10;
@@ -40,8 +43,8 @@ std::int64_t firstRunBigWinFrequency(std::string_view machine) {
 // the first-run one), so the key list exists exactly once.
 template <class A, class B, class Visitor>
 void visitFields(A& a, B& b, Visitor&& v) {
-    v("totalAmount", a.totalAmount, b.totalAmount, Rule::balance);
-    v("totalGem", a.totalGem, b.totalGem, Rule::balance);
+    v("totalAmount", a.totalAmount, b.totalAmount, Rule::coins);
+    v("totalGem", a.totalGem, b.totalGem, Rule::gems);
     v("totalScore", a.totalScore, b.totalScore, Rule::score);
     v("soundOn", a.soundOn, b.soundOn, Rule::any);
     v("startTime", a.startTime, b.startTime, Rule::time);
@@ -119,6 +122,7 @@ constexpr int MaxNotes = 20;
 struct Reader {
     const json& object;
     eng::Console& console;
+    std::int64_t now = 0;
     std::set<std::string, std::less<>> known;
     std::string problem;            // why the last `parse` gave nothing
     int notes = 0;
@@ -146,13 +150,18 @@ struct Reader {
         if (!v) return std::nullopt;
         switch (rule) {
         case Rule::any: return v;
-        case Rule::balance:
+        case Rule::coins:
+        case Rule::gems:
         case Rule::count:
             if (*v < 0) {
                 note(key, "is negative", "0");
                 return 0;
             }
             if (rule == Rule::count && *v > MaxCount) return rejected("is out of range");
+            if (const std::int64_t bound = rule == Rule::coins ? MaxCoins : MaxGems; rule != Rule::count && *v > bound) {
+                note(key, "is beyond what play can reach", text(bound));
+                return bound;
+            }
             return v;
         case Rule::frequency:
             if (*v < 1) return std::nullopt;
@@ -160,6 +169,10 @@ struct Reader {
             return v;
         case Rule::time:
             if (*v < -MaxClockSeconds || *v > MaxClockSeconds) return rejected("is out of range");
+            if (*v > now) {
+                note(key, "is in the future", text(now) + " (now)");
+                return now;
+            }
             return v;
         case Rule::score: return v;
         case Rule::ladderRung: return UtilityBasic::isLineMultiplier(*v) ? v : std::nullopt;
@@ -171,13 +184,18 @@ struct Reader {
         if (value.is_boolean()) return value.get<bool>();
         return std::nullopt;
     }
-    std::optional<double> parse(std::string_view, const json& value, Rule rule, double) {
+    std::optional<double> parse(std::string_view key, const json& value, Rule rule, double) {
         problem = "is not usable";
         if (!value.is_number()) return std::nullopt;
         const double d = value.get<double>();
-        if (rule == Rule::score && !(d >= 0.0 && d <= MaxTotalScore)) {
+        if (rule != Rule::score) return d;
+        if (!(d >= 0.0)) {
             problem = "is out of range";
             return std::nullopt;
+        }
+        if (d > MaxTotalScore) {
+            note(key, "is beyond what play can reach", text(MaxTotalScore));
+            return MaxTotalScore;
         }
         return d;
     }
@@ -342,7 +360,8 @@ GameSettings fromJson(const json& object, std::int64_t nowSeconds, eng::Console&
     const json& source = object.is_object() ? object : empty;
     const GameSettings firstRun = firstRunSettings(nowSeconds);
     GameSettings result;
-    Reader reader{.object = source, .console = console, .known = {}};
+    Reader reader{.object = source, .console = console, .now = nowSeconds, .known = {}, .problem = {}, .notes = 0,
+                  .unreported = 0, .dropped = {}};
     visitFields(result, firstRun, reader);
     reader.keepUnknown(source, result.extra);
     reader.finish();

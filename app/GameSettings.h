@@ -52,8 +52,17 @@ struct GameSettings {
 // Bounds the loader holds every stored value to, chosen so that everything the
 // game later computes from a value (levels, bonuses, time differences, counts
 // going up by one) stays well inside 64 bits and, for levels and frequencies,
-// inside the 32-bit numbers the rules use.
-inline constexpr double MaxTotalScore = 1e11;              // level 1,000,000,000
+// inside the 32-bit numbers the rules use; and, for balances and the score,
+// far above anything play reaches, so a value beyond them comes only from a
+// damaged or edited file.
+// A century of one spin a second at the top bet scores about 1.0e9 (the
+// increment shrinks with the level), so twice that is out of any play's reach.
+inline constexpr double MaxTotalScore = 2e9;                 // level 20,000,000
+// A quarter of a billion of the largest coin pack; about a ninth of 2^63, so
+// every credit after it still fits.
+inline constexpr std::int64_t MaxCoins = 1'000'000'000'000'000'000;
+// About 130 million of the largest gem pack.
+inline constexpr std::int64_t MaxGems = 1'000'000'000'000;
 inline constexpr std::int64_t MaxFrequency = 1'000'000'000; // the "1 in N" draws
 inline constexpr std::int64_t MaxCount = 1'000'000'000'000'000; // spins, boosts, shows
 inline constexpr std::int64_t MaxClockSeconds = 100'000'000'000; // ± about 3,000 years from 1970
@@ -93,14 +102,20 @@ nlohmann::json toJson(const GameSettings& settings);
 // Values that would break the game rather than merely look odd are repaired:
 //  - a negative coin or gem balance, boost count, spin count or display count
 //    becomes 0 (the rules never drive them below zero; 0 credits nothing);
-//  - a value beyond the bounds above (a count over `MaxCount`, a time beyond
-//    ±`MaxClockSeconds`, a score outside 0..`MaxTotalScore`, a frequency over
+//  - a value no play can reach is held to the bound play cannot pass: coins
+//    over `MaxCoins`, gems over `MaxGems` and a score over `MaxTotalScore` are
+//    held there, and a time of the past (`startTime`, `menuBonusStartTime`,
+//    `firstStartTime`) that lies in the future becomes `nowSeconds`;
+//  - a value beyond the bounds of arithmetic (a count over `MaxCount`, a time
+//    beyond ±`MaxClockSeconds`, a negative score, a frequency over
 //    `MaxFrequency`) takes its first-run value;
 //  - a "1 in N" frequency below 1 takes its first-run value (a draw over 1..0
 //    is impossible);
 //  - a `lineMultiplier` that is not a rung of the bet ladder takes its
 //    first-run value 100.
 // Only the key at fault changes; the rest of the record is kept.
+// A key written twice in one object keeps its last value (as every JSON
+// reader of the page does), with one console line naming the keys.
 // Per map entry the same applies; the known keys of the four-entry maps are
 // always present afterwards. Unknown keys and map entries beyond the limits
 // above are dropped, with one console line for all of them.

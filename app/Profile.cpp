@@ -1,7 +1,10 @@
 #include "app/Profile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -137,9 +140,62 @@ GameSettings loadProfile(const fs::path& folder, std::int64_t nowSeconds, eng::C
     return createFirstRun(folder, nowSeconds, console);
 }
 
+namespace {
+
+// The names written twice in one object of a profile's text ("unlockStage.X"
+// inside a map). The parser keeps the last of them; the loader says so.
+class DuplicateKeys {
+public:
+    bool operator()(int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start: frames_.push_back({lastKey_, {}}); break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            if (!frames_.empty()) frames_.pop_back();
+            break;
+        case json::parse_event_t::key:
+            lastKey_ = parsed.is_string() ? parsed.get<std::string>() : std::string();
+            if (!frames_.empty() && !frames_.back().seen.insert(lastKey_).second && names_.size() < MaxNamed) {
+                std::string name = path() + lastKey_;
+                if (std::find(names_.begin(), names_.end(), name) == names_.end()) names_.push_back(std::move(name));
+            }
+            break;
+        case json::parse_event_t::value: break;
+        }
+        return true;
+    }
+    // One line for all of them, or none.
+    void report(eng::Console& console) const {
+        if (names_.empty()) return;
+        std::string line = "Profile keys written more than once, the last of each kept: ";
+        for (std::size_t i = 0; i < names_.size(); ++i) line += (i ? ", " : "") + names_[i];
+        console.print(line);
+    }
+
+private:
+    static constexpr std::size_t MaxNamed = 3;
+    struct Frame {
+        std::string key;  // the key this object is the value of
+        std::set<std::string> seen;
+    };
+    std::string path() const {
+        std::string p;
+        for (std::size_t i = 1; i < frames_.size(); ++i) p += frames_[i].key.substr(0, 40) + ".";
+        return p;
+    }
+    std::vector<Frame> frames_;
+    std::string lastKey_;
+    std::vector<std::string> names_;
+};
+
+} // namespace
+
 std::optional<GameSettings> profileFromText(std::string_view text, std::int64_t nowSeconds, eng::Console& console) {
-    const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    DuplicateKeys duplicates;
+    const json root = json::parse(text, std::ref(duplicates), /*allow_exceptions=*/false);
     if (!root.is_object()) return std::nullopt;
+    duplicates.report(console);
     return fromJson(root, nowSeconds, console);
 }
 

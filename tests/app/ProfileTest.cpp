@@ -126,7 +126,8 @@ TEST_F(ProfileFolder, firstRunCreatesTheFileWithFirstRunValues) {
 TEST_F(ProfileFolder, secondRunGivesTheStoredRecordBackUnchanged) {
     const std::vector<GameSettings> records = [] {
         GameSettings extremes = playedRecord();
-        extremes.totalAmount = std::numeric_limits<std::int64_t>::max();
+        extremes.totalAmount = app::MaxCoins;
+        extremes.totalGem = app::MaxGems;
         extremes.totalScore = 0.1 + 0.2;  // no short decimal spelling
         extremes.startTime = -5;
         GameSettings tiny = playedRecord();
@@ -247,10 +248,21 @@ TEST_F(ProfileFolder, anUnusableKeyIsRepairedAndTheRestOfTheRecordIsKept) {
         {"bad unknown entry", [](json& j) { j["showRegionalAd"]["other"] = "yes"; }, [&](GameSettings&) {},
          "showRegionalAd.other"},
         // Numbers that fit 64 bits but would overflow what the game later does with them.
-        {"score of 1e300", [](json& j) { j["totalScore"] = 1e300; }, [&](GameSettings& s) { s.totalScore = 1.0; },
-         "totalScore"},
-        {"score past level 2^31", [](json& j) { j["totalScore"] = 2.2e11; },
-         [&](GameSettings& s) { s.totalScore = 1.0; }, "totalScore"},
+        // Values no play reaches are held to the bound play cannot pass.
+        {"score of 1e300", [](json& j) { j["totalScore"] = 1e300; },
+         [&](GameSettings& s) { s.totalScore = app::MaxTotalScore; }, "totalScore"},
+        {"score of level 1,000,000,000", [](json& j) { j["totalScore"] = 1e11; },
+         [&](GameSettings& s) { s.totalScore = app::MaxTotalScore; }, "totalScore"},
+        {"coins at 2^63-1", [](json& j) { j["totalAmount"] = INT64_MAX; },
+         [&](GameSettings& s) { s.totalAmount = app::MaxCoins; }, "totalAmount"},
+        {"gems at 2^63-1", [](json& j) { j["totalGem"] = INT64_MAX; },
+         [&](GameSettings& s) { s.totalGem = app::MaxGems; }, "totalGem"},
+        {"free coins 3,000 years ahead", [](json& j) { j["startTime"] = 100'000'000'000LL; },
+         [&](GameSettings& s) { s.startTime = now; }, "startTime"},
+        {"lobby bonus a second ahead", [](json& j) { j["menuBonusStartTime"] = now + 1; },
+         [&](GameSettings& s) { s.menuBonusStartTime = now; }, "menuBonusStartTime"},
+        {"first start ahead", [](json& j) { j["firstStartTime"] = now + 86400; },
+         [&](GameSettings& s) { s.firstStartTime = now; }, "firstStartTime"},
         {"negative score", [](json& j) { j["totalScore"] = -5.0; }, [&](GameSettings& s) { s.totalScore = 1.0; },
          "totalScore"},
         {"frequency past 32 bits", [](json& j) { j["tavikBigWinFrequency"] = 4294967297LL; },
@@ -277,6 +289,25 @@ TEST_F(ProfileFolder, anUnusableKeyIsRepairedAndTheRestOfTheRecordIsKept) {
         EXPECT_NE(console.lines()[0].find(std::string("Profile key ") + c.key + " "), std::string::npos)
             << console.lines()[0];
     }
+}
+
+// The parser keeps the last of a key written twice; the loader says so, once
+// for all of them, naming the keys, and reads the rest as usual.
+TEST_F(ProfileFolder, aKeyWrittenTwiceKeepsItsLastValueWithOneLine) {
+    std::string text = app::toJson(playedRecord()).dump();
+    text.pop_back();  // the closing brace
+    text += R"(,"totalGem":77,"unlockStage":{"SceneBoardTavik":false,"SceneBoardOlvex":false,)"
+            R"("SceneBoardSkorra":false,"SceneBoardRumel":false,"SceneBoardRumel":true},"totalGem":78})";
+    writeText(file(), text);
+    GameSettings expected = playedRecord();
+    expected.totalGem = 78;
+    expected.unlockStage = {{"SceneBoardTavik", false}, {"SceneBoardOlvex", false}, {"SceneBoardSkorra", false},
+                            {"SceneBoardRumel", true}};
+    EXPECT_EQ(load(), expected);
+    ASSERT_EQ(console.lines().size(), 1u) << console.lines().back();
+    EXPECT_EQ(console.lines()[0],
+              "Profile keys written more than once, the last of each kept: totalGem, unlockStage, "
+              "unlockStage.SceneBoardRumel");
 }
 
 TEST_F(ProfileFolder, wholeNumbersWrittenAsRealsAndEmptyMapsAsArraysAreRead) {

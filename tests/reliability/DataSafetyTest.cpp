@@ -84,11 +84,15 @@ TEST_F(WholeCredits, creditsNearTheMaximumStopThereInsteadOfTurningNegative) {
         s.firstStartTime = Now;
         h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
             .profile = s, .seed = 7, .wallClock = Now, .startScene = c.scene});
+        // No file the loader reads holds so many (it bounds coins far lower);
+        // the arithmetic is held to the range all the same.
+        gs().totalAmount = Max - 10;
         h->advanceMs(200);
         c.credit(*h);
         h->advanceMs(500);
         EXPECT_EQ(gs().totalAmount, Max);
-        EXPECT_EQ(h->profileOnDisk().totalAmount, Max);
+        std::ifstream file(h->game().profileFolder / "gamesettings.json");
+        EXPECT_EQ(nlohmann::json::parse(file).at("totalAmount"), Max);
         EXPECT_EQ(h->game().displayedCoins(), Max);
     }
 }
@@ -106,11 +110,13 @@ void writeProfile(const std::filesystem::path& folder, const char* key, const nl
     std::ofstream(folder / "gamesettings.json") << j.dump();
 }
 
-// Whatever score the file holds, the lobby and the board show the same level
-// and COLLECT pays a bonus of the lobby's rule, never a negative one.
+// Whatever score the file holds, the lobby and the board show the same level,
+// never one past what a lifetime of play gives, and COLLECT pays a bonus of
+// the lobby's rule, never a negative one.
 TEST(LoadedValues, aScoreOfAnySizeGivesOneLevelEverywhereAndAPositiveBonus) {
     const struct { double score; const char* level; } cases[] = {
-        {1e300, "1"}, {2.2e11, "1"}, {-1e300, "1"}, {1e11, "1000000000"}, {250, "3"},
+        {1e300, "20000000"}, {2.2e11, "20000000"}, {-1e300, "1"}, {1e11, "20000000"}, {1.9e9, "19000000"},
+        {250, "3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);

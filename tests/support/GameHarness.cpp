@@ -29,7 +29,8 @@ GameHarness::GameHarness(GameHarnessOptions options) : harness_(harnessOptions(o
 app::GameSettings GameHarness::profileOnDisk() {
     eng::Console quiet;
     quiet.setSink([](const std::string&) {});
-    return app::loadProfile(harness_.profileDir(), 0, quiet);
+    // Read at the game's own "now": whatever it saved lies in the past.
+    return app::loadProfile(harness_.profileDir(), game().nowSeconds(), quiet);
 }
 
 } // namespace morvane::testing
