@@ -40,7 +40,7 @@ void GameContext::rebuildGlobals() {
 }
 
 GameContext::~GameContext() {
-    if (!writer_) return;
+    if (!writer_) return;  // (the lock goes after the writer, with the members)
     writer_->flush();
     for (const std::string& line : writer_->takeErrors()) engine.console.print(line);
 }
@@ -52,6 +52,7 @@ bool GameContext::spendGems(std::int64_t price) {
 }
 
 bool GameContext::saveProfile() {
+    if (heldElsewhere_) return false;  // the other game's folder: nothing is written
     if (onSave) onSave(gameSettings);
     if (writer_) {
         writer_->save(gameSettings);
@@ -91,6 +92,16 @@ void GameContext::flushSaves() {
 void GameContext::loadProfile() {
     std::error_code ec;
     std::filesystem::create_directories(profileFolder, ec); // a first start on a new machine
+    lock_ = std::make_unique<ProfileLock>(profileFolder);
+    heldElsewhere_ = lock_->state() == ProfileLock::State::heldElsewhere;
+    if (heldElsewhere_) {
+        engine.console.print("Profile in " + profileFolder.string() +
+                             " is held by another game: this one changes nothing there");
+        eng::Console quiet;
+        quiet.setSink([](const std::string&) {});
+        gameSettings = app::peekProfile(profileFolder, nowSeconds(), quiet);
+        return;
+    }
     gameSettings = app::loadProfile(profileFolder, nowSeconds(), engine.console);
 }
 

@@ -32,6 +32,7 @@ struct MachineTimers {
 };
 
 class ProfileWriter;
+class ProfileLock;
 
 class GameContext {
 public:
@@ -62,7 +63,13 @@ public:
     void useBackgroundSaves();
     // Waits for every save handed over.
     void flushSaves();
+    // Takes the profile folder's lock and loads the profile. When another
+    // game holds the folder, this one reads the record without touching the
+    // folder and saves nothing from then on (profileHeldElsewhere).
     void loadProfile();
+    bool profileHeldElsewhere() const { return heldElsewhere_; }
+    // Ends the game, where the front end can (the window closes); set by it.
+    std::function<void()> quit;
     // Called with the record just before each save writes it, so a test that
     // kills the game can tell which saves were under way.
     std::function<void(const GameSettings&)> onSave;
@@ -102,9 +109,16 @@ public:
     static constexpr const char* SaveFailedMessage =
         "Your progress cannot be saved on this device (its storage may be full or read-only). "
         "You can keep playing, but what you win may be lost when the game closes.";
+    // The alert of a second game on a profile another game holds.
+    static constexpr const char* AlreadyOpenTitle = "Already Open";
+    static constexpr const char* AlreadyOpenMessage =
+        "Morvane Casino is already open on this device. Go on playing there: this window keeps nothing "
+        "and closes.";
 
 private:
     void saveFailed();
+    std::unique_ptr<ProfileLock> lock_;  // before the writer: released after its last write
+    bool heldElsewhere_ = false;
     std::unique_ptr<ProfileWriter> writer_;
     std::int64_t countingUp_ = 0;  // coins credited but not yet shown
     bool saveFailureShown_ = false;

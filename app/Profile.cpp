@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,7 +90,8 @@ bool syncFolder(const fs::path& folder) {
 }
 
 // Temporary files of a save that was cut short (a crash between creating and
-// renaming); nobody else writes this folder, so at load they are garbage.
+// renaming); the game loading holds the folder's lock, so nobody else writes
+// there and they are garbage.
 void removeStaleTemporaries(const fs::path& folder) {
     std::error_code ec;
     const std::string prefix = tempPrefix();
@@ -190,6 +192,38 @@ private:
 };
 
 } // namespace
+
+GameSettings peekProfile(const fs::path& folder, std::int64_t nowSeconds, eng::Console& console) {
+    std::string text;
+    if (readWhole(folder / profileFileName, text) == ReadStatus::ok)
+        if (auto record = profileFromText(text, nowSeconds, console)) return std::move(*record);
+    return firstRunSettings(nowSeconds);
+}
+
+ProfileLock::ProfileLock(const fs::path& folder) {
+#ifdef __EMSCRIPTEN__
+    // The page holds its profile through the browser's own lock.
+    (void)folder;
+    state_ = State::held;
+#else
+    fd_ = ::open((folder / profileLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd_ < 0) return;
+    int r = 0;
+    do r = ::flock(fd_, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r == 0) {
+        state_ = State::held;
+        return;
+    }
+    state_ = errno == EWOULDBLOCK ? State::heldElsewhere : State::unavailable;
+    ::close(fd_);
+    fd_ = -1;
+#endif
+}
+
+ProfileLock::~ProfileLock() {
+    if (fd_ >= 0) ::close(fd_); // closing releases the lock
+}
 
 std::optional<GameSettings> profileFromText(std::string_view text, std::int64_t nowSeconds, eng::Console& console) {
     DuplicateKeys duplicates;

@@ -37,8 +37,37 @@ inline constexpr std::size_t MaxProfileBytes = 1024 * 1024;
 //    file;
 //  - otherwise the stored record, each missing or unusable key taking its
 //    first-run value with one console line (see `fromJson`).
-// Temporary files left by an interrupted save are removed first.
+// Temporary files left by an interrupted save are removed first, so the
+// caller must hold the folder's lock (ProfileLock below).
 GameSettings loadProfile(const std::filesystem::path& folder, std::int64_t nowSeconds, eng::Console& console);
+
+// The record a file holds, read without touching the folder: nothing is
+// created, renamed or removed, and an unreadable file gives the first-run
+// record. For a game that may not write the folder (another one holds it).
+GameSettings peekProfile(const std::filesystem::path& folder, std::int64_t nowSeconds, eng::Console& console);
+
+// The folder's lock: one game plays on a profile folder at a time. Taken at
+// once, without waiting, as an advisory lock (flock) on "gamesettings.lock"
+// in the folder, and held until destroyed; the system releases it when the
+// process ends in any way, so a killed game never leaves it taken.
+inline constexpr std::string_view profileLockName = "gamesettings.lock";
+class ProfileLock {
+public:
+    enum class State {
+        held,          // this game holds the folder
+        heldElsewhere, // another game holds it: this one must not write there
+        unavailable,   // no lock can be had here (a read-only folder…); saves tell their own failures
+    };
+    explicit ProfileLock(const std::filesystem::path& folder);
+    ~ProfileLock();
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+    State state() const { return state_; }
+
+private:
+    int fd_ = -1;
+    State state_ = State::unavailable;
+};
 
 // The two halves of the file format, without the file: the record a file's
 // text gives (nothing when the text is not one JSON object, the loader then

@@ -61,6 +61,17 @@ void runStartup(GameContext& game, const std::string& firstScene) {
     game.loadProfile();
     filterCountryAdverts(game);
     game.saveProfile();
+    if (game.profileHeldElsewhere()) {
+        // Nothing here may take a turn on the other game's profile: the alert
+        // stays until the game closes.
+        engine.alerts.show({.title = GameContext::AlreadyOpenTitle,
+                            .message = GameContext::AlreadyOpenMessage,
+                            .buttons = {"Close"},
+                            .onComplete = [&game](int) {
+                                if (game.quit) game.quit();
+                            },
+                            .owner = eng::NoOwner});
+    }
     engine.onApplicationResume([&game] {
         if (game.engine.interstitials)
             game.engine.interstitials->startSession(game.settings.interstitialAppId,

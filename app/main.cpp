@@ -72,6 +72,11 @@ int runHeadless(const app::Options& o) {
     app::GameSession session(harness, {.settingsFile = settingsFile(),
                                        .startScene = o.scene.empty() ? "SceneMenu" : o.scene,
                                        .profile = std::nullopt});
+    if (session.game().profileHeldElsewhere()) {
+        std::fprintf(stderr, "morvane: the game is already open on the profile in %s; this run changes nothing\n",
+                     session.game().profileFolder.c_str());
+        return 3;
+    }
     headless::ScriptHooks hooks{.dumps = session.dumps(), .screenshot = {}};
 #ifdef MORVANE_HAS_WINDOW
     hooks.screenshot = [&harness](const std::string& path) {
@@ -107,6 +112,7 @@ int runWindowed(const app::Options& o) {
     shop::SandboxStore store(engine, app::productPrefix(game.settings, shop::SandboxStore::StoreName));
     engine.store = &store;
     app::registerGameScenes(game);
+    game.quit = [&backend] { backend.quit(); };
     app::runStartup(game, o.scene.empty() ? "SceneMenu" : o.scene);
 #ifdef __EMSCRIPTEN__
     app::web::inspectFrom(engine);
