@@ -40,6 +40,7 @@ void GameContext::rebuildGlobals() {
 }
 
 GameContext::~GameContext() {
+    if (saveAsked_) writeProfile();
     if (!writer_) return;  // (the lock goes after the writer, with the members)
     writer_->flush();
     for (const std::string& line : writer_->takeErrors()) engine.console.print(line);
@@ -53,14 +54,26 @@ bool GameContext::spendGems(std::int64_t price) {
 
 bool GameContext::saveProfile() {
     if (heldElsewhere_) return false;  // the other game's folder: nothing is written
+    if (saveAsked_) return true;
+    saveAsked_ = true;
+    // A timer due now runs after everything already due at this tick, and at
+    // once when the game clock next moves after an input event: the end of
+    // this instant. Should the game's timers be gone (the game ending), the
+    // destructor writes it.
+    engine.scheduler.after(engine.gameOwner(), 0, [this] {
+        if (saveAsked_) writeProfile();
+    });
+    return true;
+}
+
+void GameContext::writeProfile() {
+    saveAsked_ = false;
     if (onSave) onSave(gameSettings);
     if (writer_) {
         writer_->save(gameSettings);
-        return true;
+        return;
     }
-    const bool saved = app::saveProfile(profileFolder, gameSettings, engine.console);
-    if (!saved) saveFailed();
-    return saved;
+    if (!app::saveProfile(profileFolder, gameSettings, engine.console)) saveFailed();
 }
 
 void GameContext::saveFailed() {
@@ -86,6 +99,7 @@ void GameContext::useBackgroundSaves() {
 }
 
 void GameContext::flushSaves() {
+    if (saveAsked_) writeProfile();
     if (writer_) writer_->flush();
 }
 

@@ -52,16 +52,22 @@ public:
     MachineTimers timers;
     std::filesystem::path profileFolder;
 
-    // Writes the whole profile; false (and one console line) when it failed.
-    // The first failure of a run also tells the player, in an alert, that
-    // progress cannot be kept.
-    // With background saves (the window's game) the record is handed to the
-    // writer thread and this is true; a failure is told at the next frame.
+    // Asks for the whole profile to be written at the end of this instant:
+    // the saves asked for by everything that runs at one moment of the game
+    // clock (an input event, the timers due at one tick) are one write, made
+    // once they have all run, atomic and durable as every save. False only
+    // when this game may not write the folder (profileHeldElsewhere).
+    // A failed write prints one console line; the first failure of a run
+    // also tells the player, in an alert, that progress cannot be kept.
+    // With background saves (the window's game) the write is handed to the
+    // writer thread; a failure is told at the next frame.
     bool saveProfile();
     // Saves on a thread of their own from here on (see ProfileWriter), so a
     // sync on slow storage never holds a frame up.
     void useBackgroundSaves();
-    // Waits for every save handed over.
+    // Writes a save still asked for now, then waits for every save handed
+    // over. What drives the game from outside (a script, a test) calls it
+    // before it reads the file: its command's instant has ended.
     void flushSaves();
     // Takes the profile folder's lock and loads the profile. When another
     // game holds the folder, this one reads the record without touching the
@@ -70,8 +76,8 @@ public:
     bool profileHeldElsewhere() const { return heldElsewhere_; }
     // Ends the game, where the front end can (the window closes); set by it.
     std::function<void()> quit;
-    // Called with the record just before each save writes it, so a test that
-    // kills the game can tell which saves were under way.
+    // Called with the record just before each write, so a test that kills
+    // the game can tell which saves were under way.
     std::function<void(const GameSettings&)> onSave;
 
     // Takes `price` gems when the balance holds them (false, and nothing taken,
@@ -120,6 +126,8 @@ private:
     std::unique_ptr<ProfileLock> lock_;  // before the writer: released after its last write
     bool heldElsewhere_ = false;
     std::unique_ptr<ProfileWriter> writer_;
+    void writeProfile();
+    bool saveAsked_ = false;       // a save waits for the end of the instant
     std::int64_t countingUp_ = 0;  // coins credited but not yet shown
     bool saveFailureShown_ = false;
 };

@@ -16,6 +16,7 @@ GameSession::GameSession(headless::Harness& harness, SessionOptions options) : h
                                                      : loadSettings(options.settingsFile, engine.console);
     game_ = std::make_unique<GameContext>(engine, std::move(settings), harness.profileDir(), harness.options().seed);
     if (options.profile) app::saveProfile(harness.profileDir(), *options.profile, engine.console);
+    if (options.backgroundSaves) game_->useBackgroundSaves();
     // The recording store lists the game's packs under their names, as a real store listing does.
     harness.store().titleOf = [this](const std::string& id) -> std::string {
         for (const char* store : {"apple", "google"}) {
@@ -37,6 +38,7 @@ std::map<std::string, std::function<nlohmann::json()>> GameSession::dumps() {
     std::map<std::string, std::function<nlohmann::json()>> d;
     d["profile"] = [this] { return toJson(game_->gameSettings); };
     d["file"] = [this]() -> nlohmann::json {
+        game_->flushSaves();  // the script's last command has ended, and its instant with it
         std::ifstream in(game_->profileFolder / std::string(profileFileName));
         if (!in) return nullptr;
         auto j = nlohmann::json::parse(in, nullptr, false);

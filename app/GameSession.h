@@ -15,6 +15,7 @@ struct SessionOptions {
     std::string settingsFile;           // empty: built-in defaults
     std::string startScene = "SceneMenu";
     std::optional<GameSettings> profile; // written to the folder before start-up
+    bool backgroundSaves = false;        // saves on the window's writer thread
 };
 
 class GameSession {

@@ -44,6 +44,8 @@ void describe(CLI::App& app, Raw& raw) {
     app.add_option("--machine-file", o.machineFile,
                    "play this catalog file in the place of the shipped machine of its name")
         ->type_name("FILE");
+    app.add_flag("--background-saves", o.backgroundSaves,
+                 "headless: write the profile on a thread of its own, as the window does");
 }
 
 } // namespace

@@ -17,6 +17,7 @@ struct Options {
     std::string scene;       // start here instead of the lobby
     std::string assetRoot;   // folder holding assets/ (default: the build's)
     std::string machineFile; // a changed catalog file (machines/catalog/*.json)
+    bool backgroundSaves = false; // headless: saves on a thread of their own, as in the window
     bool help = false;
 };
 

@@ -71,7 +71,8 @@ int runHeadless(const app::Options& o) {
 #endif
     app::GameSession session(harness, {.settingsFile = settingsFile(),
                                        .startScene = o.scene.empty() ? "SceneMenu" : o.scene,
-                                       .profile = std::nullopt});
+                                       .profile = std::nullopt,
+                                       .backgroundSaves = o.backgroundSaves});
     if (session.game().profileHeldElsewhere()) {
         std::fprintf(stderr, "morvane: the game is already open on the profile in %s; this run changes nothing\n",
                      session.game().profileFolder.c_str());

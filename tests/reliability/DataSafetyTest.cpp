@@ -161,6 +161,7 @@ TEST_F(WholeCredits, aFailedSaveTellsThePlayerOnceAndTheGameGoesOn) {
     std::filesystem::create_directories(file / "inside");
 
     ASSERT_TRUE(h->tap("Spin"));
+    h->harness().advanceFrames(1);  // the stake's save is written as its instant ends
     ASSERT_NE(h->alert(), nullptr);
     EXPECT_EQ(h->alert()->title, "Progress Not Saved");
     EXPECT_EQ(h->alert()->message, app::GameContext::SaveFailedMessage);
@@ -172,6 +173,7 @@ TEST_F(WholeCredits, aFailedSaveTellsThePlayerOnceAndTheGameGoesOn) {
     spinOnce();
     ASSERT_TRUE(settle());
     ASSERT_TRUE(h->tap("Spin"));
+    h->harness().advanceFrames(1);
     EXPECT_EQ(h->alert(), nullptr) << "told once per run";
     EXPECT_GT(consoleCount("Profile not saved (rename): Is a directory"), failed);
     EXPECT_EQ(h->engine().alerts.history().size(), 1u);

@@ -29,6 +29,7 @@ GameHarness::GameHarness(GameHarnessOptions options) : harness_(harnessOptions(o
 app::GameSettings GameHarness::profileOnDisk() {
     eng::Console quiet;
     quiet.setSink([](const std::string&) {});
+    game().flushSaves();  // the test's step has ended, and its instant with it
     // Read at the game's own "now": whatever it saved lies in the past.
     return app::loadProfile(harness_.profileDir(), game().nowSeconds(), quiet);
 }
