@@ -119,12 +119,23 @@ void GameContext::loadProfile() {
     gameSettings = app::loadProfile(profileFolder, nowSeconds(), engine.console);
 }
 
-void GameContext::creditCoinsInSteps(std::int64_t amount) {
-    if (amount <= 0) return;
+namespace {
+std::vector<std::int64_t> tenParts(std::int64_t amount) {
     const std::int64_t step = amount / CreditParts;
     std::vector<std::int64_t> parts(CreditParts - 1, step);
     parts.push_back(amount - (CreditParts - 1) * step);
-    creditCoinsInParts(parts);
+    return parts;
+}
+} // namespace
+
+void GameContext::creditCoinsInSteps(std::int64_t amount) {
+    if (amount <= 0) return;
+    creditCoinsInParts(tenParts(amount));
+}
+
+void GameContext::countUpInSteps(std::int64_t amount) {
+    if (amount <= 0) return;
+    countUpInParts(tenParts(amount), std::min(amount, gameSettings.totalAmount));
 }
 
 void GameContext::creditCoinsInParts(const std::vector<std::int64_t>& parts) {
@@ -135,7 +146,11 @@ void GameContext::creditCoinsInParts(const std::vector<std::int64_t>& parts) {
     gameSettings.totalAmount = saturatingAdd(before, amount);
     saveProfile();
     // Only what the balance really gained is counted up (less at the 64-bit maximum).
-    std::int64_t toShow = gameSettings.totalAmount - before;
+    countUpInParts(parts, gameSettings.totalAmount - before);
+}
+
+void GameContext::countUpInParts(const std::vector<std::int64_t>& parts, std::int64_t amount) {
+    std::int64_t toShow = amount;
     countingUp_ = saturatingAdd(countingUp_, toShow);
     for (std::size_t i = 0; i < parts.size() && toShow > 0; ++i) {
         const bool last = i + 1 == parts.size();

@@ -97,6 +97,10 @@ public:
     // 50 ms × (i + 1), the last one together with the one before it.
     void creditCoinsInParts(const std::vector<std::int64_t>& parts);
 
+    // Counts up on the coin counters, in ten steps as creditCoinsInSteps
+    // does, coins already added to the balance (by the round ledger).
+    void countUpInSteps(std::int64_t amount);
+
     // The balance the coin counters show: `totalAmount` less what is still
     // counting up (never below 0 or above the balance).
     std::int64_t displayedCoins() const;
@@ -123,6 +127,7 @@ public:
 
 private:
     void saveFailed();
+    void countUpInParts(const std::vector<std::int64_t>& parts, std::int64_t amount);
     std::unique_ptr<ProfileLock> lock_;  // before the writer: released after its last write
     bool heldElsewhere_ = false;
     std::unique_ptr<ProfileWriter> writer_;

@@ -1,5 +1,6 @@
 #include "app/GameSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -302,7 +303,92 @@ struct Writer {
     }
 };
 
+// The pending round as the profile writes it, and read back with every
+// figure checked: a record of a machine the game does not have, or with a
+// figure out of range, is dropped with one line rather than paid.
+json pendingJson(const PendingRound& p) {
+    return json{{"machine", p.machine},
+                {"settled", p.settled},
+                {"win", p.win},
+                {"levelUpBonus", p.levelUpBonus},
+                {"scored", p.scored},
+                {"totalScore", p.totalScore},
+                {"freeSpinSeries", p.freeSpinSeries},
+                {"freeSpinsLeft", p.freeSpinsLeft},
+                {"freeSpinTotalWin", p.freeSpinTotalWin},
+                {"bonusGame", p.bonusGame},
+                {"bonusMaxMultiplier", p.bonusMaxMultiplier},
+                {"bonusMinBonus", p.bonusMinBonus},
+                {"bonusMaxBonus", p.bonusMaxBonus},
+                {"bonusClicks", p.bonusClicks}};
+}
+
+std::optional<PendingRound> pendingFrom(const json& j) {
+    if (!j.is_object()) return std::nullopt;
+    PendingRound p;
+    bool ok = true;
+    const auto whole = [&](const char* key, std::int64_t& out, std::int64_t max) {
+        const auto it = j.find(key);
+        const auto v = it == j.end() ? std::nullopt : wholeNumber(*it);
+        if (!v || *v < 0 || *v > max) ok = false;
+        else out = *v;
+    };
+    const auto flag = [&](const char* key, bool& out) {
+        const auto it = j.find(key);
+        if (it == j.end() || !it->is_boolean()) ok = false;
+        else out = it->get<bool>();
+    };
+    const auto name = [&](const char* key, std::string& out) {
+        const auto it = j.find(key);
+        if (it == j.end() || !it->is_string()) ok = false;
+        else out = it->get<std::string>();
+    };
+    name("machine", p.machine);
+    flag("settled", p.settled);
+    whole("win", p.win, MaxCoins);
+    whole("levelUpBonus", p.levelUpBonus, MaxCoins);
+    flag("scored", p.scored);
+    if (const auto it = j.find("totalScore"); it != j.end() && it->is_number() && it->get<double>() >= 0.0)
+        p.totalScore = std::min(it->get<double>(), MaxTotalScore);
+    else ok = false;
+    flag("freeSpinSeries", p.freeSpinSeries);
+    whole("freeSpinsLeft", p.freeSpinsLeft, 1000);
+    whole("freeSpinTotalWin", p.freeSpinTotalWin, MaxCoins);
+    name("bonusGame", p.bonusGame);
+    whole("bonusMaxMultiplier", p.bonusMaxMultiplier, 1'000'000);
+    whole("bonusMinBonus", p.bonusMinBonus, MaxCoins);
+    whole("bonusMaxBonus", p.bonusMaxBonus, MaxCoins);
+    whole("bonusClicks", p.bonusClicks, 1000);
+    const auto& machines = GlobalVariable::machineScenes;
+    if (std::find(machines.begin(), machines.end(), p.machine) == machines.end()) ok = false;
+    if (!p.bonusGame.empty() && !p.bonusGame.starts_with("SceneMini")) ok = false;
+    if (!ok) return std::nullopt;
+    return p;
+}
+
 } // namespace
+
+std::int64_t settlePendingRound(GameSettings& s) {
+    if (!s.pendingRound) return 0;
+    PendingRound& p = *s.pendingRound;
+    std::int64_t paid = 0;
+    if (!p.settled) {
+        const std::int64_t before = s.totalAmount;
+        s.totalAmount = saturatingAdd(saturatingAdd(s.totalAmount, p.win), p.levelUpBonus);
+        paid = s.totalAmount - before;
+        if (p.scored) s.totalScore = p.totalScore;
+        p.settled = true;
+        p.win = p.levelUpBonus = 0;
+    }
+    if (p.done()) s.pendingRound.reset();
+    return paid;
+}
+
+void closePendingBonus(GameSettings& s) {
+    if (!s.pendingRound) return;
+    s.pendingRound->bonusGame.clear();
+    if (s.pendingRound->done()) s.pendingRound.reset();
+}
 
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
@@ -352,6 +438,8 @@ GameSettings firstRunSettings(std::int64_t nowSeconds) {
 json toJson(const GameSettings& settings) {
     json object = settings.extra.is_object() ? settings.extra : json::object();
     visitFields(settings, settings, Writer{object});
+    object.erase("pendingRound");
+    if (settings.pendingRound) object["pendingRound"] = pendingJson(*settings.pendingRound);
     return object;
 }
 
@@ -363,6 +451,11 @@ GameSettings fromJson(const json& object, std::int64_t nowSeconds, eng::Console&
     Reader reader{.object = source, .console = console, .now = nowSeconds, .known = {}, .problem = {}, .notes = 0,
                   .unreported = 0, .dropped = {}};
     visitFields(result, firstRun, reader);
+    reader.known.emplace("pendingRound");
+    if (const auto it = source.find("pendingRound"); it != source.end()) {
+        result.pendingRound = pendingFrom(*it);
+        if (!result.pendingRound) reader.print("Profile key pendingRound is not usable, dropped");
+    }
     reader.keepUnknown(source, result.extra);
     reader.finish();
     return result;

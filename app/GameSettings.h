@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,34 @@
 namespace eng { class Console; }
 
 namespace app {
+
+// A round staked and decided but not yet settled, or what a settled round
+// left under way: kept in the profile (key "pendingRound") from the write that
+// takes the stake, so the game's death at any moment loses no decided win.
+// Its figures are the round core's, decided at the stake; the write that pays
+// them marks it settled (or drops it), so it is never paid twice.
+struct PendingRound {
+    std::string machine;              // the board's scene name
+    bool settled = false;             // the win below is paid; a series or a bonus game remains
+    std::int64_t win = 0;             // coins the round pays
+    std::int64_t levelUpBonus = 0;    // coins of the level-up it brings
+    bool scored = false;              // the round moves the score to `totalScore`
+    double totalScore = 0.0;
+    // The free-spin series under way once the round is settled.
+    bool freeSpinSeries = false;
+    std::int64_t freeSpinsLeft = 0;
+    std::int64_t freeSpinTotalWin = 0;
+    // The bonus game the round offers (its scene; empty: none), until it pays.
+    std::string bonusGame;
+    std::int64_t bonusMaxMultiplier = 0;
+    std::int64_t bonusMinBonus = 0;
+    std::int64_t bonusMaxBonus = 0;
+    std::int64_t bonusClicks = 0;
+
+    // Nothing left to pay or to resume.
+    bool done() const { return settled && !freeSpinSeries && bonusGame.empty(); }
+    bool operator==(const PendingRound&) const = default;
+};
 
 struct GameSettings {
     std::int64_t totalAmount = 0;        // coins
@@ -41,6 +70,7 @@ struct GameSettings {
     std::map<std::string, bool> showRegionalAd;           // by advert key
     bool newGameBonus = true;
     std::int64_t firstStartTime = 0;     // seconds since the epoch
+    std::optional<PendingRound> pendingRound; // written only while there is one
 
     // Keys of a loaded file that this version does not know; written back
     // unchanged so a newer or older build loses nothing. Always an object.
@@ -83,6 +113,14 @@ inline constexpr std::size_t MaxExtraNameBytes = 100;
 // a + b held to the 64-bit range: a credit near the maximum stops there
 // instead of wrapping to a negative balance.
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
+
+// Pays a pending round that is not yet settled: its win and level-up bonus to
+// the coins (held to the 64-bit range), its score; marks it settled and drops
+// it when nothing remains under way. Returns the coins paid (0 without one).
+// The caller saves the record once.
+std::int64_t settlePendingRound(GameSettings& settings);
+// The pending round's bonus game has paid (or closed): it is no longer offered.
+void closePendingBonus(GameSettings& settings);
 
 // The first-run record, with "now" read once by the caller from the wall clock:
 // 300,000 coins, 10 gems, score 1, line multiplier 100, both timed bonuses due.

@@ -59,6 +59,17 @@ void runStartup(GameContext& game, const std::string& firstScene) {
     });
     setUpAdverts(game);
     game.loadProfile();
+    // A round the game's end cut short is settled before anything else, and
+    // a free-spin series or a bonus game it left under way goes on at once,
+    // on its machine.
+    std::string scene = firstScene;
+    if (auto& pending = game.gameSettings.pendingRound; pending && !game.profileHeldElsewhere()) {
+        const std::string machine = pending->machine;
+        const std::int64_t paid = settlePendingRound(game.gameSettings);
+        engine.console.print("round left unfinished on " + machine + " settled: " + UtilityBasic::comma(paid) +
+                             " coins paid");
+        if (pending) scene = machine;
+    }
     filterCountryAdverts(game);
     game.saveProfile();
     if (game.profileHeldElsewhere()) {
@@ -77,7 +88,7 @@ void runStartup(GameContext& game, const std::string& firstScene) {
             game.engine.interstitials->startSession(game.settings.interstitialAppId,
                                                     game.settings.interstitialAppSignature);
     });
-    engine.scenes.gotoScene(firstScene, eng::SceneOptions{.effect = "fade", .time = 0});
+    engine.scenes.gotoScene(scene, eng::SceneOptions{.effect = "fade", .time = 0});
 }
 
 } // namespace app

@@ -130,8 +130,19 @@ ResultPanel createResultPanel(ui::UtilityImage& image, eng::Group& group, const 
     return out;
 }
 
-void creditInParts(app::GameContext& game, const std::vector<std::int64_t>& parts) {
+void creditInParts(app::GameContext& game, const std::vector<std::int64_t>& parts, int clicksLeft) {
+    // A prize and what is left of the offer go in one write: a game that
+    // ends meanwhile resumes the bonus game with the picks not yet made.
+    bonusPlayed(game, clicksLeft);
     game.creditCoinsInParts(parts);
+}
+
+void bonusPlayed(app::GameContext& game, int clicksLeft) {
+    auto& pending = game.gameSettings.pendingRound;
+    if (!pending || pending->bonusGame.empty()) return;
+    if (clicksLeft > 0) pending->bonusClicks = clicksLeft;
+    else app::closePendingBonus(game.gameSettings);
+    game.saveProfile();
 }
 
 void resumeMachineAndClose(app::GameContext& game) {

@@ -84,7 +84,11 @@ ResultPanel createResultPanel(ui::UtilityImage& image, eng::Group& group, const 
 // even after the overlay closes); the last part comes together with the one
 // before it and alone saves the profile. Each part adds to the live balance,
 // so overlapping credits each arrive whole.
-void creditInParts(app::GameContext& game, const std::vector<std::int64_t>& parts);
+// Credits a bonus game's prize, `clicksLeft` the picks it still offers
+// (0: it has ended), and keeps the round's pending bonus offer to match.
+void creditInParts(app::GameContext& game, const std::vector<std::int64_t>& parts, int clicksLeft = 0);
+// The same for a pick that pays nothing (a stop).
+void bonusPlayed(app::GameContext& game, int clicksLeft);
 
 // The hand-back: the machine's paused timers run on (rating prompt,
 // auto-spin, free spins, in that order, those that exist), then the overlay

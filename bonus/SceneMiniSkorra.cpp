@@ -163,12 +163,13 @@ void SceneMiniSkorra::pick(Item& item) {
     lastSparkleHide_ = playSparkle(*this, item.sparkle);
 
     if (result.stopped) {
+        bonusPlayed(game_, result.finished ? 0 : state_.miniGameClick);
         stopped_ = true;
         item.prizeText->alpha = 0;
         item.prizeShadow->alpha = 0;
         item.stop->alpha = 1;
     } else {
-        creditInParts(game_, splitIntoTenParts(result.prize));
+        creditInParts(game_, splitIntoTenParts(result.prize), result.finished ? 0 : state_.miniGameClick);
         item.prizeText->alpha = 1;
         item.prizeShadow->alpha = 1;
         lastPrizeFade_ = showPrize(*this, item.prizeText, result.prize);

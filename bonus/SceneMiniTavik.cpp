@@ -123,7 +123,7 @@ void SceneMiniTavik::pick(Item& item) {
 
     const PickResult result = pickItem(state_, game_.random);
     state_ = result.state;
-    creditInParts(game_, splitIntoTenParts(result.prize));
+    creditInParts(game_, splitIntoTenParts(result.prize), result.finished ? 0 : state_.miniGameClick);
 
     playSparkle(*this, item.sparkle);
     showPrize(*this, item.prizeText, result.prize);

@@ -1,4 +1,5 @@
 #include "machines/SceneBoard.h"
+#include "machines/RoundLedger.h"
 
 #include "app/UtilityBasic.h"
 #include "machines/BoardLayout.h"
@@ -258,6 +259,7 @@ void SceneBoard::enter(const eng::Params&) {
     game_.playSound(SoundChannel, OpenSound);
     musicTask_ = game_.engine.scheduler.onFrame(roundOwner_, [this] { controlMusic(); });
     controlMusic();
+    resumePendingRound();
 }
 
 SceneBoard::ThemeMusic SceneBoard::themeMusic(std::string_view theme) {
@@ -292,6 +294,35 @@ void SceneBoard::controlMusic() {
     // the loop waiting; it starts again from its top when they end.
     if (!sound->isChannelPlaying(MusicChannel) && !sound->isChannelPlaying(BackgroundChannel))
         game_.playSound(MusicChannel, music.board, -1);
+}
+
+void SceneBoard::resumePendingRound() {
+    const auto& pending = game_.gameSettings.pendingRound;
+    if (!pending || pending->machine != def_.data->sceneName || !pending->settled) return;
+    // What the round left under way goes on where it stood, once the board is up.
+    if (pending->freeSpinSeries) {
+        round_.freeSpins = {.isFreespin = true,
+                            .freespinLeft = static_cast<int>(pending->freeSpinsLeft),
+                            .freeSpinTotalWin = pending->freeSpinTotalWin};
+        startFreeSpins(true);
+        phase_ = BoardPhase::Waiting;
+        game_.timers.freespinTimerId = after(ResumeDelayMs, [this] { startSpin(); });
+    }
+    if (!pending->bonusGame.empty()) {
+        disableButtons();
+        after(ResumeDelayMs, [this] {
+            const auto& p = game_.gameSettings.pendingRound;
+            if (!p || p->bonusGame.empty()) return;
+            bonusToResume_ = p->bonusGame;
+            ResultDispatch bonus{.kind = ResultCase::PickBonus, .overlay = bonusToResume_};
+            bonus.pickBonus = {.miniGameMaxMultiplier = static_cast<int>(p->bonusMaxMultiplier),
+                               .miniGameMinBonus = p->bonusMinBonus,
+                               .miniGameMaxBonus = p->bonusMaxBonus,
+                               .miniGameClick = static_cast<int>(p->bonusClicks)};
+            if (!round_.freeSpins.isFreespin) buttonsAwaitOverlay_ = true;
+            dispatch(bonus);
+        });
+    }
 }
 
 void SceneBoard::exit() {
@@ -504,16 +535,9 @@ void SceneBoard::playVideoReward() {
 
 // ---- the round -----------------------------------------------------------------
 
-std::int64_t& SceneBoard::spinCount() { return game_.gameSettings.totalSpinTimes[std::string(def_.data->sceneName)]; }
+std::int64_t& SceneBoard::spinCount() { return spinCountOf(game_.gameSettings, def_); }
 
-std::int64_t& SceneBoard::bigWinFrequency() {
-    app::GameSettings& gs = game_.gameSettings;
-    const std::string_view key = def_.bigWinFrequencyKey;
-    if (key == "olvexBigWinFrequency") return gs.olvexBigWinFrequency;
-    if (key == "rumelBigWinFrequency") return gs.rumelBigWinFrequency;
-    if (key == "skorraBigWinFrequency") return gs.skorraBigWinFrequency;
-    return gs.tavikBigWinFrequency;
-}
+std::int64_t& SceneBoard::bigWinFrequency() { return bigWinFrequencyOf(game_.gameSettings, def_); }
 
 void SceneBoard::refuseSpin(bool coinsShort) {
     eng::SceneManager& scenes = game_.engine.scenes;
@@ -582,20 +606,10 @@ void SceneBoard::startSpin() {
         winAwaitsOverlay_ = false;
         if (hooks.clearRound) hooks.clearRound();
     }
-    // 5. Stake.
-    if (spin.paid) {
-        gs.totalAmount -= spin.stake;
-        gs.totalGem -= spin.gems;
-        game_.saveProfile();
-    }
-    // 6, 7. Outcome and count, saved together.
+    // Stake, count and the decided round: one write.
+    ledgerStaked(gs, def_, spin, state);
+    game_.saveProfile();
     endingFrameIndex_ = spin.drawn;
-    if (!spin.reSpin) {
-        bigWinFrequency() = state.bigWinFrequency;
-        gs.totalBoostTimes = state.totalBoostTimes;
-        spinCount() = state.spinCount;
-        if (spin.paid || spin.bigWinFrequencyChanged || spin.boostGiftTaken) game_.saveProfile();
-    }
     // The reels spin to the drawn grid; the feature and the evaluation follow on their timers.
     reels_->start(endingFrameIndex_, roundOwner_);
     if (!spin.featureCells.empty()) {
@@ -641,14 +655,11 @@ void SceneBoard::evaluateRound() {
     // Lines lit and the win credited.
     winningLineIndex_ = result.lines.winningLineIndex();
     win_->lightBorders(result.lines.borderVisibleIndex(*def_.data));
-    game_.creditCoinsInSteps(result.totalWin);
+    // Win, level-up bonus and score paid: one write.
+    game_.countUpInSteps(ledgerSettled(gs, def_, result, state, game_.engine.console));
+    game_.saveProfile();
     lastWin_ = result.totalWin;
-    // 6. Score (a round that awards free spins is already in free-spin mode).
-    if (result.scored) {
-        gs.totalScore = state.totalScore;
-        game_.saveProfile();
-        refreshLevel();
-    }
+    if (result.scored) refreshLevel();
     // The series ends or its next spin is timed.
     if (result.freeSpinsEnded) endFreeSpins();
     else if (result.freeSpinFollows) game_.timers.freespinTimerId = after(result.waitMs, [this] { startSpin(); });
@@ -743,9 +754,7 @@ void SceneBoard::dispatch(const ResultDispatch& result) {
     case ResultCase::FreeSpinsAwarded: p["freeSpinNumber"] = result.freeSpinNumber; break;
     case ResultCase::FreeSpinsEnded: p["freeSpinTotalWin"] = result.freeSpinTotalWin; break;
     case ResultCase::LevelUp:
-        // Credited before the pop-up shows it.
-        game_.gameSettings.totalAmount = app::saturatingAdd(game_.gameSettings.totalAmount, result.levelUpBonus);
-        game_.saveProfile();
+        // Credited by the round's settlement, before the pop-up shows it.
         p["levelUpBonus"] = result.levelUpBonus;
         break;
     default: break;

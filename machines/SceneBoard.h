@@ -105,6 +105,7 @@ public:
     static constexpr std::int64_t AutospinTimeMs = 1000;   // press length that starts auto-spin
     static constexpr std::int64_t HideWildDelayMs = 1000;  // wild overlay after a round without a line
     static constexpr std::int64_t VideoRewardDelayMs = 1000;
+    static constexpr std::int64_t ResumeDelayMs = 1000;   // a resumed series or bonus game, after entering
     static constexpr std::int64_t MenuFadeMs = 100;
     static constexpr std::int64_t PayTableZoomMs = 50;
     static constexpr std::int64_t OverlayZoomMs = 150;
@@ -153,6 +154,10 @@ public:
     // Presentation of a free-spin award (the round core counts the spins):
     // buttons off, music when the series is new, marker and counter shown.
     void startFreeSpins(bool seriesStarted);
+    // A free-spin series or a bonus game that a round left under way when
+    // the game last ended (the profile's pending round) goes on.
+    void resumePendingRound();
+    std::string bonusToResume_;  // the overlay name a resumed bonus game opens
     void endFreeSpins();
     void stopAutoSpin();
     void awardFreeCoins(bool withAlert);

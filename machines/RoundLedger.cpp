@@ -1,0 +1,88 @@
+#include "machines/RoundLedger.h"
+
+#include "engine/Console.h"
+
+namespace machines {
+
+namespace {
+
+// The pending round a settlement `result` gives, over the state it left.
+app::PendingRound pendingOf(const MachineDefinition& def, const RoundResult& result, const RoundState& state) {
+    app::PendingRound p;
+    p.machine = std::string(def.data->sceneName);
+    p.win = result.totalWin;
+    p.levelUpBonus = result.dispatch.kind == ResultCase::LevelUp ? result.dispatch.levelUpBonus : 0;
+    p.scored = result.scored;
+    p.totalScore = state.totalScore;
+    p.freeSpinSeries = state.freeSpins.isFreespin;
+    p.freeSpinsLeft = state.freeSpins.freespinLeft;
+    p.freeSpinTotalWin = state.freeSpins.freeSpinTotalWin;
+    if (result.dispatch.kind == ResultCase::PickBonus) {
+        const PickBonusParams& b = result.dispatch.pickBonus;
+        p.bonusGame = std::string(result.dispatch.overlay);
+        p.bonusMaxMultiplier = b.miniGameMaxMultiplier;
+        p.bonusMinBonus = b.miniGameMinBonus;
+        p.bonusMaxBonus = b.miniGameMaxBonus;
+        p.bonusClicks = b.miniGameClick;
+    }
+    return p;
+}
+
+} // namespace
+
+std::int64_t& spinCountOf(app::GameSettings& gs, const MachineDefinition& def) {
+    return gs.totalSpinTimes[std::string(def.data->sceneName)];
+}
+
+std::int64_t& bigWinFrequencyOf(app::GameSettings& gs, const MachineDefinition& def) {
+    const std::string_view key = def.bigWinFrequencyKey;
+    if (key == "olvexBigWinFrequency") return gs.olvexBigWinFrequency;
+    if (key == "rumelBigWinFrequency") return gs.rumelBigWinFrequency;
+    if (key == "skorraBigWinFrequency") return gs.skorraBigWinFrequency;
+    return gs.tavikBigWinFrequency;
+}
+
+void ledgerStaked(app::GameSettings& gs, const MachineDefinition& def, const SpinStart& spin,
+                  const RoundState& state) {
+    if (spin.paid) {
+        gs.totalAmount -= spin.stake;
+        gs.totalGem -= spin.gems;
+    }
+    if (!spin.reSpin) {
+        bigWinFrequencyOf(gs, def) = state.bigWinFrequency;
+        gs.totalBoostTimes = state.totalBoostTimes;
+        spinCountOf(gs, def) = state.spinCount;
+    }
+    // The core decided the whole round now: its settlement, worked out on a
+    // copy, is what the round pays whatever happens to the game meanwhile.
+    RoundState decided = state;
+    const RoundResult result = settleRound(def, decided);
+    if (result.held) {
+        // A super-spin re-spin follows: the win is decided at its own start.
+        app::PendingRound held;
+        held.machine = std::string(def.data->sceneName);
+        held.totalScore = state.totalScore;
+        held.freeSpinSeries = state.freeSpins.isFreespin;
+        held.freeSpinsLeft = state.freeSpins.freespinLeft;
+        held.freeSpinTotalWin = state.freeSpins.freeSpinTotalWin;
+        gs.pendingRound = held;
+        return;
+    }
+    gs.pendingRound = pendingOf(def, result, decided);
+}
+
+std::int64_t ledgerSettled(app::GameSettings& gs, const MachineDefinition& def, const RoundResult& result,
+                           const RoundState& state, eng::Console& console) {
+    const app::PendingRound now = pendingOf(def, result, state);
+    if (gs.pendingRound && !gs.pendingRound->settled && *gs.pendingRound != now)
+        console.print("round on " + now.machine + " settled otherwise than decided at its stake: " +
+                      std::to_string(now.win) + " coins paid, " + std::to_string(gs.pendingRound->win) +
+                      " decided");
+    gs.pendingRound = now;
+    const std::int64_t before = gs.totalAmount;
+    app::settlePendingRound(gs);
+    // What the win itself added, at most (the level-up bonus shows at once).
+    return std::min(gs.totalAmount - before, result.totalWin);
+}
+
+} // namespace machines

@@ -1,0 +1,154 @@
+// A staked round survives the game's end: the stake and the round as the
+// core decided it are in one write, and the next start settles it (pays the
+// win once) and resumes a free-spin series or a bonus game where it stood.
+// A copy of the file taken at a moment of play is what a kill at that moment
+// leaves behind.
+#include "tests/app/TempFolder.h"
+#include "tests/board/BoardFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace boardtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The profile as a kill at this moment would leave it, in a folder of its own.
+std::unique_ptr<apptest::TempFolder> leftByAKillNow(GameHarness& h) {
+    h.game().flushSaves();  // what this instant asked for is written as it ends
+    auto folder = std::make_unique<apptest::TempFolder>();
+    fs::copy_file(h.game().profileFolder / "gamesettings.json", folder->path() / "gamesettings.json");
+    return folder;
+}
+
+std::unique_ptr<GameHarness> startOn(const apptest::TempFolder& folder, std::uint64_t seed = 99) {
+    auto h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
+        .profileDir = folder.path().string(), .seed = seed, .wallClock = Now + 600});
+    h->advanceMs(200);
+    return h;
+}
+
+class PendingRound : public BoardFixture {};
+
+// The first Tavik spin of a new player pays 8,500 on a 3,500 stake. Killed
+// 1.5 s or 6 s into it, the game used to keep the stake and lose the win.
+TEST_F(PendingRound, aRoundCutShortIsPaidAtTheNextStartOnce) {
+    for (const double at : {1'500.0, 6'000.0}) {
+        SCOPED_TRACE(at);
+        start(std::nullopt, 1);
+        ASSERT_TRUE(h->tap("Spin"));
+        h->advanceMs(at);
+        const auto left = leftByAKillNow(*h);
+        const app::GameSettings killed = h->profileOnDisk();
+        ASSERT_TRUE(settle());
+        const std::int64_t undisturbed = gs().totalAmount;
+        EXPECT_GT(undisturbed, 300'000) << "the first spin wins";
+        ASSERT_TRUE(killed.pendingRound);
+        EXPECT_EQ(killed.totalAmount, 300'000 - 3'500);
+        EXPECT_EQ(killed.totalAmount + killed.pendingRound->win + killed.pendingRound->levelUpBonus, undisturbed);
+        EXPECT_FALSE(h->profileOnDisk().pendingRound) << "settled and cleared in the write that pays";
+
+        auto next = startOn(*left);
+        EXPECT_EQ(next->game().gameSettings.totalAmount, undisturbed);
+        EXPECT_EQ(next->game().gameSettings.totalSpinTimes.at(Tavik), 1);
+        EXPECT_EQ(next->game().gameSettings.totalScore, gs().totalScore);
+        EXPECT_FALSE(next->profileOnDisk().pendingRound);
+        EXPECT_EQ(next->currentScene(), "SceneMenu") << "nothing was left under way";
+        next.reset();
+        auto again = startOn(*left);
+        EXPECT_EQ(again->game().gameSettings.totalAmount, undisturbed) << "never paid twice";
+    }
+}
+
+// The stake, the count and the decided round are never written apart.
+TEST_F(PendingRound, theStakeAndTheDecidedRoundAreOneWrite) {
+    start(player());
+    std::vector<app::GameSettings> writes;
+    h->game().onSave = [&](const app::GameSettings& s) { writes.push_back(s); };
+    ASSERT_TRUE(h->tap("Spin"));
+    h->advanceMs(100);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].totalAmount, player().totalAmount - 3'500);
+    EXPECT_EQ(writes[0].totalSpinTimes.at(Tavik), 21);
+    ASSERT_TRUE(writes[0].pendingRound);
+    EXPECT_FALSE(writes[0].pendingRound->settled);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(gs().totalAmount, player().totalAmount - 3'500 + writes[0].pendingRound->win +
+                                    writes[0].pendingRound->levelUpBonus);
+}
+
+// Seed 31 from a new player leads to a pick game and to a free-spin series
+// within its first paid spins (as the core replay test plays them).
+class PendingSeries : public BoardFixture {
+protected:
+    // Spins until `found` holds at some frame; true when it did.
+    template <class F> bool playUntil(F found) {
+        for (int paid = 0; paid < 14; ++paid) {
+            if (!h->tap("Spin")) return false;
+            for (int f = 0; f < 30 * 60; ++f) {
+                if (found()) return true;
+                if (h->overlay().empty() && board()->phase() == BoardPhase::Ready) break;
+                if (h->overlay() == "SceneMiniTavik") playPickGameIfShown();
+                if (h->alert()) h->engine().alerts.press(1);
+                h->harness().advanceFrames(1);
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(PendingSeries, aFreeSpinSeriesCutShortGoesOnAtTheNextStart) {
+    start(player(0), 31);
+    ASSERT_TRUE(playUntil([&] { return board()->isFreespin() && board()->phase() == BoardPhase::Waiting; }));
+    const auto left = leftByAKillNow(*h);
+    const app::GameSettings before = h->profileOnDisk();
+    ASSERT_TRUE(before.pendingRound);
+    ASSERT_TRUE(before.pendingRound->freeSpinSeries);
+
+    auto next = startOn(*left);
+    EXPECT_EQ(next->currentScene(), Tavik) << "the machine of the series opens";
+    auto* resumed = dynamic_cast<SceneBoard*>(next->engine().scenes.current());
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_TRUE(resumed->isFreespin());
+    // The series plays out on its own, staking nothing and counting no spin.
+    for (int f = 0; f < 30 * 300 && (resumed->isFreespin() || !next->overlay().empty()); ++f) {
+        if (next->alert()) next->engine().alerts.press(1);
+        next->harness().advanceFrames(1);
+    }
+    EXPECT_FALSE(resumed->isFreespin());
+    const app::GameSettings& after = next->game().gameSettings;
+    EXPECT_EQ(after.totalSpinTimes.at(Tavik), before.totalSpinTimes.at(Tavik));
+    EXPECT_GE(after.totalAmount, before.totalAmount);
+    EXPECT_FALSE(next->profileOnDisk().pendingRound && next->profileOnDisk().pendingRound->freeSpinSeries);
+}
+
+TEST_F(PendingSeries, aBonusGameCutShortOpensAgainWithThePicksNotYetMade) {
+    start(player(0), 31);
+    ASSERT_TRUE(playUntil([&] { return h->overlay() == "SceneMiniTavik"; }));
+    h->advanceMs(3'000);  // its title shows, then the items
+    ASSERT_TRUE(h->tap("Item1"));
+    h->advanceMs(300);
+    const auto left = leftByAKillNow(*h);
+    const app::GameSettings before = h->profileOnDisk();
+    ASSERT_TRUE(before.pendingRound);
+    EXPECT_EQ(before.pendingRound->bonusGame, "SceneMiniTavik");
+    EXPECT_EQ(before.pendingRound->bonusClicks, 2) << "one pick made and paid";
+
+    auto next = startOn(*left);
+    EXPECT_EQ(next->currentScene(), Tavik);
+    next->advanceMs(1'200);
+    EXPECT_EQ(next->overlay(), "SceneMiniTavik");
+    next->advanceMs(3'000);
+    const std::int64_t coins = next->game().gameSettings.totalAmount;
+    for (const char* item : {"Item1", "Item2", "Item3"}) {
+        next->tap(item);
+        next->advanceMs(300);
+    }
+    EXPECT_GT(next->game().gameSettings.totalAmount, coins) << "the two picks left pay";
+    next->advanceMs(5'000);
+    const app::GameSettings disk = next->profileOnDisk();
+    EXPECT_TRUE(!disk.pendingRound || disk.pendingRound->bonusGame.empty()) << "the offer ends as it pays";
+}
+
+} // namespace
+} // namespace boardtest
