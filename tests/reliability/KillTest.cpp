@@ -1,6 +1,10 @@
 // A game that plays and saves in a loop, killed with SIGKILL at random
 // moments: after each kill the profile loads as the last record a save began
-// or the one before it, and no temporary file piles up.
+// or the one before it, and no temporary file piles up; and no decided win
+// is lost: the coins on disk plus the pending round's win are what the
+// undisturbed game pays (the game itself checks, at every settlement, that
+// it pays what was decided at the stake), and the next start pays exactly
+// that, once.
 //
 // MORVANE_KILLS sets the number of kills (a few dozen by default; the soak
 // run asks for 1,000). The run ends with one summary line.
@@ -59,7 +63,11 @@ std::size_t temporaries(const fs::path& folder) {
         const std::uint64_t id = fingerprint(app::toJson(record));
         if (::write(reportFd, &id, sizeof id) != sizeof id) ::_exit(4);
     };
+    std::size_t linesSeen = 0;
     for (int round = 0;; ++round) {
+        // A settlement other than the one decided at the stake ends the child.
+        for (; linesSeen < h.console().size(); ++linesSeen)
+            if (h.console()[linesSeen].find("settled otherwise") != std::string::npos) ::_exit(5);
         h.tap("Spin");
         h.advanceMs(700);
         while (h.alert()) h.engine().alerts.press(static_cast<int>(h.alert()->buttons.size()));
@@ -111,7 +119,8 @@ TEST(KillTest, aGameKilledAtRandomMomentsAlwaysLoadsItsLastOrPreviousSave) {
     const int kills = killsWanted();
     eng::Random random(20261223);
     std::vector<std::uint64_t> seen{fingerprint(app::toJson(start))};
-    int torn = 0, lost = 0, piledUp = 0, saves = 0;
+    int torn = 0, lost = 0, piledUp = 0, saves = 0, pendingAtKill = 0, resumedUnderWay = 0, misPaid = 0;
+    std::int64_t winsRecovered = 0;
     for (int k = 0; k < kills; ++k) {
         int fds[2];
         ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
@@ -149,16 +158,47 @@ TEST(KillTest, aGameKilledAtRandomMomentsAlwaysLoadsItsLastOrPreviousSave) {
             ++lost;
             ADD_FAILURE() << "after kill " << k << " the file is neither the last save nor the one before";
         }
-        // The file on disk is where the next child starts from.
-        seen = {id};
         quiet.clear();
-        app::loadProfile(folder.path(), Now, quiet);
+        const app::GameSettings killed = app::loadProfile(folder.path(), Now, quiet);
         EXPECT_TRUE(quiet.lines().empty()) << "kill " << k << ": " << quiet.lines().front();
         EXPECT_EQ(temporaries(folder.path()), 0u) << "kill " << k;
+
+        // The next start pays the round the kill cut short, exactly once.
+        std::int64_t owed = 0;
+        if (killed.pendingRound && !killed.pendingRound->settled) {
+            ++pendingAtKill;
+            owed = killed.pendingRound->win + killed.pendingRound->levelUpBonus;
+        }
+        if (killed.pendingRound && (killed.pendingRound->freeSpinSeries || !killed.pendingRound->bonusGame.empty()))
+            ++resumedUnderWay;
+        {
+            morvane::testing::GameHarness next({.profileDir = folder.path().string(), .seed = 1000u + k,
+                                                .wallClock = Now, .startScene = "SceneBoardTavik"});
+            next.advanceMs(50);
+            const app::GameSettings settled = next.profileOnDisk();
+            const bool paidOnce = settled.totalAmount == killed.totalAmount + owed &&
+                                  settled.totalSpinTimes == killed.totalSpinTimes &&
+                                  (!settled.pendingRound || settled.pendingRound->settled);
+            if (!paidOnce) {
+                ++misPaid;
+                ADD_FAILURE() << "kill " << k << ": " << killed.totalAmount << " + " << owed << " owed, "
+                              << settled.totalAmount << " after the next start";
+            }
+            winsRecovered += owed;
+        }
+        // The file on disk is where the next child starts from.
+        std::ifstream again(folder.path() / "gamesettings.json");
+        std::stringstream settledText;
+        settledText << again.rdbuf();
+        seen = {fingerprint(json::parse(settledText.str(), nullptr, false))};
     }
     std::cout << "kill test: " << kills << " kills, " << saves << " saves reported, " << torn << " torn, " << lost
-              << " lost, " << piledUp << " with temporaries piling up\n";
+              << " lost, " << piledUp << " with temporaries piling up; " << pendingAtKill
+              << " kills with a round staked and unsettled, " << winsRecovered << " coins of decided wins paid at "
+              << "the next start, " << resumedUnderWay << " with a free-spin series or bonus game to resume, "
+              << misPaid << " paid otherwise\n";
     EXPECT_EQ(piledUp, 0);
+    EXPECT_EQ(misPaid, 0);
 }
 
 } // namespace
