@@ -85,6 +85,7 @@ serve: web
 # The page in a real headless browser at a phone's size.
 web-test: web
 	@tests/web/run.sh $(WEB)
+	@tests/web/run.sh $(WEB) storage.test.mjs
 
 # Outside `make test`: the page's figures, and a walk through the whole game.
 web-bench: web

@@ -76,6 +76,11 @@ void GameContext::writeProfile() {
     if (!app::saveProfile(profileFolder, gameSettings, engine.console)) saveFailed();
 }
 
+void GameContext::reportSaveFailure(const std::string& line) {
+    engine.console.print(line);
+    saveFailed();
+}
+
 void GameContext::saveFailed() {
     if (saveFailureShown_) return;
     saveFailureShown_ = true;

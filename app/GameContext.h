@@ -69,6 +69,9 @@ public:
     // over. What drives the game from outside (a script, a test) calls it
     // before it reads the file: its command's instant has ended.
     void flushSaves();
+    // A write the platform made durable later failed (the browser's storage):
+    // its console line, and the alert once per run, as for any failed save.
+    void reportSaveFailure(const std::string& line);
     // Takes the profile folder's lock and loads the profile. When another
     // game holds the folder, this one reads the record without touching the
     // folder and saves nothing from then on (profileHeldElsewhere).

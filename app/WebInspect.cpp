@@ -45,4 +45,11 @@ EMSCRIPTEN_KEEPALIVE const char* morvane_locate(const char* name) {
     return answer.c_str();
 }
 
+// The title of the alert that is up, empty when none is.
+EMSCRIPTEN_KEEPALIVE const char* morvane_alert() {
+    answer.clear();
+    if (const eng::Alert* alert = inspected ? inspected->alerts.top() : nullptr) answer = alert->title;
+    return answer.c_str();
+}
+
 } // extern "C"

@@ -116,6 +116,11 @@ int runWindowed(const app::Options& o) {
     game.quit = [&backend] { backend.quit(); };
     app::runStartup(game, o.scene.empty() ? "SceneMenu" : o.scene);
 #ifdef __EMSCRIPTEN__
+    // The page writes the profile back to the browser's storage after each
+    // save; a write-back that failed is told like any failed save.
+    engine.scheduler.onFrame(engine.gameOwner(), [&game] {
+        for (const std::string& line : sdl::web::takeStorageFailures()) game.reportSaveFailure(line);
+    });
     app::web::inspectFrom(engine);
     sdl::web::runFrameLoop(backend); // the browser runs the frames; this never returns
 #else

@@ -6,6 +6,11 @@ namespace sdl::web {
 
 namespace {
 
+std::vector<std::string>& storageFailures() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
 void frame(void* arg) {
     auto* backend = static_cast<SdlBackend*>(arg);
     if (backend->step()) return;
@@ -14,6 +19,12 @@ void frame(void* arg) {
 }
 
 } // namespace
+
+std::vector<std::string> takeStorageFailures() {
+    std::vector<std::string> lines;
+    lines.swap(storageFailures());
+    return lines;
+}
 
 void runFrameLoop(SdlBackend& backend) {
     backend.begin();
@@ -24,3 +35,9 @@ void runFrameLoop(SdlBackend& backend) {
 }
 
 } // namespace sdl::web
+
+// Called by the page (pre.js) when a write-back of the profile failed or
+// was never answered; the game tells it at its next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void morvane_storage_failed(const char* line) {
+    if (line) sdl::web::storageFailures().emplace_back(line);
+}
