@@ -2,7 +2,7 @@
 // (a second tab says so and never starts, so it changes nothing), and a
 // write-back the browser never answers (as with a full quota) is told
 // as a failed save is on the desktop, once per run, and the next save tries
-// again.
+// again; and a reload in the middle of a spin loses no decided win.
 //
 //   node tests/web/storage.test.mjs build/web
 import assert from 'node:assert/strict';
@@ -78,6 +78,30 @@ async function run() {
   assert.equal(reloaded.totalSpinTimes.SceneBoardTavik, kept, 'both spins are in IndexedDB after a reload');
   assert.equal(kept, 2);
   await context.close();
+
+  step = 'a reload 1.5 s into a spin keeps its decided win';
+  const fresh = await browser.createBrowserContext();
+  const tab = await b.openPage(fresh, b.laptop);
+  await tab.page.goto(server.url, { waitUntil: 'load' });
+  await b.waitForScene(tab.page, 'SceneMenu', 30000);
+  await b.click(tab.page, 'SceneBoardTavik');
+  await b.waitForScene(tab.page, 'SceneBoardTavik');
+  await b.sleep(500);
+  await b.click(tab.page, 'Spin');
+  await b.sleep(1500);
+  await tab.page.evaluate(() => Module.storageSettled());
+  const cut = await b.storedProfile(tab.page);
+  assert.ok(cut.pendingRound && !cut.pendingRound.settled, 'the stake\'s write holds the decided round');
+  assert.ok(cut.pendingRound.win > 0, 'the first spin wins');
+  await tab.page.reload({ waitUntil: 'load' });
+  await b.waitFor('the game again', async () => (await b.scene(tab.page)) !== '', 30000);
+  await tab.page.evaluate(() => Module.storageSettled());
+  const after = await b.storedProfile(tab.page);
+  assert.equal(after.totalAmount, cut.totalAmount + cut.pendingRound.win + cut.pendingRound.levelUpBonus,
+    'the win is paid at the next start');
+  assert.ok(!after.pendingRound || after.pendingRound.settled, 'and only once');
+  assert.ok(lines(tab.log, 'round left unfinished on SceneBoardTavik settled').length > 0);
+  await fresh.close();
 }
 
 try {
