@@ -65,10 +65,16 @@ void runStartup(GameContext& game, const std::string& firstScene) {
     std::string scene = firstScene;
     if (auto& pending = game.gameSettings.pendingRound; pending && !game.profileHeldElsewhere()) {
         const std::string machine = pending->machine;
-        const std::int64_t paid = settlePendingRound(game.gameSettings);
-        engine.console.print("round left unfinished on " + machine + " settled: " + UtilityBasic::comma(paid) +
-                             " coins paid");
-        if (pending) scene = machine;
+        if (!pending->settled) {
+            const std::int64_t paid = settlePendingRound(game.gameSettings);
+            engine.console.print("round left unfinished on " + machine + " settled: " + UtilityBasic::comma(paid) +
+                                 " coins paid");
+        }
+        if (pending) {
+            engine.console.print(std::string(pending->freeSpinSeries ? "free-spin series" : "bonus game") +
+                                 " left under way on " + machine + " resumes");
+            scene = machine;
+        }
     }
     filterCountryAdverts(game);
     game.saveProfile();

@@ -73,12 +73,12 @@ void ledgerStaked(app::GameSettings& gs, const MachineDefinition& def, const Spi
 
 std::int64_t ledgerSettled(app::GameSettings& gs, const MachineDefinition& def, const RoundResult& result,
                            const RoundState& state, eng::Console& console) {
-    const app::PendingRound now = pendingOf(def, result, state);
-    if (gs.pendingRound && !gs.pendingRound->settled && *gs.pendingRound != now)
-        console.print("round on " + now.machine + " settled otherwise than decided at its stake: " +
-                      std::to_string(now.win) + " coins paid, " + std::to_string(gs.pendingRound->win) +
+    const app::PendingRound settled = pendingOf(def, result, state);
+    if (gs.pendingRound && !gs.pendingRound->settled && *gs.pendingRound != settled)
+        console.print("round on " + settled.machine + " settled otherwise than decided at its stake: " +
+                      std::to_string(settled.win) + " coins paid, " + std::to_string(gs.pendingRound->win) +
                       " decided");
-    gs.pendingRound = now;
+    gs.pendingRound = settled;
     const std::int64_t before = gs.totalAmount;
     app::settlePendingRound(gs);
     // What the win itself added, at most (the level-up bonus shows at once).
