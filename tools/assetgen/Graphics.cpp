@@ -690,9 +690,15 @@ void optionsPanel(cairo_t* cr, const assets::AssetEntry& e) {
                         .outlineWidth = 3, .shadowAlpha = 0.4};
         textLeft(cr, labels[i], 48, y, label);
     }
-    TextStyle footer{.size = 14, .top = hex(0xd8c8ff), .bottom = hex(0xb8a8ff), .shadowAlpha = 0};
-    text(cr, "Morvane Casino", w / 2, h - 60, footer);
-    for (int i = 0; i < 6; ++i) goldStar(cr, w / 2 - 75 + i * 30, h - 32, 8);
+    // Below the rows: a gold rule, the house's name and a five-star row, spread
+    // over the rest of the plate so it does not end in an empty band.
+    const double ruleY = h / 2 + 31.2 + 16 + (h - 8 - (h / 2 + 47.2)) * 0.22;
+    cairo_rectangle(cr, w * 0.2, ruleY - 1, w * 0.6, 2);
+    linear(cr, w * 0.2, 0, w * 0.8, 0, {{0, hex(0xffd860), 0}, {0.5, hex(0xffd860), 0.9}, {1, hex(0xffd860), 0}});
+    cairo_fill(cr);
+    TextStyle house = goldTitle(22);
+    text(cr, "Morvane Casino", w / 2, ruleY + 26, house);
+    for (int i = 0; i < 5; ++i) goldStar(cr, w / 2 - 60 + i * 30, ruleY + 56, 9);
 }
 
 Painter toggle(bool on) {
