@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build (SDL2, SDL2_image, SDL2_mixer,
 # SDL2_ttf, FreeType) for WebAssembly from Debian's own source packages, at
-# the versions the desktop build uses, into a cache folder. A second run with
-# the same versions and this same script does nothing.
+# the versions the desktop build uses, into a cache shared by every clone on
+# this machine, and points LINK at it.
 #
-#   scripts/web-deps.sh OUT     (OUT: the cache folder, e.g. build/web-deps)
+#   scripts/web-deps.sh LINK    (LINK: e.g. build/web-deps, made a symbolic link)
 #
-# The machine's apt set-up is untouched: the deb-src entry, the package lists
-# and apt's cache all live under OUT/apt. Emscripten's own cache is frozen on
-# Debian, so a writable copy of it lives under OUT/em-cache.
+# The cache lives under ${XDG_CACHE_HOME:-~/.cache}/morvane/web-deps (or
+# MORVANE_WEB_DEPS_CACHE), one folder per key: the library versions, this
+# script and the compiler. A fresh clone with the same key links to the
+# folder already built; a different key builds its own beside it.
+#
+# The machine's apt set-up is untouched: the deb-src entries (made from the
+# machine's own apt sources), the package lists and apt's cache all live
+# under the key's apt/. Emscripten's own cache is frozen on Debian, so a
+# writable copy of it lives under the key's em-cache/.
 set -euo pipefail
-out=$(mkdir -p "${1:?usage: web-deps.sh OUT}" && cd "$1" && pwd)
+link=${1:?usage: web-deps.sh LINK}
 jobs=${JOBS:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -32,8 +38,19 @@ key=$(
   sha256sum "$here/web-deps.sh" | cut -d' ' -f1
   emcc --version 2>/dev/null | head -1
 )
+cache_root=${MORVANE_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvane/web-deps}
+out=$cache_root/$(echo "$key" | sha256sum | cut -c1-16)
+mkdir -p "$out" "$(dirname "$link")"
+# A clone's own folder from before the shared cache gives way to the link.
+if [ -d "$link" ] && [ ! -L "$link" ]; then rm -rf "$link"; fi
+ln -sfn "$out" "$link"
 prefix=$out/prefix
-if [ -f "$prefix/.key" ] && [ "$(cat "$prefix/.key")" = "$key" ]; then exit 0; fi
+built() { [ -f "$prefix/.key" ] && [ "$(cat "$prefix/.key")" = "$key" ]; }
+if built; then exit 0; fi
+# Two clones building the same key at once: the second waits for the first.
+exec 9>"$out/.lock"
+flock 9
+if built; then exit 0; fi
 
 echo "Building the browser build's libraries from Debian sources into $out"
 system_cache=$(em-config CACHE 2>/dev/null || echo /usr/share/emscripten/cache)
@@ -49,19 +66,13 @@ fi
 # A private apt: our deb-src entry, lists and cache; the system's untouched.
 apt_dir=$out/apt
 mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-cat >"$apt_dir/sources/debian-src.sources" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+# The source entries mirror the machine's own binary ones, so the sources
+# come from wherever its packages do.
+python3 "$here/apt_src_entries.py" >"$apt_dir/sources/machine-src.sources"
+[ -s "$apt_dir/sources/machine-src.sources" ] || {
+  echo "web-deps: no deb entry in the machine's apt sources to take the source packages from" >&2
+  exit 1
+}
 apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources"
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o Debug::NoLocking=1 -qq)
 # As root apt hands downloads to its _apt user, who cannot write here.
@@ -101,9 +112,10 @@ build sdl2-image "$(srcdir libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_TIF=OFF \
   -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JXL=OFF
 build sdl2-ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+# Sounds in the page are Ogg Vorbis, decoded by the mixer's own stb_vorbis.
 build sdl2-mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON
 
 rm -rf "$out/work" "$src"
 echo "$key" >"$prefix/.key"
