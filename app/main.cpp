@@ -122,7 +122,7 @@ int runWindowed(const app::Options& o) {
         for (const std::string& line : sdl::web::takeStorageFailures()) game.reportSaveFailure(line);
     });
     app::web::inspectFrom(engine);
-    sdl::web::runFrameLoop(backend); // the browser runs the frames; this never returns
+    sdl::web::runFrameLoop(backend, engine); // the browser runs the frames; this never returns
 #else
     backend.run();
 #endif

@@ -128,6 +128,13 @@ public:
     // Overlays waiting for a prize overlay to close.
     std::size_t waitingOverlays() const { return waiting_.size(); }
 
+    // Whether a scene's files are all there to build it. A scene change to
+    // one that is not waits, with every change after it, and is asked again
+    // each frame (the page's machines arrive after the lobby shows). Unset:
+    // every scene is ready.
+    using Readiness = std::function<bool(const std::string& name)>;
+    void setReadiness(Readiness ready) { ready_ = std::move(ready); }
+
     // Applies queued changes (the engine calls it at the start of a frame).
     void applyPending();
     // Visual progress of the fade / zoom (the engine calls it every frame).
@@ -163,6 +170,7 @@ private:
     bool sceneAppeared_ = false, overlayAppeared_ = false;
     std::vector<Change> pending_;
     std::vector<Change> waiting_;
+    Readiness ready_;
     // Effects.
     Ticks fadeStart_ = 0, fadeTime_ = 0;
     Ticks zoomStart_ = 0, zoomTime_ = 0;

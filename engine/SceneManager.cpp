@@ -2,6 +2,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace eng {
 
@@ -154,7 +155,14 @@ void SceneManager::applyPending() {
     // Changes queued while applying (from create/enter) wait for the next frame.
     std::vector<Change> batch;
     batch.swap(pending_);
-    for (Change& c : batch) {
+    for (auto at = batch.begin(); at != batch.end(); ++at) {
+        Change& c = *at;
+        const bool stays = current_ && current_->name() == c.name;
+        if (c.kind == Change::Goto && ready_ && !stays && !ready_(c.name)) {
+            // Held with what follows it, ahead of anything queued meanwhile.
+            pending_.insert(pending_.begin(), std::make_move_iterator(at), std::make_move_iterator(batch.end()));
+            return;
+        }
         switch (c.kind) {
         case Change::Goto: {
             Scene* next = nullptr;

@@ -3,24 +3,60 @@
 
     scripts/serve.py [--host 127.0.0.1] [--port 8080] DIR
 
-The standard library's server, with the wasm type browsers need to compile
-while downloading and no caching, so a fresh build is picked up at once (the
-page's service worker does the offline caching).
+The standard library's server, sending what a real host would: the
+brotli or gzip copy beside a file (web/stage_page.py writes them) when the
+browser takes it, with the file's own type (wasm's lets browsers compile
+while downloading). Files named after their content (morvane.HASH.wasm,
+packs/NAME.HASH.pack) may be kept for ever; the rest is asked for afresh,
+so a new build is picked up at once.
 """
 import argparse
 import functools
 import http.server
+import os
+import re
 import socket
 import sys
+
+NAMED = re.compile(r"\.[0-9a-f]{16}\.(js|wasm|pack)$")
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
-                      ".js": "text/javascript"}
+                      ".js": "text/javascript", ".pack": "application/octet-stream"}
+    encoding = None
+
+    def send_head(self):
+        self.encoding = None
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        accepted = [a.split(";")[0].strip() for a in self.headers.get("Accept-Encoding", "").split(",")]
+        for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+            if encoding in accepted and os.path.isfile(path + suffix) and os.path.isfile(path):
+                return self.send_encoded(path, encoding, suffix)
+        return super().send_head()
+
+    def send_encoded(self, path, encoding, suffix):
+        try:
+            f = open(path + suffix, "rb")
+        except OSError:
+            return super().send_head()
+        self.encoding = encoding
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", encoding)
+        self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+        self.end_headers()
+        return f
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-cache")
+        self.send_header("Vary", "Accept-Encoding")
+        if NAMED.search(self.path.split("?")[0]):
+            self.send_header("Cache-Control", "public, max-age=31536000, immutable")
+        else:
+            self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def log_message(self, *args):

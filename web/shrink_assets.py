@@ -1,23 +1,44 @@
 #!/usr/bin/env python3
 """Copies the desktop build's assets/ for the browser page, smaller to download.
 
-    web/shrink_assets.py SRC/assets DST/assets
+    web/shrink_assets.py SRC/assets DST/assets SYSTEM_FONT DST/system-font.ttf
 
-Pictures stay pixel for pixel the same: only their PNG data is compressed
-again at zlib's best level. Sounds are halved to 22,050 samples a second
-(each pair of samples averaged, which also filters what the lower rate
-cannot carry); SDL_mixer converts them to the device's rate as it does on
-the desktop. Everything else is copied as it is. The desktop's files are
-not touched.
+Pictures: a palette of at most 256 colours with alpha (pngquant) where the
+eye cannot tell, judged by pngquant's own quality floor (a higher one for
+pictures of text); frames stay lossless, their PNG data only compressed
+again at zlib's best level, as does any picture the palette cannot match. Sounds become Ogg Vorbis (oggenc), mono where
+the two channels say the same; the file keeps its .wav name, as SDL_mixer
+tells a sound's format by its first bytes, so the game asks for the same
+path on the page as on the desktop. The system font keeps only the
+characters a European text uses. Everything else is copied as it is. The
+desktop's files are not touched.
 """
+import array
+import concurrent.futures
+import fnmatch
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import wave
 import zlib
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+# Frames: a palette would fray their long edges and gradients.
+LOSSLESS = ["*Frame*.png", "border.png", "levelBar*.png"]
+# Pictures of text need a closer palette than artwork; pngquant keeps the
+# lossless copy when its palette cannot reach the floor (quality 0-100).
+TEXT = ["paytable*.png", "megaWin.png", "freeSpins*.png", "bonusGame.png", "comingSoon.png", "unlock.png",
+        "totalBet.png", "lastWin.png"]
+TEXT_QUALITY, ART_QUALITY = "85-98", "60-95"
+# Vorbis quality 2 (about 96 kbit/s stereo): effects and short loops.
+VORBIS_QUALITY = "2"
+# A side channel this much quieter than the middle one adds nothing heard.
+MONO_BELOW = 0.01
+# What a European text needs, for the alerts' font.
+SYSTEM_FONT_CHARS = "U+0020-007E,U+00A0-017F,U+2010-2044,U+20AC,U+2122,U+2190-2193,U+2212,U+25CF,U+2605,U+2713,U+FFFD"
 
 
 def chunk(kind, data):
@@ -37,7 +58,7 @@ def recompress_png(src, dst):
         pos += 12 + length
         if kind == b"IDAT":
             idat.append(body)
-        else:
+        elif kind in (b"IHDR", b"PLTE", b"tRNS", b"IEND"):  # what decoding needs; text and times go
             (after if idat else before).append((kind, body))
     raw = zlib.decompress(b"".join(idat))
     packed = zlib.compress(raw, 9)
@@ -50,43 +71,78 @@ def recompress_png(src, dst):
         f.write(b"".join(out))
 
 
-def halve_wav(src, dst):
+def shrink_png(src, dst):
+    name = os.path.basename(src)
+    matches = lambda patterns: any(fnmatch.fnmatchcase(name, p) for p in patterns)
+    if not matches(LOSSLESS):
+        quality = TEXT_QUALITY if matches(TEXT) else ART_QUALITY
+        done = subprocess.run(["pngquant", "--quality", quality, "--speed", "3", "--strip",
+                               "--skip-if-larger", "--force", "--output", dst, "--", src],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if done.returncode == 0 and os.path.exists(dst):
+            return
+        # 98: larger than the original; 99: below the quality floor.
+        if done.returncode not in (98, 99):
+            sys.exit(f"pngquant failed on {src} ({done.returncode})")
+    recompress_png(src, dst)
+
+
+def says_the_same(src):
+    """Whether a stereo sound's two channels are alike enough to be one."""
     with wave.open(src, "rb") as w:
-        channels, width, rate, frames = w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes()
-        pcm = w.readframes(frames)
-    if width != 2 or rate != 44100:
-        shutil.copyfile(src, dst)
-        return
-    samples = struct.unpack(f"<{len(pcm) // 2}h", pcm)
-    step = 2 * channels
-    out = []
-    for i in range(0, len(samples) - step + 1, step):
-        for c in range(channels):
-            out.append((samples[i + c] + samples[i + channels + c]) // 2)
-    with wave.open(dst, "wb") as w:
-        w.setnchannels(channels)
-        w.setsampwidth(2)
-        w.setframerate(rate // 2)
-        w.writeframes(struct.pack(f"<{len(out)}h", *out))
+        if w.getnchannels() != 2 or w.getsampwidth() != 2:
+            return False
+        pcm = array.array("h", w.readframes(w.getnframes()))
+    if sys.byteorder != "little":
+        pcm.byteswap()
+    mid = side = 0
+    for i in range(0, len(pcm) - 1, 2):
+        l, r = pcm[i], pcm[i + 1]
+        mid += (l + r) * (l + r)
+        side += (l - r) * (l - r)
+    return side <= MONO_BELOW * mid
+
+
+def to_vorbis(src, dst):
+    command = ["oggenc", "--quiet", "--quality", VORBIS_QUALITY, "--output", dst]
+    if says_the_same(src):
+        command.append("--downmix")
+    subprocess.run(command + [src], check=True)
+
+
+def subset_font(src, dst):
+    # Debian's fontTools is a system module; the build's Python may not see it.
+    for python in (sys.executable, "/usr/bin/python3"):
+        done = subprocess.run([python, "-m", "fontTools.subset", src, f"--unicodes={SYSTEM_FONT_CHARS}",
+                               "--layout-features=kern,liga", "--no-hinting", f"--output-file={dst}"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if done.returncode == 0:
+            return
+    sys.exit("the system font could not be cut down: python3-fonttools is needed (scripts/setup.sh)")
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 5:
         sys.exit(__doc__.splitlines()[2].strip())
-    src, dst = sys.argv[1], sys.argv[2]
+    src, dst, font, font_out = sys.argv[1:5]
     if os.path.exists(dst):
         shutil.rmtree(dst)
-    for folder, _, files in os.walk(src):
-        target = os.path.join(dst, os.path.relpath(folder, src))
-        os.makedirs(target, exist_ok=True)
-        for name in files:
-            s, d = os.path.join(folder, name), os.path.join(target, name)
-            if name.endswith(".png"):
-                recompress_png(s, d)
-            elif name.endswith(".wav"):
-                halve_wav(s, d)
-            else:
-                shutil.copyfile(s, d)
+    jobs = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        for folder, _, files in os.walk(src):
+            target = os.path.join(dst, os.path.relpath(folder, src))
+            os.makedirs(target, exist_ok=True)
+            for name in files:
+                s, d = os.path.join(folder, name), os.path.join(target, name)
+                if name.endswith(".png"):
+                    jobs.append(pool.submit(shrink_png, s, d))
+                elif name.endswith(".wav"):
+                    jobs.append(pool.submit(to_vorbis, s, d))
+                else:
+                    shutil.copyfile(s, d)
+        jobs.append(pool.submit(subset_font, font, font_out))
+        for job in jobs:
+            job.result()
 
 
 if __name__ == "__main__":

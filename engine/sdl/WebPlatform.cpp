@@ -11,6 +11,11 @@ std::vector<std::string>& storageFailures() {
     return lines;
 }
 
+// The page's answer, asked each frame while a scene change waits.
+EM_JS(int, page_has_scene, (const char* name), {
+    return !Module.sceneReady || Module.sceneReady(UTF8ToString(name)) ? 1 : 0;
+});
+
 void frame(void* arg) {
     auto* backend = static_cast<SdlBackend*>(arg);
     if (backend->step()) return;
@@ -26,7 +31,8 @@ std::vector<std::string> takeStorageFailures() {
     return lines;
 }
 
-void runFrameLoop(SdlBackend& backend) {
+void runFrameLoop(SdlBackend& backend, eng::Engine& engine) {
+    engine.scenes.setReadiness([](const std::string& name) { return page_has_scene(name.c_str()) != 0; });
     backend.begin();
     // 0 frames a second: paced by requestAnimationFrame. True: unwind out of
     // main without running destructors, so the game objects stay alive.

@@ -60,6 +60,29 @@ TEST_F(Scenes, changesWaitForTheNextFrameAndEnterFollowsTheEffect) {
     EXPECT_TRUE(logged("B enter @" + std::to_string(2000 + ms(300))));
 }
 
+TEST_F(Scenes, aSceneNotYetReadyWaitsWithWhatFollowsItAndTheCurrentOneTakesNoInput) {
+    add("Lobby");
+    add("Board");
+    add("Popup");
+    bool boardReady = false;
+    scenes.setReadiness([&](const std::string& name) { return name != "Board" || boardReady; });
+    scenes.gotoScene("Lobby");
+    frame();
+    scenes.gotoScene("Board");
+    scenes.showOverlay("Popup", {.time = 0});
+    frame();
+    frame();
+    EXPECT_EQ(scenes.currentName(), "Lobby");
+    EXPECT_EQ(scenes.overlay(), nullptr) << "what followed the held change waits with it";
+    EXPECT_FALSE(scenes.sceneTakesInput()) << "no second tap while the board is on its way";
+    EXPECT_FALSE(logged("Board create"));
+
+    boardReady = true;
+    frame();
+    EXPECT_EQ(scenes.currentName(), "Board");
+    EXPECT_EQ(scenes.overlayName(), "Popup");
+}
+
 TEST_F(Scenes, anUnknownNamePrintsOneLineAndChangesNothing) {
     add("A");
     scenes.gotoScene("A");

@@ -1,15 +1,23 @@
-// The browser page end to end, on a phone's screen with touch: the lobby,
-// a Tavik round by touch, auto-spin by a long touch, the profile kept over
-// a reload, an unreadable stored profile kept aside, and a quiet console.
+// The browser page end to end, on a phone's screen with touch: the loading
+// screen and its Retry, the lobby while the machines still download, a
+// machine tapped before its pack came, a Tavik round by touch, auto-spin by
+// a long touch, the profile kept over a reload, an unreadable stored
+// profile kept aside, every visited machine offline, a new build fetching
+// only its changed pack, and a quiet console.
 //
 //   node tests/web/page.test.mjs build/web
 //
-// Screenshots go to build/web-shots/.
+// Screenshots go to build/web-shots/. The page is served from a copy, which
+// the test changes as a new build would.
 import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import * as b from './browser.mjs';
 
-const dir = path.resolve(process.argv[2] || path.join(b.repo, 'build/web'));
+const built = path.resolve(process.argv[2] || path.join(b.repo, 'build/web'));
+const dir = mkdtempSync(path.join(os.tmpdir(), 'morvane-page-'));
+cpSync(built, dir, { recursive: true });
 const shots = b.shotsDir();
 const server = await b.serve(dir);
 const browser = await b.launch();
@@ -21,10 +29,67 @@ async function run() {
   const { page, log } = await b.openPage(context, b.phone);
   const consoleLines = () => log.filter((l) => l.type === 'log').map((l) => l.text);
 
-  step = 'the lobby appears';
+  // Requests for the packs matching `held` wait until released; the first
+  // lobby pack request fails, as a dropped connection would.
+  let held = /packs\/(lobby|board|tavik|rumel|skorra|olvex)\./;
+  let dropLobby = true;
+  const waiting = [];
+  const fetched = [];
+  let intercepting = true;
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    fetched.push(r.url());
+    if (!intercepting) return;
+    if (dropLobby && /packs\/lobby\./.test(r.url())) { dropLobby = false; r.abort(); return; }
+    if (held && held.test(r.url())) waiting.push(r);
+    else r.continue();
+  });
+  const release = (pattern) => {
+    for (let i = waiting.length; i-- > 0;) if (pattern.test(waiting[i].url())) waiting.splice(i, 1)[0].continue();
+  };
+  const loadingShows = () => page.evaluate(() => !document.getElementById('loading').hidden);
+  const statusText = () => page.evaluate(() => document.getElementById('status').textContent);
+
+  step = 'a failed download says so and offers Retry';
   await page.goto(server.url, { waitUntil: 'load' });
+  await b.waitFor('the Retry button', () => page.evaluate(() => !document.getElementById('retry').hidden));
+  assert.match(await statusText(), /could not be downloaded/);
+  await page.screenshot({ path: path.join(shots, 'web-loading-failed.png') });
+
+  step = 'the loading screen counts the lobby pack\'s bytes';
+  const dropped = log.length; // the failed request's own lines
+  await page.tap('#retry');
+  await b.waitFor('the lobby pack asked for', () => waiting.some((r) => /packs\/lobby\./.test(r.url())));
+  await b.waitFor('the game\'s script and wasm', () => page.evaluate(() => /\d+%/.test(document.getElementById('status').textContent)));
+  assert.ok(await loadingShows(), 'the loading screen shows');
+  await page.screenshot({ path: path.join(shots, 'web-loading.png') });
+
+  step = 'the lobby appears while the machines are still downloading';
+  release(/packs\/lobby\./);
   await b.waitForScene(page, 'SceneMenu', 30000);
   assert.ok(consoleLines().includes('Default settings created'), 'a first visit starts a first-run profile');
+  assert.ok(!(await loadingShows()), 'the loading screen goes with the first frame');
+  await b.waitFor('the board pack asked for', () => waiting.some((r) => /packs\/board\./.test(r.url())));
+  await b.touch(page, 'Buy');
+  await b.waitFor('the shop', async () => (await b.scene(page)).includes('SceneBuy'));
+  await b.sleep(800);
+  await b.touch(page, 'Back');
+  await b.waitForScene(page, 'SceneMenu');
+  assert.deepEqual(consoleLines().filter((l) => l.startsWith('Missing')), [], 'the lobby pack holds all the lobby shows');
+
+  step = 'a machine tapped before its pack came shows the download, and opens when it arrives';
+  await b.touch(page, 'SceneBoardTavik');
+  await b.waitFor('the loading screen', loadingShows);
+  await b.sleep(300);
+  assert.equal(await b.scene(page), 'SceneMenu', 'no board before its pack');
+  assert.match(await statusText(), /MB/);
+  await page.screenshot({ path: path.join(shots, 'web-tile-downloading.png') });
+  held = null;
+  release(/./);
+  await b.waitForScene(page, 'SceneBoardTavik');
+  assert.ok(!(await loadingShows()), 'the loading screen goes when the board opens');
+  await page.setRequestInterception(false);
+  intercepting = false;
   const canvasPixels = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   assert.deepEqual(canvasPixels, [844 * 3, 390 * 3], 'the canvas is drawn at the screen\'s own pixels');
   await page.screenshot({ path: path.join(shots, 'phone-lobby.png') });
@@ -42,9 +107,6 @@ async function run() {
   assert.equal(await rotatePrompt(), 'none', 'no rotate prompt in landscape');
   await b.sleep(300);
 
-  step = 'a touch on the Tavik tile opens its board';
-  await b.touch(page, 'SceneBoardTavik');
-  await b.waitForScene(page, 'SceneBoardTavik');
   await b.sleep(600);
   await page.screenshot({ path: path.join(shots, 'phone-tavik.png') });
 
@@ -112,15 +174,43 @@ async function run() {
   await page.evaluate(() => Module.storageSettled());
   await page.screenshot({ path: path.join(shots, 'phone-lobby-fresh.png') });
 
-  step = 'offline, the page starts from its service worker';
+  step = 'offline, the page starts from its service worker and opens every visited machine';
   await b.waitFor('the service worker', () => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);
+  const visited = ['SceneBoardTavik', 'SceneBoardRumel'];
+  await b.touch(page, 'SceneBoardRumel');
+  await b.waitForScene(page, 'SceneBoardRumel');
   await page.setOfflineMode(true);
-  await page.reload({ waitUntil: 'load' });
-  await b.waitForScene(page, 'SceneMenu', 30000);
+  for (const machine of visited) {
+    await page.reload({ waitUntil: 'load' });
+    await b.waitForScene(page, 'SceneMenu', 30000);
+    await b.touch(page, machine);
+    await b.waitForScene(page, machine);
+  }
   await page.setOfflineMode(false);
 
+  step = 'a new build fetches only the pack that changed';
+  const listed = readFileSync(path.join(dir, 'index.html'), 'utf8');
+  const old = /packs\/rumel\.[0-9a-f]{16}\.pack/.exec(listed)[0];
+  const renamed = old.replace(/\.[0-9a-f]{16}\./, '.00000000000000ff.');
+  renameSync(path.join(dir, old), path.join(dir, renamed));
+  for (const z of ['.gz', '.br']) rmSync(path.join(dir, old + z));
+  writeFileSync(path.join(dir, 'index.html'), listed.replace(old, renamed));
+  rmSync(path.join(dir, 'index.html.gz'));
+  rmSync(path.join(dir, 'index.html.br'));
+  // The first visit after it sees the page kept, which refreshes its copy behind.
+  await page.reload({ waitUntil: 'load' });
+  await b.waitForScene(page, 'SceneMenu', 30000);
+  await b.sleep(1000);
+  fetched.length = 0;
+  await page.reload({ waitUntil: 'load' });
+  await b.waitForScene(page, 'SceneMenu', 30000);
+  await b.waitFor('the changed pack', () => fetched.some((u) => u.endsWith(renamed)), 30000);
+  await b.sleep(1500); // the rest of the machines would be asked for by now
+  const files = fetched.filter((u) => /\.(js|wasm|pack)$/.test(u) && !u.endsWith('/sw.js'));
+  assert.deepEqual(files.map((u) => u.slice(server.url.length)), [renamed], 'only the changed pack is downloaded');
+
   step = 'the console shows no error';
-  const bad = log.filter((l) => ['error', 'pageerror', 'requestfailed', 'assert'].includes(l.type));
+  const bad = log.slice(dropped).filter((l) => ['error', 'pageerror', 'requestfailed', 'assert'].includes(l.type));
   assert.deepEqual(bad, [], 'console errors');
   await context.close();
 }
@@ -134,5 +224,6 @@ try {
 } finally {
   await browser.close();
   server.stop();
+  rmSync(dir, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);

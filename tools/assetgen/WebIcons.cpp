@@ -36,6 +36,25 @@ void icon(cairo_t* cr, double size, bool fullBleed) {
     text(cr, "M", size / 2, size / 2, style);
 }
 
+// The loading screen's title: coins and stars around the game's name in
+// gold, on nothing (the page paints the night purple and its glow beneath).
+void loadingTitle(cairo_t* cr, double w, double h) {
+    const double r = h * 0.2;
+    coin(cr, w * 0.09, h * 0.5, r);
+    coin(cr, w * 0.91, h * 0.5, r);
+    goldStar(cr, w * 0.2, h * 0.2, h * 0.09);
+    goldStar(cr, w * 0.8, h * 0.8, h * 0.09);
+    sparkle(cr, w * 0.3, h * 0.85, h * 0.07, hex(0xfff6d0), 0.9);
+    sparkle(cr, w * 0.72, h * 0.14, h * 0.06, hex(0xfff6d0), 0.9);
+    TextStyle style = goldTitle(h * 0.42);
+    style.outline = hex(0x5a2a00);
+    style.outlineWidth = h * 0.02;
+    style.shadowOffset = h * 0.02;
+    style.maxWidth = w * 0.66;
+    style.gloss = true;
+    text(cr, "Morvane Casino", w / 2, h * 0.5, style);
+}
+
 } // namespace
 
 std::string drawWebIcons(const std::filesystem::path& dir) {
@@ -58,6 +77,16 @@ std::string drawWebIcons(const std::filesystem::path& dir) {
         cairo_surface_destroy(s);
         if (!ok) return "cannot write " + file;
     }
+    // Shown at most 60vmin wide: 960 px covers a phone at dpr 3 (390 CSS px
+    // high) without drawing more than the screen can show.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 960, 240);
+    cairo_t* cr = cairo_create(s);
+    loadingTitle(cr, 960, 240);
+    cairo_destroy(cr);
+    const std::string file = (dir / "loading-title.png").string();
+    const bool ok = cairo_surface_write_to_png(s, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    if (!ok) return "cannot write " + file;
     return {};
 }
 
