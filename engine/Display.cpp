@@ -71,6 +71,22 @@ bool DisplayObject::contains(double cx, double cy) const {
     return p.x >= 0 && p.y >= 0 && p.x <= width() && p.y <= height();
 }
 
+namespace {
+double minimumTouch = 0;
+} // namespace
+
+void setMinimumTouchSize(double contentUnits) { minimumTouch = std::max(0.0, contentUnits); }
+double minimumTouchSize() { return minimumTouch; }
+
+bool DisplayObject::withinTouchArea(double cx, double cy) const {
+    if (contains(cx, cy)) return true;
+    if (minimumTouch <= 0) return false;
+    const Bounds b = contentBounds();
+    const double w = std::max(b.xMax - b.xMin, minimumTouch), h = std::max(b.yMax - b.yMin, minimumTouch);
+    const double mx = (b.xMin + b.xMax) / 2, my = (b.yMin + b.yMax) / 2;
+    return b.xMax > b.xMin && b.yMax > b.yMin && std::abs(cx - mx) <= w / 2 && std::abs(cy - my) <= h / 2;
+}
+
 DisplayObject::Bounds DisplayObject::contentBounds() const {
     const Affine m = worldTransform();
     const Point c[4] = {m.apply({0, 0}), m.apply({width(), 0}), m.apply({0, height()}),
@@ -236,7 +252,7 @@ bool Button::handle(const TouchEvent& e) {
     case TouchPhase::Moved: {
         Press* p = find(e.touchId);
         if (!p || !p->live) return true;
-        p->inside = contains(e.x, e.y);
+        p->inside = withinTouchArea(e.x, e.y);
         refreshPressed();
         emit("moved");
         return true;
@@ -249,7 +265,7 @@ bool Button::handle(const TouchEvent& e) {
         presses_.erase(presses_.begin() + (p - presses_.data()));
         refreshPressed();
         // A press voided by a disable only ends: the release does not act.
-        const bool acts = live && e.phase == TouchPhase::Ended && contains(e.x, e.y);
+        const bool acts = live && e.phase == TouchPhase::Ended && withinTouchArea(e.x, e.y);
         emit(acts ? "ended" : "cancelled");
         return true;
     }

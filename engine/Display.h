@@ -112,6 +112,10 @@ public:
     // Axis-aligned bounds in content coordinates.
     struct Bounds { double xMin, yMin, xMax, yMax; };
     virtual Bounds contentBounds() const;
+    // Content point inside the object's touch area: its bounds grown about
+    // their centre to the smallest size a finger hits (setMinimumTouchSize),
+    // where they are smaller.
+    bool withinTouchArea(double cx, double cy) const;
 
 private:
     friend class Group;
@@ -223,10 +227,16 @@ struct ButtonEvent {
     int touchId = 0;   // the finger
 };
 
+// The smallest width and height, in content units, of what a finger may
+// touch (0, the default: each object's own bounds). The engine sets it from
+// the window's pixels when the platform asks for a minimum.
+void setMinimumTouchSize(double contentUnits);
+double minimumTouchSize();
+
 // A push button with a default and a pressed picture, pressed by any number
 // of fingers at once, each followed on its own. The handler gets "began" on
-// a finger's touch-down and "ended" on its release over the button; a
-// release elsewhere gives "cancelled". A disabled button takes no new touch.
+// a finger's touch-down and "ended" on its release over the button (its
+// touch area); a release elsewhere gives "cancelled". A disabled button takes no new touch.
 // Disabling a held button voids the presses under way: their fingers' later
 // release (or cancel) gives "cancelled" whatever the button's state then, so
 // a handler always learns that the press is over, and nothing acts on it.

@@ -42,9 +42,15 @@ void Engine::setWindowSize(int widthPx, int heightPx) {
     commitLayout();
 }
 
+void Engine::setMinimumTouchPixels(double px) {
+    minimumTouchPixels_ = std::max(0.0, px);
+    setMinimumTouchSize(minimumTouchPixels_ / pixelsPerUnitX());
+}
+
 void Engine::commitLayout() {
     if (windowW_ == content_.windowWidth && windowH_ == content_.windowHeight) return;
     content_ = ContentArea::forWindow(windowW_, windowH_);
+    if (minimumTouchPixels_ > 0) setMinimumTouchSize(minimumTouchPixels_ / pixelsPerUnitX());
     alerts.layout();
     for (auto& fn : resizeHandlers_) fn();
 }
@@ -191,6 +197,39 @@ DisplayObject* offerBegan(DisplayObject& obj, TouchEvent& e, const std::function
     auto handler = obj.onTouch;
     return handler(e) ? &obj : nullptr;
 }
+// Objects whose touch area (not their own bounds) holds the point, nearest
+// centre first, for a touch that landed between small controls.
+void nearTouches(DisplayObject& obj, double x, double y, std::vector<std::pair<double, DisplayObject*>>& out) {
+    if (!obj.isVisible) return;
+    if (obj.kind() == Kind::Group) {
+        auto& g = static_cast<Group&>(obj);
+        for (std::size_t i = g.numChildren(); i-- > 0;) nearTouches(*g.child(i), x, y, out);
+        return;
+    }
+    if (!obj.onTouch || (obj.alpha <= 0 && !obj.isHitTestable) || !obj.withinTouchArea(x, y)) return;
+    const auto b = obj.contentBounds();
+    // On an object's own bounds (one that refused, as a disabled button
+    // does), the touch is its and no neighbour's.
+    const double distance = obj.contains(x, y) ? -1 : std::hypot(x - (b.xMin + b.xMax) / 2, y - (b.yMin + b.yMax) / 2);
+    out.emplace_back(distance, &obj);
+}
+
+DisplayObject* offerNear(DisplayObject& root, TouchEvent& e, const std::function<bool(const DisplayObject&)>& accepts) {
+    if (minimumTouchSize() <= 0) return nullptr;
+    std::vector<std::pair<double, DisplayObject*>> near;
+    nearTouches(root, e.x, e.y, near);
+    std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!near.empty() && near.front().first < 0) return nullptr;
+    for (const auto& [distance, obj] : near) {
+        if (!accepts(*obj)) continue;
+        auto keep = obj->shared_from_this(); // the handler may remove it
+        e.target = obj;
+        auto handler = obj->onTouch;
+        if (handler(e)) return obj;
+    }
+    return nullptr;
+}
+
 bool isInside(const DisplayObject& obj, const Group& root) {
     for (const DisplayObject* o = &obj; o; o = o->parent())
         if (o == &root) return true;
@@ -232,9 +271,12 @@ void Engine::touch(TouchPhase phase, double x, double y, int touchId) {
         DisplayObject* taken = nullptr;
         if (Group* root = inputRoot()) {
             taken = offerBegan(*root, e, accepts);
+            if (!taken) taken = offerNear(*root, e, accepts);
         } else {
             taken = offerBegan(*overlayLayer_, e, accepts);
             if (!taken) taken = offerBegan(*sceneLayer_, e, accepts);
+            if (!taken) taken = offerNear(*overlayLayer_, e, accepts);
+            if (!taken) taken = offerNear(*sceneLayer_, e, accepts);
         }
         if (taken) touches_[touchId].focus = taken->weak_from_this();
         return;

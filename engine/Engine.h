@@ -87,6 +87,10 @@ public:
     Point toContent(double px, double py) const;
     double pixelsPerUnitX() const { return windowW_ / content_.visibleWidth; }
     double pixelsPerUnitY() const { return windowH_ / content_.visibleHeight; }
+    // What a finger touches is at least this many window pixels wide and
+    // high (a phone's 44 CSS pixels): a touch no object's own bounds take
+    // goes to the nearest one whose grown touch area holds it. 0: off.
+    void setMinimumTouchPixels(double px);
     // Takes the window's current size as the layout (the scene manager calls
     // it before building a scene); runs the resize handlers when it changed.
     void commitLayout();
@@ -126,6 +130,7 @@ public:
     void applicationResumed();
 
 private:
+    double minimumTouchPixels_ = 0;
     void runFrame();
     void animateTree(DisplayObject& obj);
     void cancelCutTouches();

@@ -16,6 +16,12 @@ EM_JS(int, page_has_scene, (const char* name), {
     return !Module.sceneReady || Module.sceneReady(UTF8ToString(name)) ? 1 : 0;
 });
 
+// A finger's size in the canvas's pixels on a touch screen (44 CSS pixels,
+// what a thumb hits surely), 0 with a mouse.
+EM_JS(double, finger_pixels, (), {
+    return matchMedia('(pointer: coarse)').matches ? 44 * (window.devicePixelRatio || 1) : 0;
+});
+
 void frame(void* arg) {
     auto* backend = static_cast<SdlBackend*>(arg);
     if (backend->step()) return;
@@ -33,6 +39,7 @@ std::vector<std::string> takeStorageFailures() {
 
 void runFrameLoop(SdlBackend& backend, eng::Engine& engine) {
     engine.scenes.setReadiness([](const std::string& name) { return page_has_scene(name.c_str()) != 0; });
+    engine.setMinimumTouchPixels(finger_pixels());
     backend.begin();
     // 0 frames a second: paced by requestAnimationFrame. True: unwind out of
     // main without running destructors, so the game objects stay alive.

@@ -113,6 +113,42 @@ TEST_F(Buttons, aPressedButtonKeepsTheTouchUntilItEnds) {
                                              "button moved", "button moved", "button ended"}));
 }
 
+TEST_F(Touches, aTouchBesideSmallButtonsGoesToTheNearestWithinTheMinimumTouchSize) {
+    // Two 20 × 20 buttons 10 apart (centres at 110 and 140); a finger is 44 wide.
+    std::vector<eng::Button*> buttons;
+    for (auto [name, x] : {std::pair{"left", 110.0}, std::pair{"right", 140.0}}) {
+        auto b = eng::make<eng::Button>("up.png", "down.png", 20, 20);
+        b->setPosition(x, 110);
+        b->onEvent = [this, name](const eng::ButtonEvent& e) { log.push_back(std::string(name) + " " + e.phase); };
+        buttons.push_back(engine.sceneLayer().insert(b));
+    }
+    const double px = engine.pixelsPerUnitX();
+    tapAt(124, 110);
+    EXPECT_TRUE(log.empty()) << "no minimum: only a button's own bounds";
+
+    engine.setMinimumTouchPixels(44 * px);
+    struct Case {
+        double x, y;
+        std::vector<std::string> got;
+    } cases[] = {
+        {124, 110, {"left began", "left ended"}},   // between them, nearer the left
+        {127, 110, {"right began", "right ended"}}, // nearer the right
+        {160, 128, {"right began", "right ended"}}, // inside the grown corner
+        {164, 110, {}},                             // beyond it
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        tapAt(c.x, c.y);
+        EXPECT_EQ(log, c.got) << c.x << "," << c.y;
+    }
+    // On a disabled button's own bounds the neighbour does not take it.
+    buttons[0]->setEnabled(false);
+    log.clear();
+    tapAt(119, 110);
+    EXPECT_TRUE(log.empty());
+    engine.setMinimumTouchPixels(0);
+}
+
 TEST_F(Buttons, aDisabledButtonIgnoresTouchesAndLetsThemThrough) {
     box("below", 50, 50);
     engine.sceneLayer().toFront(button);
