@@ -62,17 +62,26 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass  # quiet: the address line is all this prints
 
+    def copyfile(self, source, outputfile):
+        start = source.tell()
+        super().copyfile(source, outputfile)
+        # --log: a line per body sent (its path and bytes), what the load benchmark counts.
+        if self.server.log:
+            print(f"{self.path} {source.tell() - start}", file=self.server.log, flush=True)
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=8080)
+    parser.add_argument("--log", help="write a line per answer (status, path, bytes of body) to this file")
     parser.add_argument("folder")
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.folder)
     http.server.ThreadingHTTPServer.allow_reuse_address = True
     try:
         server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
+        server.log = open(args.log, "a") if args.log else None
     except OSError as e:
         sys.exit(f"serve: cannot listen on {args.host}:{args.port}: {e.strerror}")
     shown = args.host

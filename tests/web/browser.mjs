@@ -22,9 +22,10 @@ export function chromiumPath() {
   }
 }
 
-// Serves DIR on a free port of 127.0.0.1 with the game's own server.
-export async function serve(dir) {
-  const server = spawn('python3', [path.join(repo, 'scripts/serve.py'), '--port', '0', dir],
+// Serves DIR on a free port of 127.0.0.1 with the game's own server
+// (`extra`: more of its options, such as --log FILE).
+export async function serve(dir, extra = []) {
+  const server = spawn('python3', [path.join(repo, 'scripts/serve.py'), '--port', '0', ...extra, dir],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let text = '';
