@@ -129,9 +129,9 @@ public:
     std::size_t waitingOverlays() const { return waiting_.size(); }
 
     // Whether a scene's files are all there to build it. A scene change to
-    // one that is not waits, with every change after it, and is asked again
-    // each frame (the page's machines arrive after the lobby shows). Unset:
-    // every scene is ready.
+    // one that is not, or an overlay that is not, waits with every change
+    // after it and is asked again each frame (the page's machines and shop
+    // arrive after the lobby shows). Unset: every scene is ready.
     using Readiness = std::function<bool(const std::string& name)>;
     void setReadiness(Readiness ready) { ready_ = std::move(ready); }
 

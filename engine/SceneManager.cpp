@@ -157,8 +157,8 @@ void SceneManager::applyPending() {
     batch.swap(pending_);
     for (auto at = batch.begin(); at != batch.end(); ++at) {
         Change& c = *at;
-        const bool stays = current_ && current_->name() == c.name;
-        if (c.kind == Change::Goto && ready_ && !stays && !ready_(c.name)) {
+        const bool opens = (c.kind == Change::Goto && !(current_ && current_->name() == c.name)) || c.kind == Change::Show;
+        if (opens && ready_ && !ready_(c.name)) {
             // Held with what follows it, ahead of anything queued meanwhile.
             pending_.insert(pending_.begin(), std::make_move_iterator(at), std::make_move_iterator(batch.end()));
             return;

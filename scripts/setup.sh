@@ -15,6 +15,9 @@ packages=(
   # The browser build and its test: the compiler, Debian's source packages
   # of the libraries, a headless browser and a server for the page.
   emscripten dpkg-dev chromium-headless-shell python3
+  # The page's smaller copies: Vorbis sounds, palette pictures, a cut-down
+  # font, and the brotli copies a host sends.
+  vorbis-tools pngquant python3-fonttools brotli
   # The real-window test: a virtual X server, clicks and screenshot checks.
   xvfb xdotool imagemagick
 )

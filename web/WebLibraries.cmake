@@ -41,3 +41,9 @@ set(CLI11_DIR ${web_packages} CACHE PATH "" FORCE)
 # The JSON reader reports bad input by throwing; em++ would otherwise abort.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# -O2: a little smaller a wasm than -O3; the drawing code keeps -O3
+# (web/CMakeLists.txt). With this emscripten, -Os builds a page whose
+# renderer crashes at start.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")

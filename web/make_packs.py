@@ -3,14 +3,16 @@
 
     web/make_packs.py ASSETS SETTINGS SYSTEM_FONT OUT_DIR MANIFEST
 
-The lobby pack holds what the lobby, its pop-ups, alerts, options and shop
-need, the fonts and the lobby music: the page waits for it alone before the
-first frame. The board pack holds the pictures and sounds every machine's
+The lobby pack holds what the lobby, its alerts and options need, the fonts
+and the lobby music: the page waits for it alone before the first frame.
+The pop-ups pack (the shop's and the full-page advert's pictures) comes
+first after it. The board pack holds the pictures and sounds every machine's
 board shares, and each machine has a pack of its own folder; a machine opens
 once the board pack and its own are there. Each pack is one file named after
 its content (packs/NAME.HASH.pack), so a new build downloads only the packs
-that changed. MANIFEST (JSON) lists every pack: its file, size, the scenes it
-opens, the packs it needs and where each file lies inside it.
+that changed. MANIFEST (JSON) lists every pack: its file, size, the scenes
+it opens (and the name the loading screen shows for them), the packs it
+needs and where each file lies inside it.
 """
 import hashlib
 import json
@@ -29,6 +31,13 @@ BOARD_ONLY = {
     "sound": ["freespinSound", "megaWinSound", "openSound", "openSoundMiniGame", "spinBackgroundSound",
               "wildSound", "wildSpriteSound", "winLineSound"],
 }
+# The shop's and the full-page advert's pictures: pop-ups, which open once
+# their pack is here (it downloads first after the lobby shows).
+POPUPS = {
+    "graphics": ["buyCoins", "buyGems", "advertisementBuy"],
+    "advertising": ["velloraFullPage", "quillonFullPage"],
+}
+POPUP_SCENES = ["SceneBuyCoins", "SceneBuyGems", "SceneAd"]
 SYSTEM_FONT_PATH = "usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"  # where engine/sdl/Fonts.h looks
 
 
@@ -40,6 +49,8 @@ def pack_of(relative):
     stem = os.path.splitext(os.path.basename(name))[0]
     if stem in BOARD_ONLY.get(folder, []):
         return "board"
+    if stem in POPUPS.get(folder, []):
+        return "popups"
     return "lobby"
 
 
@@ -56,7 +67,7 @@ def main():
     if len(sys.argv) != 6:
         sys.exit(__doc__.splitlines()[2].strip())
     assets, settings, system_font, out_dir, manifest = sys.argv[1:6]
-    contents = {"lobby": [], "board": [], **{m: [] for m in MACHINES}}
+    contents = {"lobby": [], "popups": [], "board": [], **{m: [] for m in MACHINES}}
     for path, full in files_under(assets, "assets/"):
         contents[pack_of(path[len("assets/"):])].append((path, full))
     contents["lobby"] += list(files_under(settings, "settings/"))
@@ -81,6 +92,10 @@ def main():
         if name in MACHINES:
             entry["needs"] = ["board"]
             entry["scenes"] = ["SceneBoard" + MACHINES[name]]
+            entry["title"] = MACHINES[name]
+        if name == "popups":
+            entry["scenes"] = POPUP_SCENES
+            entry["title"] = "Shop"
         packs.append(entry)
     with open(manifest, "w") as f:
         json.dump(packs, f, separators=(",", ":"))

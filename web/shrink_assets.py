@@ -9,8 +9,9 @@ pictures of text); frames stay lossless, their PNG data only compressed
 again at zlib's best level, as does any picture the palette cannot match. Sounds become Ogg Vorbis (oggenc), mono where
 the two channels say the same; the file keeps its .wav name, as SDL_mixer
 tells a sound's format by its first bytes, so the game asks for the same
-path on the page as on the desktop. The system font keeps only the
-characters a European text uses. Everything else is copied as it is. The
+path on the page as on the desktop. The fonts lose their hinting and unused
+layout features, and the system font keeps only the characters a European
+text uses. Everything else is copied as it is. The
 desktop's files are not touched.
 """
 import array
@@ -76,7 +77,8 @@ def shrink_png(src, dst):
     matches = lambda patterns: any(fnmatch.fnmatchcase(name, p) for p in patterns)
     if not matches(LOSSLESS):
         quality = TEXT_QUALITY if matches(TEXT) else ART_QUALITY
-        done = subprocess.run(["pngquant", "--quality", quality, "--speed", "3", "--strip",
+        # Half-strength dithering: as smooth to the eye, and its noise costs fewer bytes.
+        done = subprocess.run(["pngquant", "--quality", quality, "--speed", "3", "--floyd=0.5", "--strip",
                                "--skip-if-larger", "--force", "--output", dst, "--", src],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if done.returncode == 0 and os.path.exists(dst):
@@ -110,15 +112,15 @@ def to_vorbis(src, dst):
     subprocess.run(command + [src], check=True)
 
 
-def subset_font(src, dst):
+def subset_font(src, dst, chars=SYSTEM_FONT_CHARS):
     # Debian's fontTools is a system module; the build's Python may not see it.
     for python in (sys.executable, "/usr/bin/python3"):
-        done = subprocess.run([python, "-m", "fontTools.subset", src, f"--unicodes={SYSTEM_FONT_CHARS}",
+        done = subprocess.run([python, "-m", "fontTools.subset", src, f"--unicodes={chars}",
                                "--layout-features=kern,liga", "--no-hinting", f"--output-file={dst}"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if done.returncode == 0:
             return
-    sys.exit("the system font could not be cut down: python3-fonttools is needed (scripts/setup.sh)")
+    sys.exit(f"{src} could not be cut down: python3-fonttools is needed (scripts/setup.sh)")
 
 
 def main():
@@ -138,6 +140,10 @@ def main():
                     jobs.append(pool.submit(shrink_png, s, d))
                 elif name.endswith(".wav"):
                     jobs.append(pool.submit(to_vorbis, s, d))
+                elif name.endswith((".otf", ".ttf")):
+                    # Every character the game font has; only its hinting and
+                    # the layout features the game never asks for go.
+                    jobs.append(pool.submit(subset_font, s, d, "*"))
                 else:
                     shutil.copyfile(s, d)
         jobs.append(pool.submit(subset_font, font, font_out))

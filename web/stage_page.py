@@ -41,8 +41,8 @@ def main():
     source, out, packs_json, assetgen, font = sys.argv[1:6]
     subprocess.run([assetgen, "--web-icons", os.path.join(out, "icons"), "--font", font], check=True)
     title = os.path.join(out, "icons", "loading-title.png")
-    subprocess.run(["pngquant", "--quality", "70-98", "--speed", "3", "--strip", "--force", "--skip-if-larger",
-                    "--output", title, "--", title], stderr=subprocess.DEVNULL)
+    subprocess.run(["pngquant", "--quality", "70-98", "--speed", "3", "--floyd=0.5", "--strip", "--force",
+                    "--skip-if-larger", "--output", title, "--", title], stderr=subprocess.DEVNULL)
 
     for old in os.listdir(out):  # the last build's copies
         if old.startswith("morvane.") and old.count(".") == 2 and old.split(".")[1] != "js":

@@ -81,6 +81,18 @@ TEST_F(Scenes, aSceneNotYetReadyWaitsWithWhatFollowsItAndTheCurrentOneTakesNoInp
     frame();
     EXPECT_EQ(scenes.currentName(), "Board");
     EXPECT_EQ(scenes.overlayName(), "Popup");
+
+    // An overlay is held the same way.
+    boardReady = false;
+    scenes.hideOverlay();
+    frame();
+    scenes.setReadiness([&](const std::string& name) { return name != "Popup" || boardReady; });
+    scenes.showOverlay("Popup", {.time = 0});
+    frame();
+    EXPECT_EQ(scenes.overlay(), nullptr);
+    boardReady = true;
+    frame();
+    EXPECT_EQ(scenes.overlayName(), "Popup");
 }
 
 TEST_F(Scenes, anUnknownNamePrintsOneLineAndChangesNothing) {

@@ -125,6 +125,18 @@ async function run() {
   await b.sleep(500);
   await page.screenshot({ path: path.join(shots, 'phone-tavik-paid.png') });
 
+  step = 'a hidden page is silent, and plays on when shown';
+  const audioWhen = (hidden) => page.evaluate(async (hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    document.dispatchEvent(new Event('visibilitychange'));
+    await new Promise((r) => setTimeout(r, 300));
+    return Module.SDL2.audioContext.state;
+  }, hidden);
+  if (await page.evaluate(() => Module.SDL2.audioContext.state) === 'running') {
+    assert.equal(await audioWhen(true), 'suspended');
+    assert.equal(await audioWhen(false), 'running');
+  }
+
   step = 'a reload keeps the balance';
   // The frames stop, so the balance read is the last one saved.
   const afterRound = await page.evaluate(async () => {
