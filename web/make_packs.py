@@ -29,7 +29,8 @@ BOARD_ONLY = {
                  "freeCoinsClick", "freeSpins", "freeSpinsWon", "lastWin", "megaWin", "payTable", "payTableClick",
                  "spin", "spinAuto", "spinClick", "spinFree", "totalBet", "videoAd", "videoAdClick"],
     "sound": ["freespinSound", "megaWinSound", "openSound", "openSoundMiniGame", "spinBackgroundSound",
-              "wildSound", "wildSpriteSound", "winLineSound"],
+              "wildSound", "wildSpriteSound", "winLineSound", "betClick", "coinRollSound", "levelUpSound",
+              "pickRevealSound", "reelStop1", "reelStop2", "reelStop3", "reelStop4", "reelStop5"],
 }
 # The shop's and the full-page advert's pictures: pop-ups, which open once
 # their pack is here (it downloads first after the lobby shows).
@@ -47,6 +48,11 @@ def pack_of(relative):
     if folder in MACHINES:
         return folder
     stem = os.path.splitext(os.path.basename(name))[0]
+    # A machine's own music (tavikBoard.wav, skorraFreeSpins.wav, ...).
+    if folder == "sound":
+        for machine in MACHINES:
+            if stem.startswith(machine):
+                return machine
     if stem in BOARD_ONLY.get(folder, []):
         return "board"
     if stem in POPUPS.get(folder, []):

@@ -6,13 +6,14 @@
 Pictures: a palette of at most 256 colours with alpha (pngquant) where the
 eye cannot tell, judged by pngquant's own quality floor (a higher one for
 pictures of text); frames stay lossless, their PNG data only compressed
-again at zlib's best level, as does any picture the palette cannot match. Sounds become Ogg Vorbis (oggenc), mono where
-the two channels say the same; the file keeps its .wav name, as SDL_mixer
-tells a sound's format by its first bytes, so the game asks for the same
-path on the page as on the desktop. The fonts lose their hinting and unused
-layout features, and the system font keeps only the characters a European
-text uses. Everything else is copied as it is. The
-desktop's files are not touched.
+again at zlib's best level, as does any picture the palette cannot match.
+Sounds become Ogg Vorbis (oggenc), mono where the two channels say the
+same, music at a lower rate and quality; each keeps its .wav name, as
+SDL_mixer tells a sound's format by its first bytes, so the game asks for
+the same path on the page as on the desktop. The fonts lose their hinting
+and unused layout features, and the system font keeps only the characters
+a European text uses. Everything else is copied as it is. The desktop's
+files are not touched.
 """
 import array
 import concurrent.futures
@@ -36,6 +37,10 @@ TEXT = ["paytable*.png", "megaWin.png", "freeSpins*.png", "bonusGame.png", "comi
 TEXT_QUALITY, ART_QUALITY = "85-98", "60-95"
 # Vorbis quality 2 (about 96 kbit/s stereo): effects and short loops.
 VORBIS_QUALITY = "2"
+# Music (a sound longer than this) loops under the game: Vorbis's lowest
+# quality (about 40 kbit/s) at 32,000 samples a second, which still carries
+# what a phone's speaker plays of a synthesised score.
+MUSIC_SECONDS, MUSIC_QUALITY, MUSIC_RATE = 10, "-1", "32000"
 # A side channel this much quieter than the middle one adds nothing heard.
 MONO_BELOW = 0.01
 # What a European text needs, for the alerts' font.
@@ -106,7 +111,11 @@ def says_the_same(src):
 
 
 def to_vorbis(src, dst):
+    with wave.open(src, "rb") as w:
+        seconds = w.getnframes() / max(1, w.getframerate())
     command = ["oggenc", "--quiet", "--quality", VORBIS_QUALITY, "--output", dst]
+    if seconds > MUSIC_SECONDS:
+        command = ["oggenc", "--quiet", "--quality", MUSIC_QUALITY, "--resample", MUSIC_RATE, "--output", dst]
     if says_the_same(src):
         command.append("--downmix")
     subprocess.run(command + [src], check=True)
