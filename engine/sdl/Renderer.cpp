@@ -1,5 +1,6 @@
 #include "engine/sdl/Renderer.h"
 
+#include "engine/Cpus.h"
 #include "engine/sdl/Blend.h"
 #include "engine/sdl/Stretch.h"
 
@@ -30,13 +31,15 @@ constexpr std::int64_t MaxPrescaledPixels = 4'000'000;
 constexpr std::uint64_t PrescaledIdleFrames = 60, PrescaledKeepFrames = 2;
 constexpr float FullUv[8] = {0, 0, 0, 1, 1, 1, 1, 0}; // top-left, bottom-left, bottom-right, top-right
 
-// Decoding threads: a core is left to the main thread where there are more.
-// None in a build without threads: pictures are then decoded when asked for.
+// Decoding threads: a core of those the game may run on is left to the main
+// thread where there are more. None in a build without threads: pictures are
+// then decoded when asked for.
 int decoderThreads() {
 #ifdef __EMSCRIPTEN__
     return 0;
 #else
-    return std::clamp(SDL_GetCPUCount() - 1, 1, 3);
+    static const int threads = std::clamp(eng::usableCpus() - 1, 1, 3);
+    return threads;
 #endif
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "engine/Cpus.h"
 #include "machines/MachineCatalog.h"
 #include "tools/sim/Report.h"
 #include "tools/sim/Simulation.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     std::string machine = "all";
     std::int64_t spins = 10'000'000;
     std::uint64_t seed = 1;
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = eng::usableCpus(); // the CPUs the run may use, not all the machine's
     std::int64_t lineMultiplier = 100;
     int boost = 1;
     std::string start = "steady";
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     app.add_option("--spins", spins, "paid spins per machine")->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40))
         ->capture_default_str();
     app.add_option("--seed", seed, "seed of the run's random streams")->capture_default_str();
-    app.add_option("--threads", threads, "worker threads (default: all cores)")->check(CLI::Range(1, 1024));
+    app.add_option("--threads", threads, "worker threads (default: the CPUs this run may use)")->check(CLI::Range(1, 1024));
     app.add_option("--line-multiplier", lineMultiplier, "line multiplier, a rung of the bet ladder")
         ->check(CLI::Validator([](std::string& s) {
             try {
