@@ -29,11 +29,14 @@ std::string Fonts::fileFor(const std::string& fontName) const {
 }
 
 TTF_Font* Fonts::font(const std::string& fontName, int pixelSize) {
-    const std::string file = fileFor(fontName);
+    // Keyed by which of the two files and the size: a text's every frame
+    // looks its font up, and copies no file name to do it.
+    const bool system = fontName == SystemFontName;
     const int px = std::clamp(pixelSize, MinPixelSize, MaxPixelSize);
-    auto key = std::make_pair(file, px);
+    const auto key = std::make_pair(system, px);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
+    const std::string file = system ? std::string(SystemFontFile) : gameFont_;
     TTF_Font* f = TTF_OpenFont(file.c_str(), px);
     // A missing file would fail at every size: say so once.
     if (!f && failed_.insert(file).second && warn_) warn_("Missing font: " + file);

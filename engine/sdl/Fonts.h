@@ -60,7 +60,7 @@ private:
     std::string gameFont_;
     std::function<void(const std::string&)> warn_;
     std::set<std::string> failed_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts_; // (system font, pixel size)
 };
 
 // Gives the engine a measure backed by `fonts` (kept alive by the texts
