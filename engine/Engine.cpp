@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -146,8 +148,9 @@ std::shared_ptr<const SheetInfo> Engine::sheet(const std::string& file, int fram
     info->sheetHeight = missing ? frameHeight : size.height;
     info->placeholder = missing;
     if (!missing) {
-        const int cols = frameWidth > 0 ? size.width / frameWidth : 0;
-        const int rows = frameHeight > 0 ? size.height / frameHeight : 0;
+        // In 64 bits: a sheet of 1-pixel frames still counts its frames.
+        const std::int64_t cols = frameWidth > 0 ? size.width / frameWidth : 0;
+        const std::int64_t rows = frameHeight > 0 ? size.height / frameHeight : 0;
         if (cols * rows < info->numFrames) {
             console.print("Sprite sheet " + file + " holds fewer than " + std::to_string(numFrames) + " frames");
         }
@@ -383,21 +386,48 @@ void Engine::applicationResumed() {
 
 // ---- picture headers --------------------------------------------------------
 
+namespace {
+
+std::uint32_t crc32(const unsigned char* data, std::size_t n) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+bool sideFits(std::uint32_t v) { return v > 0 && v <= std::uint32_t(MaxImageSide); }
+
+// The first chunk of a PNG, after its signature: IHDR, 13 bytes, its CRC.
+std::optional<ImageSize> pngHeader(const unsigned char* head) {
+    auto be32 = [&](int o) {
+        return std::uint32_t(head[o]) << 24 | std::uint32_t(head[o + 1]) << 16 | std::uint32_t(head[o + 2]) << 8 |
+               std::uint32_t(head[o + 3]);
+    };
+    if (be32(8) != 13 || std::memcmp(head + 12, "IHDR", 4) != 0 || crc32(head + 12, 17) != be32(29))
+        return std::nullopt;
+    const std::uint32_t w = be32(16), h = be32(20);
+    const int depth = head[24], colour = head[25];
+    const bool depthFits = colour == 0   ? (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)
+                           : colour == 3 ? (depth == 1 || depth == 2 || depth == 4 || depth == 8)
+                           : (colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16);
+    if (!depthFits || head[26] != 0 || head[27] != 0 || head[28] > 1 || !sideFits(w) || !sideFits(h))
+        return std::nullopt;
+    return ImageSize{int(w), int(h)};
+}
+
+} // namespace
+
 std::optional<ImageSize> readImageSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    unsigned char head[32] = {};
+    unsigned char head[33] = {};
     in.read(reinterpret_cast<char*>(head), sizeof head);
-    if (in.gcount() < 24) return std::nullopt;
     static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::equal(png, png + 8, head)) {
-        auto be32 = [&](int o) {
-            return (head[o] << 24) | (head[o + 1] << 16) | (head[o + 2] << 8) | head[o + 3];
-        };
-        ImageSize s{be32(16), be32(20)};
-        if (s.width <= 0 || s.height <= 0) return std::nullopt;
-        return s;
-    }
+    if (in.gcount() >= 8 && std::equal(png, png + 8, head))
+        return in.gcount() == sizeof head ? pngHeader(head) : std::nullopt;
+    if (in.gcount() < 24) return std::nullopt;
     if (head[0] == 0xFF && head[1] == 0xD8) {
         // Walk the JPEG segments to the first start-of-frame marker.
         in.clear();
@@ -416,7 +446,7 @@ std::optional<ImageSize> readImageSize(const std::string& path) {
                 in.read(reinterpret_cast<char*>(sof), 5);
                 if (!in) return std::nullopt;
                 ImageSize s{(sof[3] << 8) | sof[4], (sof[1] << 8) | sof[2]};
-                if (s.width <= 0 || s.height <= 0) return std::nullopt;
+                if (!sideFits(std::uint32_t(s.width)) || !sideFits(std::uint32_t(s.height))) return std::nullopt;
                 return s;
             }
             in.seekg(len - 2, std::ios::cur);

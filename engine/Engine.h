@@ -155,7 +155,13 @@ private:
     std::map<int, TouchState> touches_;
 };
 
-// Reads a PNG's or JPEG's pixel size from its header.
+// The largest side of a picture the game takes: far beyond any of its art,
+// and small enough that a picture's bytes and a sheet's frames fit in an int.
+inline constexpr int MaxImageSide = 16384;
+
+// Reads a PNG's or JPEG's pixel size from its header: a PNG's IHDR chunk
+// must be whole and well formed (its length, its fields and its CRC); a
+// side of 0 or above MaxImageSide is refused.
 std::optional<ImageSize> readImageSize(const std::string& path);
 
 } // namespace eng
