@@ -4,7 +4,8 @@
 // board in auto-spin with its wins, pop-ups and pick game presented, at
 // 1280 × 720 and 2340 × 1080. The engine advances one frame per iteration
 // and the frame is drawn; texts are measured and rendered with the real
-// fonts. Counters: the draw's median, 95th percentile and worst frame.
+// fonts. Counters: the draw's median, 95th percentile and worst frame, and
+// the heap allocations (C++ and SDL's) a frame's draw and a whole frame make.
 #include "app/GameSession.h"
 #include "app/GameSettings.h"
 #include "engine/headless/Harness.h"
@@ -14,9 +15,44 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
+
+namespace {
+std::atomic<long> allocations{0};
+
+void* countedMalloc(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n);
+}
+void* countedCalloc(std::size_t n, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::calloc(n, size);
+}
+void* countedRealloc(void* p, std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::realloc(p, n);
+}
+// SDL's own allocations (surfaces, blit maps) are counted too, from before
+// SDL makes any.
+const bool sdlCounted = SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, std::free) == 0;
+} // namespace
+
+// The replacements below pair malloc with free; GCC cannot see that once
+// they are inlined into library code.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -53,8 +89,15 @@ struct Played {
     }
 };
 
-void report(benchmark::State& state, std::vector<double>& ms, sdl::SoftwareCanvas& canvas) {
+struct Allocs {
+    long draws = 0, frames = 0; // allocations in draws, in whole frames
+};
+
+void report(benchmark::State& state, std::vector<double>& ms, sdl::SoftwareCanvas& canvas, const Allocs& allocs) {
     const auto& stats = canvas.renderer().stats();
+    const double n = static_cast<double>(std::max<std::size_t>(1, ms.size()));
+    if (sdlCounted) state.counters["allocs_per_draw"] = static_cast<double>(allocs.draws) / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs.frames) / n;
     state.counters["prescales"] = static_cast<double>(stats.prescales);
     state.counters["textRenders"] = static_cast<double>(stats.textRenders);
     std::sort(ms.begin(), ms.end());
@@ -64,23 +107,30 @@ void report(benchmark::State& state, std::vector<double>& ms, sdl::SoftwareCanva
     state.counters["draw_max_ms"] = ms.back();
 }
 
-double drawTimed(sdl::SoftwareCanvas& canvas) {
+double drawTimed(sdl::SoftwareCanvas& canvas, Allocs& allocs) {
+    const long before = allocations.load(std::memory_order_relaxed);
     const auto t0 = std::chrono::steady_clock::now();
     canvas.draw();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    allocs.draws += allocations.load(std::memory_order_relaxed) - before;
+    return ms;
 }
 
 void BM_LobbyInMotion(benchmark::State& state) {
     Played game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), "SceneMenu");
     std::vector<double> ms;
+    ms.reserve(Frames);
+    Allocs allocs;
     int frame = 0;
     for (auto _ : state) {
+        const long before = allocations.load(std::memory_order_relaxed);
         // Now and then a swipe of the carousel brings other tiles into view.
         if (++frame % 120 == 0) game.harness->drag("carousel", frame % 240 == 0 ? 150 : -150, 0);
         game.harness->advanceFrames(1);
-        ms.push_back(drawTimed(*game.canvas));
+        ms.push_back(drawTimed(*game.canvas, allocs));
+        allocs.frames += allocations.load(std::memory_order_relaxed) - before;
     }
-    report(state, ms, *game.canvas);
+    report(state, ms, *game.canvas, allocs);
 }
 
 void BM_TavikAutoSpin(benchmark::State& state) {
@@ -93,15 +143,19 @@ void BM_TavikAutoSpin(benchmark::State& state) {
     }
     h.release("Spin");
     std::vector<double> ms;
+    ms.reserve(Frames);
+    Allocs allocs;
     int frame = 0;
     for (auto _ : state) {
+        const long before = allocations.load(std::memory_order_relaxed);
         // The pick game waits for the player: it is played as it shows.
         if (++frame % 15 == 0 && h.engine().scenes.overlayName() == "SceneMiniTavik")
             for (const char* item : {"Item1", "Item2", "Item3"}) h.tap(item);
         h.advanceFrames(1);
-        ms.push_back(drawTimed(*game.canvas));
+        ms.push_back(drawTimed(*game.canvas, allocs));
+        allocs.frames += allocations.load(std::memory_order_relaxed) - before;
     }
-    report(state, ms, *game.canvas);
+    report(state, ms, *game.canvas, allocs);
 }
 
 } // namespace
