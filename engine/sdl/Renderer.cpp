@@ -85,6 +85,33 @@ bool readable(SDL_Texture* tex, Uint32* format) {
 
 } // namespace
 
+// A streaming texture's pixels, read in place while this lives. No surface
+// is made for them: SDL allocates one, and a blit map, every time.
+class TexturePixels {
+public:
+    explicit TexturePixels(SDL_Texture* tex) : tex_(tex) {
+        void* data = nullptr;
+        if (SDL_QueryTexture(tex, &format_, nullptr, nullptr, nullptr) == 0 && SDL_LockTexture(tex, nullptr, &data, &pitch_) == 0)
+            pixels_ = static_cast<const Uint8*>(data);
+    }
+    ~TexturePixels() {
+        if (pixels_) SDL_UnlockTexture(tex_);
+    }
+    TexturePixels(const TexturePixels&) = delete;
+    TexturePixels& operator=(const TexturePixels&) = delete;
+    explicit operator bool() const { return pixels_ != nullptr; }
+    const Uint8* at(int x, int y) const { return pixels_ + std::ptrdiff_t(y) * pitch_ + x * 4; }
+    const Uint8* pixels() const { return pixels_; }
+    int pitch() const { return pitch_; }
+    Uint32 format() const { return format_; }
+
+private:
+    SDL_Texture* tex_;
+    const Uint8* pixels_ = nullptr;
+    int pitch_ = 0;
+    Uint32 format_ = 0;
+};
+
 SDL_Color toSdlColor(const eng::Color& c, double alpha) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
 }
@@ -95,6 +122,8 @@ Renderer::Renderer(eng::Engine& engine, SDL_Renderer* renderer, std::shared_ptr<
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (software_) prescaler_ = std::make_unique<PrescaleQueue>(decoderThreads() > 0);
+    argb_ = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    rgb_ = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -106,6 +135,8 @@ Renderer::~Renderer() {
     for (auto& [text, e] : texts_) release(e);
     for (auto& [key, e] : scaled_)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    if (argb_) SDL_FreeFormat(argb_);
+    if (rgb_) SDL_FreeFormat(rgb_);
 }
 
 void Renderer::draw() {
@@ -133,13 +164,14 @@ void Renderer::draw() {
     firstUncovered_ = 0;
     drawObject(engine_.stage(), view, 1);
     pass_ = Pass::Draw;
-    // Software renderer, on a new screen: the pictures only the last one
-    // drew (and their scaled copies) go at once, before the new screen's art
-    // arrives, so the two screens' art is never all held together. (Where a
-    // GPU holds the textures, or the page decodes on its one thread, the
-    // budget alone decides.)
-    if (std::string scene = engine_.scenes.currentName(); scene != lastScene_) {
-        lastScene_ = std::move(scene);
+    // Software renderer, on a new screen or as an overlay opens or closes:
+    // the pictures nothing shows any more (and their scaled copies) go at
+    // once, so a closed overlay's art does not stay, and two screens' art is
+    // never all held together. (Where a GPU holds the textures, or the page
+    // decodes on its one thread, the budget alone decides.) Compared by
+    // address: no name is copied each frame.
+    if (const Screen screen{engine_.scenes.current(), engine_.scenes.overlay()}; screen != lastScreen_) {
+        lastScreen_ = screen;
         if (software_ && decoderThreads() > 0) releaseUnseenPictures();
     }
 
@@ -211,17 +243,19 @@ SDL_Surface* Renderer::directTarget() const {
 bool Renderer::blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque) {
     Uint32 format = 0;
     if (!target_ || !readable(tex, &format)) return false;
-    const LockedPixels source(tex);
-    const SDL_Surface* from = source.surface();
-    if (!from) return false;
-    const bool sourceAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    const TexturePixels source(tex);
+    if (!source) return false;
+    blitPixels(source, src, x, y, alpha, opaque);
+    return true;
+}
+
+void Renderer::blitPixels(const TexturePixels& source, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque) {
+    const bool sourceAlpha = source.format() == SDL_PIXELFORMAT_ARGB8888;
     // A source without alpha has no meaningful top byte: copied as is only
     // where the output has none either.
     const bool copy = alpha == 255 && (opaque || !sourceAlpha) &&
                       (sourceAlpha || target_->format->format == SDL_PIXELFORMAT_RGB888);
-    blendBlock(static_cast<const Uint8*>(from->pixels) + src.y * from->pitch + src.x * 4, from->pitch, x, y, src.w, src.h,
-               alpha, sourceAlpha, copy);
-    return true;
+    blendBlock(source.at(src.x, src.y), source.pitch(), x, y, src.w, src.h, alpha, sourceAlpha, copy);
 }
 
 bool Renderer::scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, int flip,
@@ -233,16 +267,17 @@ bool Renderer::scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y,
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + w, outW_), y1 = std::min(y + h, outH_);
     if (x0 >= x1 || y0 >= y1) return true;
-    const LockedPixels source(tex);
-    if (!source.surface()) return false;
+    const TexturePixels source(tex);
+    if (!source) return false;
     SDL_RenderFlush(renderer_); // what was queued before lands first
-    LinearStretch stretch(source.surface(), src, w, h, flip);
+    stretch_.reset(source.pixels(), source.pitch(), src, w, h, flip);
     const bool tinted = !untinted(color);
     const Uint32 tint = packed({color.r, color.g, color.b, 255}); // the opacity is the blend's
+    const SDL_PixelFormat* pixelFormat = format == SDL_PIXELFORMAT_ARGB8888 ? argb_ : rgb_;
     row_.resize(std::size_t(x1 - x0));
     for (int oy = y0; oy < y1; ++oy) {
-        stretch.row(oy - y, x0 - x, x1 - x, row_.data());
-        if (tinted) modulateRow(row_.data(), x1 - x0, tint, *source.surface()->format);
+        stretch_.row(oy - y, x0 - x, x1 - x, row_.data());
+        if (tinted && pixelFormat) modulateRow(row_.data(), x1 - x0, tint, *pixelFormat);
         blendRow(outputRow(oy) + x0, row_.data(), x1 - x0, color.a, format == SDL_PIXELFORMAT_ARGB8888);
     }
     return true;
@@ -923,13 +958,25 @@ void Renderer::collectPrescaled() {
 
 void Renderer::copyRuns(const Scaled& scaled, int left, int top, SDL_Color color) {
     if (!scaled.texture) return;
+    const auto visible = [&](const Run& run, SDL_Rect& to) {
+        to = {left + run.x, top + run.y, run.from.w, run.from.h};
+        return to.x < outW_ && to.y < outH_ && to.x + to.w > 0 && to.y + to.h > 0;
+    };
+    SDL_Rect to;
+    Uint32 format = 0;
+    // Blended straight into the output: the copy's pixels are locked once
+    // for all its runs, and nothing is allocated for any of them.
+    if (target_ && untinted(color) && readable(scaled.texture, &format)) {
+        if (const TexturePixels source(scaled.texture); source) {
+            for (const Run& run : scaled.runs)
+                if (visible(run, to)) blitPixels(source, run.from, to.x, to.y, color.a, run.opaque);
+            return;
+        }
+    }
     SDL_SetTextureColorMod(scaled.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(scaled.texture, color.a);
-    const bool direct = target_ && untinted(color);
     for (const Run& run : scaled.runs) {
-        const SDL_Rect to{left + run.x, top + run.y, run.from.w, run.from.h};
-        if (to.x >= outW_ || to.y >= outH_ || to.x + to.w <= 0 || to.y + to.h <= 0) continue;
-        if (direct && blitDirect(scaled.texture, run.from, to.x, to.y, color.a, run.opaque)) continue;
+        if (!visible(run, to)) continue;
         SDL_SetTextureBlendMode(scaled.texture, run.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopy(renderer_, scaled.texture, &run.from, &to);
     }

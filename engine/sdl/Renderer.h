@@ -38,6 +38,7 @@
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/ImageDecoder.h"
 #include "engine/sdl/Prescaler.h"
+#include "engine/sdl/Stretch.h"
 
 #include <SDL.h>
 
@@ -48,6 +49,8 @@
 #include <vector>
 
 namespace sdl {
+
+class TexturePixels; // a streaming texture's pixels, locked
 
 // Bytes of picture textures kept, and of pre-scaled copies (software): at
 // least PrescaledCacheBytes, or PrescaledOutputs times the output's own.
@@ -153,7 +156,13 @@ private:
     void sweepPictures();
     void releaseUnseenPictures(); // those this frame has not asked for
     std::map<std::string, Texture>::iterator releasePicture(std::map<std::string, Texture>::iterator it);
-    std::string lastScene_; // the screen the last frame showed
+    // The scene and the overlay the last frame showed.
+    struct Screen {
+        const void* scene = nullptr;
+        const void* overlay = nullptr;
+        bool operator==(const Screen&) const = default;
+    };
+    Screen lastScreen_;
     const Texture& placeholder();
     TextEntry* textTexture(const eng::Text& text);
     void recolour(TextEntry& e, Uint32 tint);
@@ -173,6 +182,7 @@ private:
     // flushed before each such write, so the order of drawing holds.
     SDL_Surface* directTarget() const;
     bool blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque);
+    void blitPixels(const TexturePixels& source, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque);
     void fillDirect(const SDL_FRect& rect, SDL_Color color); // see-through colours only
     void fillConvexDirect(const Vertex2* points, int count, SDL_Color color);
     bool scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, int flip, SDL_Color color);
@@ -181,6 +191,9 @@ private:
     void blendBlock(const void* pixels, int pitch, int x, int y, int w, int h, Uint8 alpha, bool sourceAlpha, bool copy);
     Uint32* outputRow(int y) const;
     std::vector<Uint32> row_; // a scaled copy's row on its way to the output
+    LinearStretch stretch_;   // its buffers are kept from one copy to the next
+    SDL_PixelFormat* argb_ = nullptr; // the two formats pictures come in, for tinting
+    SDL_PixelFormat* rgb_ = nullptr;
 
     eng::Engine& engine_;
     SDL_Renderer* renderer_;

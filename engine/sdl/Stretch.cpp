@@ -44,10 +44,18 @@ void mixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t f, st
 
 } // namespace
 
-LinearStretch::LinearStretch(const SDL_Surface* source, SDL_Rect from, int w, int h, int flip)
-    : pixels_(static_cast<const std::uint8_t*>(source->pixels) + from.y * source->pitch + from.x * 4),
-      pitch_(source->pitch), sw_(std::max(from.w, 1)), sh_(std::max(from.h, 1)), w_(w), h_(h),
-      flipX_(flip & SDL_FLIP_HORIZONTAL), flipY_(flip & SDL_FLIP_VERTICAL) {}
+LinearStretch::LinearStretch(const SDL_Surface* source, SDL_Rect from, int w, int h, int flip) {
+    reset(source->pixels, source->pitch, from, w, h, flip);
+}
+
+void LinearStretch::reset(const void* pixels, int pitch, SDL_Rect from, int w, int h, int flip) {
+    pixels_ = static_cast<const std::uint8_t*>(pixels) + from.y * pitch + from.x * 4;
+    pitch_ = pitch;
+    sw_ = std::max(from.w, 1), sh_ = std::max(from.h, 1), w_ = w, h_ = h;
+    flipX_ = flip & SDL_FLIP_HORIZONTAL, flipY_ = flip & SDL_FLIP_VERTICAL;
+    x0_ = x1_ = -1;
+    acrossRow_[0] = acrossRow_[1] = -1;
+}
 
 LinearStretch::Tap LinearStretch::tap(int at, int to, int from, bool mirrored) {
     const std::int64_t o = mirrored ? to - 1 - at : at;

@@ -16,6 +16,10 @@ public:
     // by `flip` (SDL_RendererFlip bits). Pixel centres line up as in SDL's
     // linear scaling; the edges repeat the outermost pixels.
     LinearStretch(const SDL_Surface* source, SDL_Rect from, int w, int h, int flip);
+    // The same for pixels `pitch` bytes a row apart; a default one is reset
+    // before use, and keeps its buffers from one picture to the next.
+    LinearStretch() = default;
+    void reset(const void* pixels, int pitch, SDL_Rect from, int w, int h, int flip);
 
     // Columns [x0, x1) of row y of the result into `out`. Rows asked for in
     // order are cheapest: each source row is scaled across once.
@@ -33,9 +37,9 @@ private:
     void columns(int x0, int x1);
     const std::uint32_t* across(int sourceRow, int slot);
 
-    const std::uint8_t* pixels_;
-    int pitch_, sw_, sh_, w_, h_;
-    bool flipX_, flipY_;
+    const std::uint8_t* pixels_ = nullptr;
+    int pitch_ = 0, sw_ = 1, sh_ = 1, w_ = 0, h_ = 0;
+    bool flipX_ = false, flipY_ = false;
     int x0_ = -1, x1_ = -1;
     std::vector<Tap> taps_;
     // Two source rows scaled across the current columns, and which rows they are.
