@@ -567,4 +567,32 @@ TEST_F(LayersTest, aNewScreenReleasesThePicturesOnlyTheLastOneDrew) {
     EXPECT_TRUE(pixelIs(canvas, 200, 100, Red)) << "and loaded again when its screen comes back";
 }
 
+TEST_F(LayersTest, aClosedOverlayReleasesItsPicturesAndTheirScaledCopies) {
+    // An overlay's art (a pick game, an advert card) goes as it closes,
+    // however far the budget is: the screen beneath keeps its own.
+    assets.png("board.png", 600, 400, Red);
+    assets.png("card.png", 300, 200, Blue);
+    engine.scenes.registerScene("Board", [] { return std::make_unique<OnePicture>("board.png"); });
+    engine.scenes.registerScene("Card", [] { return std::make_unique<OnePicture>("card.png"); });
+    engine.scenes.gotoScene("Board");
+    engine.advance(100 * TicksPerMs);
+    canvas.draw();
+    canvas.draw();
+    const auto boardBytes = canvas.renderer().pictureBytes();
+    const auto boardScaled = canvas.renderer().prescaledPixels();
+    engine.scenes.showOverlay("Card");
+    engine.advance(100 * TicksPerMs);
+    for (int i = 0; i < 3; ++i) canvas.draw(); // drawn, and scaled ahead
+    ASSERT_EQ(canvas.renderer().pictureBytes(), boardBytes + 300 * 200 * 4);
+    ASSERT_GT(canvas.renderer().prescaledPixels(), boardScaled);
+    EXPECT_TRUE(pixelIs(canvas, 200, 100, Blue));
+    engine.scenes.hideOverlay();
+    engine.advance(100 * TicksPerMs);
+    canvas.draw();
+    EXPECT_EQ(canvas.renderer().pictureBytes(), boardBytes) << "the card's picture is gone, the board's stays";
+    EXPECT_EQ(canvas.renderer().prescaledPixels(), boardScaled) << "with the card's scaled copy";
+    EXPECT_EQ(canvas.renderer().cachedPictures(), 1u);
+    EXPECT_TRUE(pixelIs(canvas, 200, 100, Red));
+}
+
 } // namespace
