@@ -169,10 +169,15 @@ void SdlBackend::renderFrame() {
         const std::string scene = engine_.scenes.currentName();
         // Then what the caches hold, in MB: pictures, scaled copies, copies being scaled.
         constexpr double MB = 1e-6;
-        std::fprintf(trace_, "frame %.6f advance %.3f draw %.3f present %.3f scene %s pictures %.1f scaled %.1f scaling %.1f\n",
+        // Last, the overlay open over the scene ("-" for none).
+        const std::string overlay = engine_.scenes.overlayName();
+        std::fprintf(trace_,
+                     "frame %.6f advance %.3f draw %.3f present %.3f scene %s pictures %.1f scaled %.1f scaling %.1f "
+                     "overlay %s\n",
                      static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9, advanceMs_, drawMs, msSince(t1),
                      scene.empty() ? "-" : scene.c_str(), drawer_->pictureBytes() * MB,
-                     drawer_->prescaledPixels() * 4 * MB, drawer_->prescalingPixels() * 4 * MB);
+                     drawer_->prescaledPixels() * 4 * MB, drawer_->prescalingPixels() * 4 * MB,
+                     overlay.empty() ? "-" : overlay.c_str());
         std::fflush(trace_);
     }
 }

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Measures the game's frame budget in a real window under Xvfb.
+"""Measures the game's frame budget and memory in a real window under Xvfb.
 
-Plays the lobby, a machine with auto-spin, and a visit to every machine,
-driven by xdotool, and reads the frame trace (MORVANE_FRAME_TRACE) and
-/proc for CPU and memory. Prints one table; screenshots go to --out.
+Plays the lobby, then Tavik in auto-spin for a session (--session-minutes,
+20 by default; 1 for a quick run), then stops auto-spin, goes back to the
+lobby and tours all four machines (the carousel is dragged to reach Olvex),
+back to the lobby after each. Driven by xdotool; reads the frame trace
+(MORVANE_FRAME_TRACE) and /proc for CPU and memory. Prints one table that
+says which machines it entered, with the memory after the session and after
+the tour; screenshots and the trace go to --out.
 
   tools/perf/window_budget.py build/release/morvane --size 2340x1080 --display :81
+  tools/perf/window_budget.py build/release/morvane --size 2340x1080 --session-minutes 1
   SDL_RENDER_DRIVER=opengl tools/perf/window_budget.py ...   # force a path
 """
 import argparse, os, subprocess, sys, tempfile, time, statistics, shutil
@@ -68,6 +73,36 @@ class Game:
                         rows.append((t, float(p[3]), float(p[5]), float(p[7]), p[9]))
         return rows
 
+    def last_frame(self):
+        """The last line of the trace as its words, or [] before the first frame."""
+        if not os.path.exists(self.trace):
+            return []
+        with open(self.trace, 'rb') as f:
+            f.seek(0, os.SEEK_END)
+            f.seek(max(0, f.tell() - 4096))
+            lines = f.read().decode(errors='replace').splitlines()
+        for line in reversed(lines):
+            p = line.split()
+            if len(p) >= 10 and p[0] == 'frame':
+                return p
+        return []
+
+    def scene(self):
+        p = self.last_frame()
+        return p[9] if p else None
+
+    def overlay(self):
+        p = self.last_frame()
+        return p[p.index('overlay') + 1] if 'overlay' in p else '-'
+
+    def wait_scene(self, name, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if self.scene() == name:
+                return True
+            time.sleep(0.05)
+        return self.scene() == name
+
     def wait_window(self):
         for _ in range(200):
             r = subprocess.run(['xdotool', 'search', '--name', 'Morvane Casino'], env=self.env, capture_output=True, text=True)
@@ -93,6 +128,18 @@ class Game:
         time.sleep(seconds)
         self.xdo('mouseup', '1')
 
+    def drag(self, fx0, fx1, fy, seconds=0.6, steps=20):
+        self.at(fx0, fy)
+        self.xdo('mousedown', '1')
+        for i in range(1, steps + 1):
+            time.sleep(seconds / steps)
+            self.at(fx0 + (fx1 - fx0) * i / steps, fy)
+        time.sleep(0.1)
+        self.xdo('mouseup', '1')
+
+    def memory(self):
+        return status(self.proc.pid, 'VmRSS'), status(self.proc.pid, 'VmHWM')
+
     def key(self, name):
         self.xdo('key', '--window', self.window, name)
 
@@ -105,7 +152,7 @@ class Game:
         return 100.0 * (cpu_seconds(self.proc.pid) - c0) / (time.monotonic() - t0)
 
     def close(self):
-        peak = status(self.proc.pid, 'VmHWM')
+        peak = status(self.proc.pid, 'VmHWM') if self.proc.poll() is None else 0.0
         self.proc.terminate()
         self.proc.wait(timeout=10)
         self.xvfb.terminate()
@@ -122,6 +169,63 @@ def frame_stats(rows):
         statistics.median([p for *_, p, _ in rows]) if rows else 0, 1000 * p95(gaps)
 
 
+# Where things are, as fractions of the window (landscape): the lobby's three
+# tiles in view, the board's Spin (and the auto-spin marker over it) and Menu.
+TILES = {'Rumel': 0.15, 'Tavik': 0.5, 'Skorra': 0.85}
+TILE_Y = 0.45
+SPIN = (0.93, 0.86)
+MENU = (0.037, 0.045)
+LOBBY = 'SceneMenu'
+
+
+def leave_board(g, autospin):
+    """Stops auto-spin, waits for the round to end and goes back to the lobby
+    (and for the lobby's fade to open: a touch before that is not taken)."""
+    ok = back_to_lobby(g, autospin)
+    time.sleep(2.5)
+    return ok
+
+
+def back_to_lobby(g, autospin):
+    if autospin:
+        g.click(*SPIN)  # the auto-spin marker stops auto-spin on touch-down
+    # Menu is disabled until the round (and any win shown) is over: Escape
+    # and the Menu button are tried until the lobby shows.
+    end = time.monotonic() + 45
+    while time.monotonic() < end:
+        time.sleep(1.0)
+        if g.scene() == LOBBY:
+            return True
+        g.key('Escape')
+        if g.wait_scene(LOBBY, 1.0):
+            return True
+        if g.overlay() == '-':
+            g.click(*MENU)
+            if g.wait_scene(LOBBY, 1.0):
+                return True
+    return g.scene() == LOBBY
+
+
+def enter(g, machine, fx, entry, entered):
+    """Opens a machine from its tile; True when its board showed."""
+    t = time.monotonic()
+    g.click(fx, TILE_Y)
+    end = t + 6.0
+    while time.monotonic() < end and not (g.scene() or '').startswith('SceneBoard'):
+        time.sleep(0.05)
+    time.sleep(2.5)
+    entry += g.frames(t, time.monotonic())
+    opened = g.scene() or '-'
+    if opened == 'SceneBoard' + machine:
+        entered.append(machine)
+        g.shot(machine.lower() + '.png')
+        return True
+    if opened.startswith('SceneBoard'):  # another tile was there: back to the lobby
+        entered.append(opened[len('SceneBoard'):])
+        leave_board(g, False)
+    return False
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('binary')
@@ -129,50 +233,69 @@ def main():
     ap.add_argument('--display', default=':81')
     ap.add_argument('--out', default=None)
     ap.add_argument('--cpus', default='12,13', help='CPUs to pin the game and Xvfb to (a 2-core machine); empty: all')
+    ap.add_argument('--session-minutes', type=float, default=20.0,
+                    help='how long Tavik auto-spins before the tour (20: an evening\'s session; 1 for a quick run)')
     a = ap.parse_args()
     out = a.out or tempfile.mkdtemp(prefix='morvane-budget-shots-')
     os.makedirs(out, exist_ok=True)
     g = Game(a.binary, a.size, a.display, out, a.cpus)
+    entered, notes = [], []
     try:
         g.wait_window()
         while not g.frames():
             time.sleep(0.01)
         first = g.frames()
-        t_lobby = next((r[0] for r in first if r[4] == 'SceneMenu'), None)
+        t_lobby = next((r[0] for r in first if r[4] == LOBBY), None)
         while t_lobby is None:
             time.sleep(0.01)
-            t_lobby = next((r[0] for r in g.frames() if r[4] == 'SceneMenu'), None)
+            t_lobby = next((r[0] for r in g.frames() if r[4] == LOBBY), None)
         startup_ms = 1000 * (t_lobby - g.launched)
-        black_first = first[0][4] != 'SceneMenu'
+        black_first = first[0][4] != LOBBY
         time.sleep(2.5)
         g.shot('lobby.png')
         lobby_cpu = g.cpu_over(5)
-        t0 = time.monotonic()
-        g.click(0.5, 0.45)  # the Tavik tile, centred
-        time.sleep(2.5)
-        entry = g.frames(t0, time.monotonic())
-        g.shot('tavik.png')
-        g.hold(0.93, 0.86, 1.3)  # Spin held: auto-spin
+        entry = []
+        if not enter(g, 'Tavik', TILES['Tavik'], entry, entered):
+            raise SystemExit('Tavik did not open from its tile')
+        g.hold(*SPIN, 1.3)  # Spin held: auto-spin
         time.sleep(1.0)
         t1 = time.monotonic()
         board_cpu = g.cpu_over(6)
         board = g.frames(t1, time.monotonic())
         g.shot('autospin.png')
-        g.key('Escape')
-        time.sleep(1.0)
-        g.key('Escape')
-        time.sleep(2.0)
+        session_end = t1 + 60 * a.session_minutes
+        while time.monotonic() < session_end:
+            time.sleep(min(10.0, max(0.0, session_end - time.monotonic())))
+            if g.proc.poll() is not None:
+                raise SystemExit('the game ended during the session')
+        session_rss, session_hwm = g.memory()
+        g.shot('session.png')
+        if not leave_board(g, True):
+            notes.append('Tavik: the lobby did not come back')
         g.shot('back.png')
-        for fx in (0.15, 0.85):  # Rumel and Skorra
-            t2 = time.monotonic()
-            g.click(fx, 0.45)
-            time.sleep(2.5)
-            entry += g.frames(t2, time.monotonic())
-            g.key('Escape')
-            time.sleep(2.0)
+        # The tour: every machine and back; Olvex is the fourth tile, one
+        # step to the right of Skorra, brought into view by a drag.
+        for machine in ('Rumel', 'Skorra', 'Tavik', 'Olvex'):
+            if g.scene() != LOBBY:
+                break
+            if machine == 'Olvex':
+                g.drag(0.85, 0.5, TILE_Y)
+                time.sleep(1.5)
+                g.shot('carousel.png')
+                fx = next((x for x in (0.85, 0.5, 0.15) if enter(g, machine, x, entry, entered)), None)
+                if fx is None:
+                    notes.append('Olvex: no tile opened it after the drag')
+                    continue
+            elif not enter(g, machine, TILES[machine], entry, entered):
+                notes.append(f'{machine}: its tile did not open it')
+                continue
+            if not leave_board(g, False):
+                notes.append(f'{machine}: the lobby did not come back')
+        time.sleep(2.0)
+        tour_rss, tour_hwm = g.memory()
         fps, med, p95v, worst, present, gap95 = frame_stats(board)
-        first_entry_worst = max((a + d + p for _, a, d, p, _ in entry), default=0)
-        peak = g.close()
+        first_entry_worst = max((a_ + d + p for _, a_, d, p, _ in entry), default=0)
+        g.close()
     except BaseException:
         g.close()
         raise
@@ -183,7 +306,11 @@ def main():
     print(f'board frame rate             {fps:7.1f} fps')
     print(f'board frame work median/p95/max {med:6.1f} / {p95v:6.1f} / {worst:6.1f} ms  (present median {present:.1f} ms, frame gap p95 {gap95:.1f} ms)')
     print(f'worst frame on machine entry {first_entry_worst:7.1f} ms')
-    print(f'peak memory (VmHWM)          {peak:7.1f} MB')
+    print(f'machines entered             {", ".join(entered) or "none"}  ({len(set(entered))} of 4)')
+    print(f'after {a.session_minutes:g} min auto-spin    VmRSS {session_rss:6.1f} MiB  VmHWM {session_hwm:6.1f} MiB')
+    print(f'after the tour               VmRSS {tour_rss:6.1f} MiB  VmHWM {tour_hwm:6.1f} MiB')
+    for n in notes:
+        print(f'note: {n}')
 
 
 if __name__ == '__main__':
