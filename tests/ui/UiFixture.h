@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,23 +32,33 @@ public:
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
 
-    // Writes a PNG header announcing width × height pixels.
+    // Writes a PNG header (a whole IHDR chunk) announcing width × height pixels.
     void png(const std::string& file, int width, int height) const {
         const auto path = root_ / file;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary);
         const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         out.write(reinterpret_cast<const char*>(signature), 8);
-        const unsigned char ihdrLength[4] = {0, 0, 0, 13};
-        out.write(reinterpret_cast<const char*>(ihdrLength), 4);
-        out.write("IHDR", 4);
-        for (int v : {width, height}) {
+        auto be32 = [&](std::uint32_t v) {
             const unsigned char be[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
                                          static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
             out.write(reinterpret_cast<const char*>(be), 4);
+        };
+        be32(13);
+        // Type, size, 8-bit RGBA, then the chunk's CRC over all of it.
+        unsigned char chunk[17] = {'I', 'H', 'D', 'R'};
+        for (int i = 0; i < 4; ++i) {
+            chunk[4 + i] = static_cast<unsigned char>(std::uint32_t(width) >> (24 - 8 * i));
+            chunk[8 + i] = static_cast<unsigned char>(std::uint32_t(height) >> (24 - 8 * i));
         }
-        const unsigned char rest[9] = {8, 6, 0, 0, 0, 0, 0, 0, 0};
-        out.write(reinterpret_cast<const char*>(rest), 9);
+        chunk[12] = 8, chunk[13] = 6;
+        out.write(reinterpret_cast<const char*>(chunk), sizeof chunk);
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char byte : chunk) {
+            crc ^= byte;
+            for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        }
+        be32(~crc);
     }
     std::string root() const { return root_.string(); }
 
