@@ -1,5 +1,7 @@
 #include "engine/sdl/ImageDecoder.h"
 
+#include "engine/Engine.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -27,6 +29,9 @@ ImageDecoder::~ImageDecoder() {
 }
 
 SDL_Surface* ImageDecoder::decode(const std::string& path) {
+    // The header first: what it claims is what the decoder would allocate and fill.
+    const auto size = eng::readImageSize(path);
+    if (!size || std::int64_t(size->width) * size->height > MaxDecodedPixels) return nullptr;
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;
     // ARGB8888 is what renderers take natively; the software renderer's fast
@@ -57,6 +62,7 @@ bool ImageDecoder::isOpaque(const SDL_Surface* surface) {
 }
 
 void ImageDecoder::request(const std::string& path) {
+    if (workers_.empty()) return; // decoded when taken
     {
         std::lock_guard lock(mutex_);
         if (!jobs_.try_emplace(path).second) return;
@@ -76,38 +82,38 @@ bool ImageDecoder::isReady(const std::string& path) const {
     return it != jobs_.end() && it->second.done;
 }
 
-SDL_Surface* ImageDecoder::take(const std::string& path, bool wait, bool* pending) {
+SDL_Surface* ImageDecoder::take(const std::string& path, bool wait, bool* pending, Clock::time_point deadline) {
     if (pending) *pending = false;
-    if (workers_.empty()) wait = true; // nobody else would ever decode it
     std::unique_lock lock(mutex_);
     auto it = jobs_.find(path);
-    if (it == jobs_.end()) {
-        if (!wait) {
-            if (pending) *pending = true;
-            lock.unlock();
-            request(path);
-            return nullptr;
-        }
-        it = jobs_.try_emplace(path).first;
+    if (workers_.empty()) {
+        // Nobody else would ever decode it.
+        if (it != jobs_.end()) jobs_.erase(it);
+        lock.unlock();
+        return decode(path);
     }
-    if (!it->second.done) {
-        if (!wait) {
-            if (pending) *pending = true;
-            return nullptr;
-        }
+    if (it == jobs_.end()) {
+        it = jobs_.try_emplace(path).first;
+        queue_.push_back(path);
+        wake_.notify_one();
+    }
+    if (!it->second.done && wait) {
+        // Waited for: taken next, ahead of what was only asked for early.
         if (!it->second.started) {
-            // Ours now: the workers skip a started job still in the queue.
-            it->second.started = true;
-            lock.unlock();
-            SDL_Surface* surface = decode(path);
-            lock.lock();
-            it = jobs_.find(path);
-            it->second.surface = surface;
-            it->second.done = true;
-        } else {
-            finished_.wait(lock, [&] { return jobs_.at(path).done; });
-            it = jobs_.find(path);
+            auto queued = std::find(queue_.begin(), queue_.end(), path);
+            if (queued != queue_.end()) queue_.erase(queued);
+            queue_.push_front(path);
+            wake_.notify_one();
         }
+        finished_.wait_until(lock, deadline, [&] {
+            auto job = jobs_.find(path);
+            return job == jobs_.end() || job->second.done;
+        });
+        it = jobs_.find(path);
+    }
+    if (it == jobs_.end() || !it->second.done) {
+        if (pending) *pending = true;
+        return nullptr;
     }
     SDL_Surface* surface = it->second.surface;
     jobs_.erase(it);

@@ -7,8 +7,15 @@
 // decode files into surfaces of the format the renderer draws with
 // (ARGB8888, or RGB888 for opaque pictures). Surfaces handed out belong to
 // the caller; those never taken are freed with the decoder.
+//
+// Bounds: a file is decoded only when its header is well formed and its
+// size within MaxDecodedPixels (a corrupt header can make the PNG decoder
+// fill gigabytes of rows for minutes); and with workers, the caller waits
+// for a picture only until the deadline it gives.
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -19,8 +26,14 @@
 
 namespace sdl {
 
+// The most pixels a picture may have to be decoded (64 MB of pixels; the
+// game's largest art has a tenth of that).
+inline constexpr std::int64_t MaxDecodedPixels = std::int64_t(1) << 24;
+
 class ImageDecoder {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // `threads` 0: no workers, every picture is decoded when taken.
     explicit ImageDecoder(int threads);
     ~ImageDecoder();
@@ -32,12 +45,15 @@ public:
     bool isRequested(const std::string& path) const;
     bool isReady(const std::string& path) const;
     // The decoded picture (null when the file cannot be read). Waits for it
-    // when `wait`; a job not yet started is then decoded on the caller's
-    // thread rather than behind the queue. Without `wait`, a picture still
-    // being decoded gives `pending` = true and null.
-    SDL_Surface* take(const std::string& path, bool wait, bool* pending = nullptr);
+    // when `wait`, until `deadline` at most: a job not yet started goes to
+    // the front of the queue. A picture not decoded yet (without `wait`, or
+    // past the deadline) gives `pending` = true and null, and stays asked for.
+    // Without workers the picture is decoded on the caller's thread.
+    SDL_Surface* take(const std::string& path, bool wait, bool* pending = nullptr,
+                      Clock::time_point deadline = Clock::time_point::max());
 
-    // Decodes one file on the calling thread.
+    // Decodes one file on the calling thread; null for a file that cannot
+    // be read, whose header is not well formed, or that is too large.
     static SDL_Surface* decode(const std::string& path);
     // Every pixel of an ARGB8888 surface fully opaque.
     static bool isOpaque(const SDL_Surface* surface);

@@ -141,6 +141,8 @@ Renderer::~Renderer() {
 
 void Renderer::draw() {
     ++frame_;
+    // However many pictures a frame waits for, it waits this long at most.
+    decodeDeadline_ = ImageDecoder::Clock::now() + std::chrono::milliseconds(MaxDecodeWaitMs);
     int outW = 1, outH = 1;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     outW_ = outW;
@@ -548,14 +550,29 @@ const Renderer::Texture& Renderer::placeholder() {
 const Renderer::Texture* Renderer::picture(const std::string& file, bool wait) {
     auto it = pictures_.find(file);
     if (it == pictures_.end()) {
+        // One that missed a frame's deadline shows as the placeholder until
+        // it arrives: no later frame waits for it again.
+        const bool late = late_.contains(file);
         bool pending = false;
-        SDL_Surface* surface = decoder_.take(engine_.assetPath(file), wait, &pending);
-        if (pending) return nullptr;
+        SDL_Surface* surface = decoder_.take(engine_.assetPath(file), wait && !late, &pending, decodeDeadline_);
+        if (pending) {
+            if (!wait && !late) return nullptr;
+            if (late_.insert(file).second)
+                engine_.console.print("Picture not decoded within " + std::to_string(MaxDecodeWaitMs) +
+                                      " ms, shown as a placeholder meanwhile: " + file);
+            return &placeholder();
+        }
+        const bool wasLate = late_.erase(file) > 0;
         ++stats_.textureLoads;
-        // The engine has already said that a file is missing; nothing to add here.
         Texture t = surface ? upload(surface) : Texture{};
         if (surface) SDL_FreeSurface(surface);
-        if (!t.texture) t = placeholder();
+        if (!t.texture) {
+            // A missing file has had its line from the engine already, a late one its own.
+            const auto& told = engine_.missingAssets();
+            if (!wasLate && std::find(told.begin(), told.end(), file) == told.end())
+                engine_.reportMissing("or unreadable picture", file);
+            t = placeholder();
+        }
         pictureBytes_ += t.bytes;
         it = pictures_.emplace(file, t).first;
     }

@@ -18,9 +18,10 @@
 // on worker threads (ImageDecoder) as soon as a picture is on or near the
 // output, and kept in a cache bounded by bytes: past the budget the least
 // recently drawn go, so a discarded screen's art is released. A frame waits
-// for a picture only when it must show it; while a fade curtain is up and
-// art is still being decoded, the frame stays black instead (for at most
-// MaxHoldFrames). A file that cannot be loaded draws a magenta/grey checker. A text's texture is
+// for a picture only when it must show it, and for MaxDecodeWaitMs at most;
+// while a fade curtain is up and art is still being decoded, the frame stays
+// black instead (for at most MaxHoldFrames). A file that cannot be loaded,
+// or is not decoded in time, draws a magenta/grey checker. A text's texture is
 // rendered (in white, coloured by its vertices) again only when its
 // revision or its pixel size (fontSize × pixels per unit) changes; the entry
 // goes when the text object is destroyed (swept after each frame).
@@ -44,6 +45,7 @@
 
 #include <compare>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +60,10 @@ inline constexpr std::int64_t PictureCacheBytes = 24'000'000, PrescaledCacheByte
 inline constexpr double PrescaledOutputs = 3;
 // Frames a fade may be held black while the new screen's art is decoded.
 inline constexpr int MaxHoldFrames = 8;
+// The longest a frame waits for pictures being decoded: past it, those it
+// must show are drawn as the placeholder (with one console line each) until
+// they arrive.
+inline constexpr int MaxDecodeWaitMs = 1000;
 
 class Renderer {
 public:
@@ -203,6 +209,8 @@ private:
     std::map<std::string, Texture> pictures_;
     std::int64_t pictureBytes_ = 0;
     ImageDecoder decoder_;
+    ImageDecoder::Clock::time_point decodeDeadline_ = ImageDecoder::Clock::time_point::max();
+    std::set<std::string> late_; // pictures that missed a frame's deadline, still on their way
     Pass pass_ = Pass::Draw;
     int pendingOnScreen_ = 0; // prefetch pass: pictures on the output not yet decoded
     int holdFrames_ = 0;

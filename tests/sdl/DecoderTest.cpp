@@ -1,0 +1,81 @@
+// Pictures whose decoding is bounded: a corrupt header is refused before the
+// decoder would fill what it claims, and nobody waits on a decoder past the
+// deadline they give.
+#include "engine/sdl/ImageDecoder.h"
+#include "engine/sdl/Screenshot.h"
+#include "SdlFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+namespace {
+
+using namespace sdltest;
+
+void put32(std::vector<unsigned char>& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (24 - 8 * i)));
+}
+
+void chunk(std::vector<unsigned char>& b, const char* type, const std::vector<unsigned char>& data) {
+    put32(b, std::uint32_t(data.size()));
+    std::vector<unsigned char> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    b.insert(b.end(), typed.begin(), typed.end());
+    put32(b, SDL_crc32(0, typed.data(), typed.size()));
+}
+
+// A PNG with a well-formed header of w × h RGBA pixels and the start of a
+// compressed stream that ends long before its rows do: the PNG decoder
+// fills every row it lacks, so its time and memory follow the header.
+std::string truncatedPng(const TempAssets& assets, const std::string& name, std::uint32_t w, std::uint32_t h) {
+    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<unsigned char> ihdr;
+    put32(ihdr, w);
+    put32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    chunk(b, "IHDR", ihdr);
+    chunk(b, "IDAT", {0x78, 0xDA, 0xED, 0xC1, 0x01, 0x0D, 0x00, 0x00, 0x00, 0xC2, 0xA0, 0xF7, 0x4F, 0x6D, 0x0E, 0x37});
+    chunk(b, "IEND", {});
+    const std::string path = assets.path() + "/" + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    return path;
+}
+
+TEST(ImageDecoderBounds, aTakePastItsDeadlineLeavesThePicturePendingAndStillAskedFor) {
+    TempAssets assets;
+    // 4096 × 4096, within the bound: its 64 MB of rows take the worker a while.
+    const std::string slow = truncatedPng(assets, "slow.png", 4096, 4096);
+    sdl::ImageDecoder decoder(1);
+    decoder.request(slow);
+    bool pending = false;
+    EXPECT_EQ(decoder.take(slow, true, &pending, sdl::ImageDecoder::Clock::now()), nullptr);
+    EXPECT_TRUE(pending) << "the caller is not held past its deadline";
+    EXPECT_TRUE(decoder.isRequested(slow));
+    SDL_Surface* done = decoder.take(slow, true, &pending); // no deadline: waits for the worker
+    EXPECT_FALSE(pending);
+    if (done) SDL_FreeSurface(done);
+    EXPECT_FALSE(decoder.isRequested(slow));
+}
+
+TEST(ImageDecoderBounds, aCorruptPictureOnAScreenIsAPlaceholderWithOneConsoleLine) {
+    TempAssets assets;
+    // 16000 × 16000: a side the engine takes, but a gigabyte of rows to fill.
+    ASSERT_TRUE(eng::readImageSize(truncatedPng(assets, "corrupt.png", 16000, 16000)));
+    eng::Engine engine{{.assetRoot = assets.path(), .windowWidth = 480, .windowHeight = 320}};
+    std::vector<std::string> lines;
+    engine.console.setSink([&](const std::string& line) { lines.push_back(line); });
+    sdl::SoftwareCanvas canvas{engine, 480, 320};
+    auto p = engine.sceneLayer().insert(eng::make<eng::Picture>("corrupt.png", 64, 64));
+    p->setAnchor(0, 0);
+    for (int i = 0; i < 3; ++i) canvas.draw();
+    const SDL_Color got = canvas.pixel(4, 4);
+    EXPECT_EQ(got.r, 255);
+    EXPECT_EQ(got.g, 0);
+    EXPECT_EQ(got.b, 255) << "the magenta of the checker";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("corrupt.png"), std::string::npos);
+}
+
+} // namespace
