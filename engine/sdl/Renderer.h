@@ -55,8 +55,11 @@ namespace sdl {
 class TexturePixels; // a streaming texture's pixels, locked
 
 // Bytes of picture textures kept, and of pre-scaled copies (software): at
-// least PrescaledCacheBytes, or PrescaledOutputs times the output's own.
-inline constexpr std::int64_t PictureCacheBytes = 24'000'000, PrescaledCacheBytes = 20'000'000;
+// least PrescaledCacheBytes, or PrescaledOutputs times the output's own (the
+// lobby's carousel needs 2.7 outputs). At 2340 x 1080 the two come to 46 MB,
+// which with the game's own 45 MB stays under 100; a screen's pictures take
+// 10 MB at most, and what no screen shows is released at once anyway.
+inline constexpr std::int64_t PictureCacheBytes = 16'000'000, PrescaledCacheBytes = 20'000'000;
 inline constexpr double PrescaledOutputs = 3;
 // Frames a fade may be held black while the new screen's art is decoded.
 inline constexpr int MaxHoldFrames = 8;
