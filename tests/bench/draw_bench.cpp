@@ -91,13 +91,18 @@ struct Played {
 
 struct Allocs {
     long draws = 0, frames = 0; // allocations in draws, in whole frames
+    std::vector<long> perDraw;  // each draw's
 };
 
-void report(benchmark::State& state, std::vector<double>& ms, sdl::SoftwareCanvas& canvas, const Allocs& allocs) {
+void report(benchmark::State& state, std::vector<double>& ms, sdl::SoftwareCanvas& canvas, Allocs& allocs) {
     const auto& stats = canvas.renderer().stats();
     const double n = static_cast<double>(std::max<std::size_t>(1, ms.size()));
     if (sdlCounted) state.counters["allocs_per_draw"] = static_cast<double>(allocs.draws) / n;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs.frames) / n;
+    if (!allocs.perDraw.empty()) {
+        std::sort(allocs.perDraw.begin(), allocs.perDraw.end());
+        state.counters["allocs_draw_median"] = static_cast<double>(allocs.perDraw[allocs.perDraw.size() / 2]);
+    }
     state.counters["prescales"] = static_cast<double>(stats.prescales);
     state.counters["textRenders"] = static_cast<double>(stats.textRenders);
     std::sort(ms.begin(), ms.end());
@@ -112,7 +117,8 @@ double drawTimed(sdl::SoftwareCanvas& canvas, Allocs& allocs) {
     const auto t0 = std::chrono::steady_clock::now();
     canvas.draw();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    allocs.draws += allocations.load(std::memory_order_relaxed) - before;
+    allocs.perDraw.push_back(allocations.load(std::memory_order_relaxed) - before);
+    allocs.draws += allocs.perDraw.back();
     return ms;
 }
 
@@ -121,6 +127,7 @@ void BM_LobbyInMotion(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(Frames);
     Allocs allocs;
+    allocs.perDraw.reserve(Frames);
     int frame = 0;
     for (auto _ : state) {
         const long before = allocations.load(std::memory_order_relaxed);
@@ -145,6 +152,7 @@ void BM_TavikAutoSpin(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(Frames);
     Allocs allocs;
+    allocs.perDraw.reserve(Frames);
     int frame = 0;
     for (auto _ : state) {
         const long before = allocations.load(std::memory_order_relaxed);
