@@ -28,8 +28,17 @@ struct Block {
 // and a rectangle grows down while the band below has the same one.
 class BlockFinder {
 public:
-    BlockFinder(int width, int alphaShift)
-        : w_(width), shift_(alphaShift), cols_((width + RunBlockW - 1) / RunBlockW), kind_(std::size_t(cols_)) {}
+    // For a width × height picture. One finder serves a thread's pictures
+    // one after the other, keeping its room: nothing grows on the way.
+    void reset(int width, int height, int alphaShift) {
+        w_ = width, shift_ = alphaShift, cols_ = (width + RunBlockW - 1) / RunBlockW;
+        kind_.resize(std::size_t(cols_));
+        blocks.clear();
+        blocks.reserve(std::size_t(cols_) * std::size_t((height + RunBlockH - 1) / RunBlockH));
+        open_.clear();
+        open_.reserve(std::size_t(cols_));
+        next_.reserve(std::size_t(cols_));
+    }
 
     // Rows by .. by + bh − 1 of the picture, `pitch` bytes apart.
     void band(const void* pixels, int pitch, int by, int bh) {
@@ -75,7 +84,7 @@ public:
 
 private:
     enum : std::uint8_t { Empty, Mixed, Solid };
-    int w_, shift_, cols_;
+    int w_ = 0, shift_ = 0, cols_ = 0;
     std::vector<std::uint8_t> kind_;
     std::vector<std::size_t> open_; // rectangles that reached the band above
     std::vector<std::size_t> next_;
@@ -95,11 +104,13 @@ void scaledRow(LinearStretch& stretch, int y, Uint32 colour, const SDL_PixelForm
 SDL_Point layOut(const std::vector<Block>& blocks, int w, int h, std::vector<PrescaleRun>& runs) {
     std::int64_t visible = 0;
     for (const Block& b : blocks) visible += std::int64_t(b.rect.w) * b.rect.h;
+    runs.reserve(blocks.size());
     if (blocks.empty() || double(visible) >= PackBelowCoverage * double(std::int64_t(w) * h)) {
         for (const Block& b : blocks) runs.push_back({b.rect, b.rect.x, b.rect.y, b.opaque});
         return {0, 0};
     }
-    std::vector<std::size_t> order(blocks.size());
+    thread_local std::vector<std::size_t> order; // kept from picture to picture
+    order.resize(blocks.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return blocks[a].rect.h > blocks[b].rect.h; });
     int x = 0, y = 0, shelf = 0, used = 0;
@@ -117,39 +128,50 @@ SDL_Point layOut(const std::vector<Block>& blocks, int w, int h, std::vector<Pre
 // The visible parts of a w × h picture; `band(by, bh)` gives rows by ..
 // by + bh − 1 of it as {pixels, pitch}. A picture without alpha is one
 // opaque rectangle, and its bands are never asked for.
+// They stay the thread's until its next call.
 template <class Band>
-std::vector<Block> findBlocks(const SDL_PixelFormat& format, int w, int h, Band band) {
-    if (!format.Amask) return {{{0, 0, w, h}, true}};
-    BlockFinder finder(w, format.Ashift);
+const std::vector<Block>& findBlocks(const SDL_PixelFormat& format, int w, int h, Band band) {
+    thread_local BlockFinder finder;
+    finder.reset(w, h, format.Ashift);
+    if (!format.Amask) {
+        finder.blocks.push_back({{0, 0, w, h}, true});
+        return finder.blocks;
+    }
     for (int by = 0; by < h; by += RunBlockH) {
         const int bh = std::min(RunBlockH, h - by);
         const auto [pixels, pitch] = band(by, bh);
         finder.band(pixels, pitch, by, bh);
     }
-    return std::move(finder.blocks);
+    return finder.blocks;
 }
 
 } // namespace
 
 Prepared prepare(SDL_Surface* source, SDL_Rect src, SDL_Surface* into, int flip, Uint32 colour) {
+    return prepare({source->pixels, source->pitch, source->w, source->h}, src, {into->pixels, into->pitch, into->w, into->h},
+                   *into->format, flip, colour);
+}
+
+Prepared prepare(const PixelBlock& source, SDL_Rect src, const PixelBlock& into, const SDL_PixelFormat& format,
+                 int flip, Uint32 colour) {
     Prepared out;
-    const SDL_PixelFormat& format = *into->format;
-    const int w = into->w, h = into->h;
-    LinearStretch stretch(source, src, w, h, flip);
-    for (int y = 0; y < h; ++y) scaledRow(stretch, y, colour, format, rowOf(into, y));
+    const int w = into.w, h = into.h;
+    const auto row = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(into.pixels) + std::ptrdiff_t(y) * into.pitch);
+    };
+    thread_local LinearStretch stretch; // its buffers kept from picture to picture
+    stretch.reset(source.pixels, source.pitch, src, w, h, flip);
+    for (int y = 0; y < h; ++y) scaledRow(stretch, y, colour, format, row(y));
     out.alphaLeft = format.Amask ? 255 : Uint8(colour & 0xFF);
 
-    const std::vector<Block> blocks =
-        findBlocks(format, w, h, [&](int by, int) { return std::pair{rowOf(into, by), into->pitch}; });
+    const std::vector<Block>& blocks = findBlocks(format, w, h, [&](int by, int) { return std::pair{row(by), into.pitch}; });
     const SDL_Point size = layOut(blocks, w, h, out.runs);
     if (size.x > 0) {
         out.packed = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, format.format);
         if (!out.packed) return out;
-        SDL_SetSurfaceBlendMode(into, SDL_BLENDMODE_NONE);
-        for (const PrescaleRun& run : out.runs) {
-            SDL_Rect from{run.x, run.y, run.from.w, run.from.h}, to = run.from;
-            SDL_BlitSurface(into, &from, out.packed, &to);
-        }
+        for (const PrescaleRun& run : out.runs)
+            for (int y = 0; y < run.from.h; ++y)
+                std::memcpy(rowOf(out.packed, run.from.y + y) + run.from.x, row(run.y + y) + run.x, std::size_t(run.from.w) * 4);
     }
     out.ok = true;
     return out;
@@ -164,7 +186,7 @@ SDL_Surface* prepareInParts(SDL_Surface* source, SDL_Rect src, int w, int h, int
     LinearStretch stretch(source, src, w, h, flip);
     // First only where the visible parts are, a band at a time.
     std::vector<Uint32> band;
-    const std::vector<Block> blocks = findBlocks(format, w, h, [&](int by, int bh) {
+    const std::vector<Block>& blocks = findBlocks(format, w, h, [&](int by, int bh) {
         band.resize(std::size_t(w) * RunBlockH);
         for (int y = 0; y < bh; ++y) scaledRow(stretch, by + y, colour, format, band.data() + std::size_t(y) * w);
         return std::pair{band.data(), w * 4};

@@ -31,10 +31,20 @@ struct Prepared {
     bool ok = false;
 };
 
+// 32-bit pixels `pitch` bytes a row apart, w × h of them.
+struct PixelBlock {
+    void* pixels = nullptr;
+    int pitch = 0, w = 0, h = 0;
+};
+
 // Scales `src` of `source` into all of `into` (same 32-bit format), mirrors
 // it by `flip` (SDL_RendererFlip bits) and bakes `colour` (RGBA, white for
 // none) into it, then finds its visible parts.
 Prepared prepare(SDL_Surface* source, SDL_Rect src, SDL_Surface* into, int flip, Uint32 colour);
+// The same for pixels seen in place (a locked texture's), in `format`: no
+// surface is made for them.
+Prepared prepare(const PixelBlock& source, SDL_Rect src, const PixelBlock& into, const SDL_PixelFormat& format,
+                 int flip, Uint32 colour);
 // The same for a w × h picture that is never whole in memory: it is scaled
 // a band at a time to find its visible parts, then again into what is kept.
 // Returns the picture when it keeps its own layout (else `out.packed` holds

@@ -102,6 +102,7 @@ public:
     explicit operator bool() const { return pixels_ != nullptr; }
     const Uint8* at(int x, int y) const { return pixels_ + std::ptrdiff_t(y) * pitch_ + x * 4; }
     const Uint8* pixels() const { return pixels_; }
+    void* data() const { return const_cast<Uint8*>(pixels_); } // writable: the lock is ours
     int pitch() const { return pitch_; }
     Uint32 format() const { return format_; }
 
@@ -912,9 +913,14 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
     SDL_Texture* canvas = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!canvas) return nullptr;
     Prepared prepared;
-    {
-        const LockedPixels into(canvas), source(tex);
-        if (into.surface() && source.surface()) prepared = prepare(source.surface(), src, into.surface(), flip, key.colour);
+    if (const SDL_PixelFormat* pixelFormat = format == SDL_PIXELFORMAT_ARGB8888 ? argb_ : rgb_) {
+        // Both seen in place: no surface is made for either.
+        TexturePixels into(canvas), source(tex);
+        int sw = 0, sh = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &sw, &sh);
+        if (into && source)
+            prepared = prepare({source.data(), source.pitch(), sw, sh}, src, {into.data(), into.pitch(), w, h}, *pixelFormat,
+                               flip, key.colour);
     }
     return finishPrescaled(e, key, prepared, canvas, nullptr) ? &e : nullptr;
 }
@@ -1010,7 +1016,8 @@ bool Renderer::makeRoomForPrescaled(std::int64_t pixels) {
     // ahead and the rest is scaled as it is drawn, rather than every copy
     // being made again each frame.
     if (scaledPixels_ + inFlightPixels_ + pixels <= prescaledBudget()) return true;
-    std::vector<std::map<ScaledKey, Scaled>::iterator> order;
+    std::vector<std::map<ScaledKey, Scaled>::iterator>& order = evictable_; // its room is kept from call to call
+    order.clear();
     for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
         if (it->second.ready && it->second.lastFrame + PrescaledKeepFrames < frame_) order.push_back(it);
     std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.lastFrame < b->second.lastFrame; });

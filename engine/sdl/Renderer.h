@@ -245,6 +245,7 @@ private:
     };
     bool software_ = false;
     std::map<ScaledKey, Scaled> scaled_;
+    std::vector<std::map<ScaledKey, Scaled>::iterator> evictable_; // makeRoomForPrescaled's, kept for its room
     // Large pictures are scaled ahead on a thread (software renderer, where there are threads).
     static constexpr std::int64_t WorkerPixels = 250'000;
     static constexpr std::size_t MaxJobs = 6;
