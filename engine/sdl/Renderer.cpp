@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 namespace sdl {
@@ -134,6 +135,7 @@ Renderer::~Renderer() {
         if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
     if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
     for (auto& [text, e] : texts_) release(e);
+    releaseGlyphs();
     for (auto& [key, e] : scaled_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     if (argb_) SDL_FreeFormat(argb_);
@@ -461,7 +463,10 @@ void Renderer::drawText(const eng::Text& text, const eng::Affine& m, double alph
         corners[i] = {p.x, p.y};
     }
     const SDL_Color color = toSdlColor(text.color, alpha);
-    quad(e->texture, corners, FullUv, e->tinted ? SDL_Color{255, 255, 255, color.a} : color);
+    // The text fills the top-left of its texture (a number may have room to spare).
+    const float u = float(e->width) / float(std::max(1, e->textureWidth)), v = float(e->height) / float(std::max(1, e->textureHeight));
+    const float uv[8] = {0, 0, 0, v, u, v, u, 0};
+    quad(e->texture, corners, uv, e->tinted ? SDL_Color{255, 255, 255, color.a} : color);
 }
 
 void Renderer::drawRect(const eng::Rect& rect, const eng::Affine& m, double alpha) {
@@ -668,17 +673,21 @@ Renderer::TextEntry* Renderer::textTexture(const eng::Text& text) {
         return &e;
     }
 
-    release(e);
     e.revision = text.revision();
     e.pixelSize = px;
     ++stats_.textRenders;
     TTF_Font* font = fonts_ ? fonts_->font(text.font(), px) : nullptr;
+    // A number (a count-up runs through a new one every frame) is put
+    // together from its glyphs, each rendered once, in the texture it had.
+    if (font && software_ && composeNumber(e, font, text.text(), tint)) return &e;
+    release(e);
     if (!font) return &e;
+    ++stats_.ttfRenders;
     // Rendered in white and coloured by the vertex colour (on a GPU) or by
     // recolouring its pixels (software), so a colour change needs no new rendering.
     if (SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.text().c_str(), SDL_Color{255, 255, 255, 255})) {
-        e.width = surf->w;
-        e.height = surf->h;
+        e.width = e.textureWidth = surf->w;
+        e.height = e.textureHeight = surf->h;
         if (software_ && surf->format->format == SDL_PIXELFORMAT_ARGB8888) {
             e.texture = SDL_CreateTexture(renderer_, surf->format->format, SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h);
             if (e.texture) {
@@ -700,6 +709,121 @@ Renderer::TextEntry* Renderer::textTexture(const eng::Text& text) {
         }
     }
     return &e;
+}
+
+namespace {
+
+// The characters a number is shown with: digits, separators and signs,
+// drawn the same wherever they stand.
+constexpr std::string_view NumberChars = "0123456789,.+- ";
+static_assert(NumberChars.size() <= 16);
+
+bool numberText(const std::string& s) {
+    constexpr std::size_t MaxNumberChars = 40;
+    return !s.empty() && s.size() <= MaxNumberChars &&
+           std::all_of(s.begin(), s.end(), [](char c) { return NumberChars.find(c) != std::string_view::npos; });
+}
+
+} // namespace
+
+const Renderer::Glyph* Renderer::glyph(TTF_Font* font, char c) {
+    auto [it, fresh] = glyphs_.try_emplace({font, c});
+    Glyph& g = it->second;
+    if (!fresh) return g.surface ? &g : nullptr;
+    // Every font size a zoom went through would stay: now and then all go.
+    constexpr std::size_t MaxGlyphs = 600;
+    if (glyphs_.size() > MaxGlyphs) {
+        releaseGlyphs();
+        return glyph(font, c);
+    }
+    const char one[2] = {c, 0};
+    g.after.fill(UnknownAdvance);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, one, SDL_Color{255, 255, 255, 255});
+    ++stats_.ttfRenders;
+    if (rendered && rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        rendered = converted;
+    }
+    g.surface = rendered;
+    return g.surface ? &g : nullptr;
+}
+
+int Renderer::advance(TTF_Font* font, Glyph& first, char a, char b) {
+    std::int16_t& known = first.after[NumberChars.find(b)];
+    if (known == UnknownAdvance) {
+        // The pair's width less the second glyph's alone: how far the first moves the pen.
+        const char pair[3] = {a, b, 0}, second[2] = {b, 0};
+        int both = 0, alone = 0, h = 0;
+        if (TTF_SizeUTF8(font, pair, &both, &h) != 0 || TTF_SizeUTF8(font, second, &alone, &h) != 0) return 0;
+        known = std::int16_t(std::clamp(both - alone, -30000, 30000));
+    }
+    return known;
+}
+
+void Renderer::releaseGlyphs() {
+    for (auto& [key, g] : glyphs_)
+        if (g.surface) SDL_FreeSurface(g.surface);
+    glyphs_.clear();
+}
+
+bool Renderer::composeNumber(TextEntry& e, TTF_Font* font, const std::string& s, Uint32 tint) {
+    if (!numberText(s)) return false;
+    // Where each glyph goes: where the whole text's layout puts it, by the
+    // advance of each glyph before the next (kerning included), as measured
+    // once for each pair.
+    int at[64];
+    const Glyph* glyphs[64];
+    int x = 0, w = 0, h = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        Glyph* g = const_cast<Glyph*>(glyph(font, s[i]));
+        if (!g) return false;
+        if (i > 0) x += advance(font, *const_cast<Glyph*>(glyphs[i - 1]), s[i - 1], s[i]);
+        at[i] = x;
+        glyphs[i] = g;
+        w = std::max(w, x + g->surface->w);
+        h = std::max(h, g->surface->h);
+    }
+    if (w <= 0 || h <= 0) return false;
+    // The texture it had serves while the number fits in it; a new one has
+    // some room to spare, as a count-up's numbers grow.
+    if (!e.texture || !e.tinted || w > e.textureWidth || h > e.textureHeight) {
+        release(e);
+        constexpr int Spare = 32;
+        e.textureWidth = (w + Spare - 1) / Spare * Spare + Spare;
+        e.textureHeight = h;
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, e.textureWidth,
+                                      e.textureHeight);
+        if (!e.texture) return false;
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        e.tinted = true;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) != 0) return false;
+    const auto row = [&](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + std::ptrdiff_t(y) * pitch); };
+    for (int y = 0; y < e.textureHeight; ++y) std::fill_n(row(y), e.textureWidth, tint);
+    // Each glyph's coverage over what is there: neighbours that touch blend
+    // as the whole text's rendering does.
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const SDL_Surface* g = glyphs[i]->surface;
+        for (int y = 0; y < g->h; ++y) {
+            const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g->pixels) + std::ptrdiff_t(y) * g->pitch);
+            Uint32* out = row(y) + at[i];
+            for (int gx = 0; gx < g->w; ++gx) {
+                const Uint32 a = in[gx] >> 24;
+                if (a == 0 || at[i] + gx < 0) continue;
+                const Uint32 b = out[gx] >> 24;
+                out[gx] = (a + b - a * b / 255) << 24 | tint;
+            }
+        }
+    }
+    SDL_UnlockTexture(e.texture);
+    e.width = w;
+    e.height = h;
+    e.tint = tint;
+    return true;
 }
 
 void Renderer::recolour(TextEntry& e, Uint32 tint) {

@@ -43,7 +43,10 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <climits>
 #include <compare>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <memory>
@@ -82,7 +85,8 @@ public:
 
     // What the renderer has done so far (tests and benchmarks read it).
     struct Stats {
-        std::uint64_t textRenders = 0;  // TTF renders of a text into a texture
+        std::uint64_t textRenders = 0;  // a text's texture made again (rendered or put together)
+        std::uint64_t ttfRenders = 0;   // TTF renders: of whole texts, and of glyphs numbers are made of
         std::uint64_t textureLoads = 0; // picture files read (or failed)
         std::uint64_t quads = 0;        // textured or coloured quads drawn
         std::uint64_t prescales = 0;    // pictures scaled ahead (software renderer)
@@ -106,7 +110,8 @@ private:
         std::uint64_t revision = 0;
         int pixelSize = 0;
         SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+        int width = 0, height = 0;               // of the text, at the texture's top left
+        int textureWidth = 0, textureHeight = 0; // a number's may be wider
         std::uint64_t lastFrame = 0;
         // Software renderer: the texture (streaming) holds the rendering in
         // the text's colour (`tint`), so drawing it needs no colour
@@ -174,6 +179,20 @@ private:
     Screen lastScreen_;
     const Texture& placeholder();
     TextEntry* textTexture(const eng::Text& text);
+    // Software renderer: a number's glyphs, each rendered once per font and
+    // size, white with its coverage in the alpha.
+    static constexpr std::int16_t UnknownAdvance = INT16_MIN;
+    struct Glyph {
+        SDL_Surface* surface = nullptr;
+        std::array<std::int16_t, 16> after{}; // the pen's advance before each number character
+    };
+    const Glyph* glyph(TTF_Font* font, char c);
+    int advance(TTF_Font* font, Glyph& first, char a, char b);
+    void releaseGlyphs();
+    // A text of digits, separators and signs put together from its glyphs
+    // in the text's colour; false when it is not one.
+    bool composeNumber(TextEntry& e, TTF_Font* font, const std::string& s, Uint32 tint);
+    std::map<std::pair<TTF_Font*, char>, Glyph> glyphs_;
     void recolour(TextEntry& e, Uint32 tint);
     static void release(TextEntry& e);
     void sweepTexts();

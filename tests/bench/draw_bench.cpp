@@ -105,6 +105,7 @@ void report(benchmark::State& state, std::vector<double>& ms, sdl::SoftwareCanva
     }
     state.counters["prescales"] = static_cast<double>(stats.prescales);
     state.counters["textRenders"] = static_cast<double>(stats.textRenders);
+    state.counters["ttfRenders"] = static_cast<double>(stats.ttfRenders);
     std::sort(ms.begin(), ms.end());
     if (ms.empty()) return;
     state.counters["draw_median_ms"] = ms[ms.size() / 2];

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -428,6 +430,47 @@ TEST_F(TextRenderTest, textIsColouredAndPlacedByItsAnchor) {
     EXPECT_NEAR(first, 100, 3);
     EXPECT_NEAR(last, 100 + text->width(), 4);
     EXPECT_LT(canvas.pixel(first, 160).r, 60); // green, not white
+}
+
+TEST_F(TextRenderTest, aNumberPutTogetherFromItsGlyphsLooksLikeItsWholeRendering) {
+    // A count-up's numbers are made of glyphs rendered once; they look as
+    // the whole text's rendering does, in either font: each glyph within two
+    // pixels of where the shaper, rounding its place in the whole text, puts it.
+    auto game = std::make_shared<sdl::Fonts>(std::string(sdl::GameFontFallback));
+    for (const auto& [fonts, name] : {std::pair{this->fonts, "system"}, std::pair{game, sdl::GameFontName}}) {
+        for (const double size : {14.0, 40.0}) {
+            Engine e{{.assetRoot = assets.path(), .windowWidth = 480, .windowHeight = 320}};
+            sdl::installTextMeasure(e, fonts);
+            sdl::SoftwareCanvas c{e, 480, 320, fonts};
+            auto number = e.sceneLayer().insert(make<Text>(e.measureText, "1,234,567.890", name, size));
+            number->setAnchor(0, 0);
+            number->setPosition(10, 10);
+            c.draw();
+            EXPECT_EQ(c.renderer().stats().ttfRenders, 12u) << "its twelve glyphs, once each";
+            TTF_Font* font = fonts->font(name, int(std::lround(size)));
+            ASSERT_NE(font, nullptr);
+            SDL_Surface* whole = TTF_RenderUTF8_Blended(font, "1,234,567.890", SDL_Color{255, 255, 255, 255});
+            ASSERT_NE(whole, nullptr);
+            long off = 0;
+            for (int y = 0; y < whole->h; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(whole->pixels) + y * whole->pitch);
+                for (int x = 0; x < whole->w; ++x) {
+                    long nearest = 255;
+                    for (int dx = -2; dx <= 2; ++dx)
+                        nearest = std::min(nearest, std::abs(long(row[x] >> 24) - long(c.pixel(10 + x + dx, 10 + y).r)));
+                    off += nearest;
+                }
+            }
+            EXPECT_LT(double(off) / (whole->w * whole->h), 1.0) << name << " at " << size;
+            SDL_FreeSurface(whole);
+            // Another number in the same texture: no glyph rendered again.
+            number->setText("98,765");
+            c.draw();
+            EXPECT_EQ(c.renderer().stats().ttfRenders, 12u);
+            EXPECT_EQ(c.renderer().stats().textRenders, 2u);
+            EXPECT_FALSE(pixelIs(c, 10 + int(number->width()) + 8, 30, White)) << "nothing left of the longer number";
+        }
+    }
 }
 
 // ---- screenshots ------------------------------------------------------------
