@@ -2,9 +2,10 @@
 """Measures the game's frame budget and memory in a real window under Xvfb.
 
 Plays the lobby, then Tavik in auto-spin for a session (--session-minutes,
-20 by default; 1 for a quick run), then stops auto-spin, goes back to the
-lobby and tours all four machines (the carousel is dragged to reach Olvex),
-back to the lobby after each. Driven by xdotool; reads the frame trace
+20 by default; 1 for a quick run; the pick game is played whenever it
+comes), then stops auto-spin, goes back to the lobby and tours all four
+machines (the carousel is dragged to reach Olvex), back to the lobby after
+each. Driven by xdotool; reads the frame trace
 (MORVANE_FRAME_TRACE) and /proc for CPU and memory. Prints one table that
 says which machines it entered, with the memory after the session and after
 the tour; screenshots and the trace go to --out.
@@ -176,6 +177,20 @@ TILE_Y = 0.45
 SPIN = (0.93, 0.86)
 MENU = (0.037, 0.045)
 LOBBY = 'SceneMenu'
+# Tavik's pick game waits for the player: its six shells, three to pick.
+PICK_GAME = 'SceneMiniTavik'
+SHELLS = [(0.167, 0.45), (0.5, 0.45), (0.833, 0.45), (0.167, 0.8), (0.5, 0.8), (0.833, 0.8)]
+
+
+def play_pick_game(g, round_no):
+    """Picks three shells (a different three each time) if the pick game is up."""
+    if g.overlay() != PICK_GAME:
+        return False
+    time.sleep(1.0)  # its opening
+    for k in range(3):
+        g.click(*SHELLS[(round_no + 2 * k) % len(SHELLS)])
+        time.sleep(0.8)
+    return True
 
 
 def leave_board(g, autospin):
@@ -264,10 +279,13 @@ def main():
         board = g.frames(t1, time.monotonic())
         g.shot('autospin.png')
         session_end = t1 + 60 * a.session_minutes
+        picks = 0
         while time.monotonic() < session_end:
-            time.sleep(min(10.0, max(0.0, session_end - time.monotonic())))
+            time.sleep(min(2.0, max(0.0, session_end - time.monotonic())))
             if g.proc.poll() is not None:
                 raise SystemExit('the game ended during the session')
+            if play_pick_game(g, picks):
+                picks += 1
         session_rss, session_hwm = g.memory()
         g.shot('session.png')
         if not leave_board(g, True):
@@ -307,7 +325,7 @@ def main():
     print(f'board frame work median/p95/max {med:6.1f} / {p95v:6.1f} / {worst:6.1f} ms  (present median {present:.1f} ms, frame gap p95 {gap95:.1f} ms)')
     print(f'worst frame on machine entry {first_entry_worst:7.1f} ms')
     print(f'machines entered             {", ".join(entered) or "none"}  ({len(set(entered))} of 4)')
-    print(f'after {a.session_minutes:g} min auto-spin    VmRSS {session_rss:6.1f} MiB  VmHWM {session_hwm:6.1f} MiB')
+    print(f'after {a.session_minutes:g} min auto-spin    VmRSS {session_rss:6.1f} MiB  VmHWM {session_hwm:6.1f} MiB  (pick games played: {picks})')
     print(f'after the tour               VmRSS {tour_rss:6.1f} MiB  VmHWM {tour_hwm:6.1f} MiB')
     for n in notes:
         print(f'note: {n}')
