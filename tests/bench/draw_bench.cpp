@@ -11,6 +11,7 @@
 #include "engine/headless/Harness.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/Screenshot.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,40 +20,31 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace {
-std::atomic<long> allocations{0};
+std::atomic<long> sdlAllocations{0};
 
 void* countedMalloc(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n);
 }
 void* countedCalloc(std::size_t n, std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::calloc(n, size);
 }
 void* countedRealloc(void* p, std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::realloc(p, n);
 }
 // SDL's own allocations (surfaces, blit maps) are counted too, from before
-// SDL makes any.
+// SDL makes any; C++'s by the shared counter.
 const bool sdlCounted = SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, std::free) == 0;
-} // namespace
 
-// The replacements below pair malloc with free; GCC cannot see that once
-// they are inlined into library code.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
+long allocations() {
+    return static_cast<long>(testsupport::allocationCount()) + sdlAllocations.load(std::memory_order_relaxed);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+} // namespace
 
 namespace {
 
@@ -114,11 +106,11 @@ void report(benchmark::State& state, std::vector<double>& ms, sdl::SoftwareCanva
 }
 
 double drawTimed(sdl::SoftwareCanvas& canvas, Allocs& allocs) {
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = allocations();
     const auto t0 = std::chrono::steady_clock::now();
     canvas.draw();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    allocs.perDraw.push_back(allocations.load(std::memory_order_relaxed) - before);
+    allocs.perDraw.push_back(allocations() - before);
     allocs.draws += allocs.perDraw.back();
     return ms;
 }
@@ -131,12 +123,12 @@ void BM_LobbyInMotion(benchmark::State& state) {
     allocs.perDraw.reserve(Frames);
     int frame = 0;
     for (auto _ : state) {
-        const long before = allocations.load(std::memory_order_relaxed);
+        const long before = allocations();
         // Now and then a swipe of the carousel brings other tiles into view.
         if (++frame % 120 == 0) game.harness->drag("carousel", frame % 240 == 0 ? 150 : -150, 0);
         game.harness->advanceFrames(1);
         ms.push_back(drawTimed(*game.canvas, allocs));
-        allocs.frames += allocations.load(std::memory_order_relaxed) - before;
+        allocs.frames += allocations() - before;
     }
     report(state, ms, *game.canvas, allocs);
 }
@@ -156,13 +148,13 @@ void BM_TavikAutoSpin(benchmark::State& state) {
     allocs.perDraw.reserve(Frames);
     int frame = 0;
     for (auto _ : state) {
-        const long before = allocations.load(std::memory_order_relaxed);
+        const long before = allocations();
         // The pick game waits for the player: it is played as it shows.
         if (++frame % 15 == 0 && h.engine().scenes.overlayName() == "SceneMiniTavik")
             for (const char* item : {"Item1", "Item2", "Item3"}) h.tap(item);
         h.advanceFrames(1);
         ms.push_back(drawTimed(*game.canvas, allocs));
-        allocs.frames += allocations.load(std::memory_order_relaxed) - before;
+        allocs.frames += allocations() - before;
     }
     report(state, ms, *game.canvas, allocs);
 }
