@@ -1000,7 +1000,9 @@ const Renderer::Scaled* Renderer::prescaled(const ScaledKey& key) {
     if (e.job) return nullptr; // on its way
     // What is in flight is bounded by pixels too: each job holds its whole picture until taken.
     if (pixels >= WorkerPixels && prescaler_) {
-        if (prescaler_->inFlight() >= MaxJobs || (!jobs_.empty() && inFlightPixels_ + pixels > 2 * std::int64_t(outW_) * outH_))
+        // An output's worth at most: each is held twice for a moment as it
+        // arrives (the worker's image and its texture), over the budget.
+        if (prescaler_->inFlight() >= MaxJobs || (!jobs_.empty() && inFlightPixels_ + pixels > std::int64_t(outW_) * outH_))
             return nullptr; // its turn comes
         // Copies on their way count against the budget at their whole size
         // (what they keep is known once made); the first may go beyond it.
