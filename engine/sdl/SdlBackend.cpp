@@ -93,10 +93,11 @@ bool SdlBackend::open() {
     }
     videoInit_ = true;
 #ifdef __GLIBC__
-    // Pictures come and go by the megabyte: each gets pages of its own, given
-    // back when it is released, rather than heap that only ever grows (glibc
+    // Pictures and their scaled parts come and go by the hundred kilobytes:
+    // each gets pages of its own, given back when it is released, rather than
+    // heap that fragments and only ever grows over a long session (glibc
     // otherwise raises this threshold after the first large free).
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // One heap for every thread: the decoding and scaling threads' own heaps
     // would each keep what they freed, megabytes that the game never reuses.
     mallopt(M_ARENA_MAX, 1);
