@@ -201,9 +201,30 @@ def leave_board(g, autospin):
     return ok
 
 
+def console_count(g, line):
+    g.log.flush()
+    with open(os.path.join(g.out, 'console.txt'), errors='replace') as f:
+        return sum(1 for l in f if l.strip() == line)
+
+
+def stop_autospin(g):
+    """Touches the auto-spin marker until the game says auto-spin is off
+    (a pop-up over the board takes a touch meant for it)."""
+    before = console_count(g, 'auto spin is off')
+    for _ in range(20):
+        if g.overlay() == PICK_GAME:
+            play_pick_game(g, 0)
+        elif g.overlay() == '-':
+            g.click(*SPIN)  # the marker stops auto-spin on touch-down
+        time.sleep(1.5)
+        if console_count(g, 'auto spin is off') > before:
+            return True
+    return False
+
+
 def back_to_lobby(g, autospin):
-    if autospin:
-        g.click(*SPIN)  # the auto-spin marker stops auto-spin on touch-down
+    if autospin and not stop_autospin(g):
+        return False
     # Menu is disabled until the round (and any win shown) is over: Escape
     # and the Menu button are tried until the lobby shows.
     end = time.monotonic() + 45
@@ -280,12 +301,17 @@ def main():
         g.shot('autospin.png')
         session_end = t1 + 60 * a.session_minutes
         picks = 0
+        rises, last_hwm = [], g.memory()[1]
         while time.monotonic() < session_end:
             time.sleep(min(2.0, max(0.0, session_end - time.monotonic())))
             if g.proc.poll() is not None:
                 raise SystemExit('the game ended during the session')
             if play_pick_game(g, picks):
                 picks += 1
+            hwm = g.memory()[1]
+            if hwm > last_hwm + 1.0:
+                rises.append((time.monotonic() - t1, hwm, g.overlay()))
+            last_hwm = max(last_hwm, hwm)
         session_rss, session_hwm = g.memory()
         g.shot('session.png')
         if not leave_board(g, True):
@@ -327,6 +353,8 @@ def main():
     print(f'machines entered             {", ".join(entered) or "none"}  ({len(set(entered))} of 4)')
     print(f'after {a.session_minutes:g} min auto-spin    VmRSS {session_rss:6.1f} MiB  VmHWM {session_hwm:6.1f} MiB  (pick games played: {picks})')
     print(f'after the tour               VmRSS {tour_rss:6.1f} MiB  VmHWM {tour_hwm:6.1f} MiB')
+    for t, hwm, overlay in rises[-6:]:
+        print(f'  VmHWM rose to {hwm:6.1f} MiB at {t / 60:5.1f} min of the session (overlay {overlay})')
     for n in notes:
         print(f'note: {n}')
 
