@@ -174,8 +174,12 @@ void Renderer::draw() {
     // once, so a closed overlay's art does not stay, and two screens' art is
     // never all held together. (Where a GPU holds the textures, or the page
     // decodes on its one thread, the budget alone decides.) Compared by
-    // address: no name is copied each frame.
-    if (const Screen screen{engine_.scenes.current(), engine_.scenes.overlay()}; screen != lastScreen_) {
+    // address: no name is copied each frame. What the overlay layer holds is
+    // part of it, so a card drawn there (an advert) counts as an overlay.
+    const eng::Group& overlays = engine_.overlayLayer();
+    const Screen screen{engine_.scenes.current(), engine_.scenes.overlay(), overlays.numChildren(),
+                        overlays.numChildren() ? overlays.children().back().get() : nullptr};
+    if (screen != lastScreen_) {
         lastScreen_ = screen;
         if (software_ && decoderThreads() > 0) releaseUnseenPictures();
     }

@@ -170,10 +170,12 @@ private:
     void sweepPictures();
     void releaseUnseenPictures(); // those this frame has not asked for
     std::map<std::string, Texture>::iterator releasePicture(std::map<std::string, Texture>::iterator it);
-    // The scene and the overlay the last frame showed.
+    // The scene and the overlays the last frame showed.
     struct Screen {
         const void* scene = nullptr;
         const void* overlay = nullptr;
+        std::size_t overlayLayerSize = 0; // and what the overlay layer holds, its top last
+        const void* overlayLayerTop = nullptr;
         bool operator==(const Screen&) const = default;
     };
     Screen lastScreen_;

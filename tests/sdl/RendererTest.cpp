@@ -636,6 +636,15 @@ TEST_F(LayersTest, aClosedOverlayReleasesItsPicturesAndTheirScaledCopies) {
     EXPECT_EQ(canvas.renderer().prescaledPixels(), boardScaled) << "with the card's scaled copy";
     EXPECT_EQ(canvas.renderer().cachedPictures(), 1u);
     EXPECT_TRUE(pixelIs(canvas, 200, 100, Red));
+
+    // A card drawn straight into the overlay layer (an advert) is one too.
+    auto card = engine.overlayLayer().insert(make<Picture>("card.png", 300, 200));
+    card->setAnchor(0, 0);
+    for (int i = 0; i < 3; ++i) canvas.draw();
+    ASSERT_EQ(canvas.renderer().pictureBytes(), boardBytes + 300 * 200 * 4);
+    card->removeSelf();
+    canvas.draw();
+    EXPECT_EQ(canvas.renderer().pictureBytes(), boardBytes) << "the advert card's picture is gone";
 }
 
 } // namespace
