@@ -211,10 +211,13 @@ def stop_autospin(g):
     """Touches the auto-spin marker until the game says auto-spin is off
     (a pop-up over the board takes a touch meant for it)."""
     before = console_count(g, 'auto spin is off')
-    for _ in range(20):
+    for attempt in range(20):
         if g.overlay() == PICK_GAME:
-            play_pick_game(g, 0)
+            play_pick_game(g, attempt)
+            g.key('Escape')  # an advert card over it, if any
         elif g.overlay() == '-':
+            g.key('Escape')  # an advert card over the board, if any; nothing else
+            time.sleep(0.5)
             g.click(*SPIN)  # the marker stops auto-spin on touch-down
         time.sleep(1.5)
         if console_count(g, 'auto spin is off') > before:
@@ -308,6 +311,9 @@ def main():
                 raise SystemExit('the game ended during the session')
             if play_pick_game(g, picks):
                 picks += 1
+                time.sleep(2.0)
+                if g.overlay() == PICK_GAME:
+                    g.key('Escape')  # still up: an advert card over it takes the touches; Escape closes it
             hwm = g.memory()[1]
             if hwm > last_hwm + 1.0:
                 rises.append((time.monotonic() - t1, hwm, g.overlay()))
