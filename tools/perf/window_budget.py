@@ -246,12 +246,22 @@ def back_to_lobby(g, autospin):
 
 
 def enter(g, machine, fx, entry, entered):
-    """Opens a machine from its tile; True when its board showed."""
-    t = time.monotonic()
-    g.click(fx, TILE_Y)
-    end = t + 6.0
-    while time.monotonic() < end and not (g.scene() or '').startswith('SceneBoard'):
-        time.sleep(0.05)
+    """Opens a machine from its tile; True when its board showed. The lobby
+    may open with a "More Games" card over the tiles: it takes every touch and
+    Escape closes it once its close button shows (three seconds), so a tile
+    that opened nothing is tried again after that."""
+    for attempt in range(3):
+        if attempt:
+            time.sleep(3.5)
+            g.key('Escape')
+            time.sleep(1.0)
+        t = time.monotonic()
+        g.click(fx, TILE_Y)
+        end = t + 6.0
+        while time.monotonic() < end and not (g.scene() or '').startswith('SceneBoard'):
+            time.sleep(0.05)
+        if (g.scene() or '').startswith('SceneBoard'):
+            break
     time.sleep(2.5)
     entry += g.frames(t, time.monotonic())
     opened = g.scene() or '-'
