@@ -457,8 +457,8 @@ void SceneMenu::collectFreeCoins() {
         game_.engine.alerts.show({.title = "Speed Up!",
                                   .message = "Use " + std::to_string(price) + " gems to win more free coins right now!",
                                   .buttons = {"Next Time", "Use Gems"},
-                                  .onComplete = [this, price](int index) {
-                                      if (index != 2 || !game_.spendGems(price)) return;
+                                  .onComplete = [this](int index) {
+                                      if (index != 2 || !game_.spendGems(Rules::useBoostNumber)) return;
                                       game_.saveProfile();
                                       grantLobbyBonus(false);
                                   },
