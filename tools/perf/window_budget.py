@@ -105,7 +105,8 @@ class Game:
         return self.scene() == name
 
     def wait_window(self):
-        for _ in range(200):
+        # Up to 20 s: on a loaded machine the first frame's pictures take a while.
+        for _ in range(1000):
             r = subprocess.run(['xdotool', 'search', '--name', 'Morvane Casino'], env=self.env, capture_output=True, text=True)
             if r.stdout.strip():
                 self.window = r.stdout.split()[0]
@@ -228,9 +229,10 @@ def stop_autospin(g):
 def back_to_lobby(g, autospin):
     if autospin and not stop_autospin(g):
         return False
-    # Menu is disabled until the round (and any win shown) is over: Escape
-    # and the Menu button are tried until the lobby shows.
-    end = time.monotonic() + 45
+    # Menu is disabled until the round (and any win shown) is over, and a
+    # free-spin series under way plays out first: Escape and the Menu button
+    # are tried until the lobby shows.
+    end = time.monotonic() + 180
     while time.monotonic() < end:
         time.sleep(1.0)
         if g.scene() == LOBBY:
