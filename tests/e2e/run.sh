@@ -39,10 +39,10 @@ for script in "$here"/*.script; do
       END { if (i < n) { print "  missing: " want_line[i]; exit 1 } }' "$out" || ok=0
   fi
   if [ -f "$here/$name.count" ]; then
-    while IFS= read -r spec; do
-      [ -z "$spec" ] && continue
-      want=${spec%% *}
-      line=${spec#* }
+    while IFS= read -r entry; do
+      [ -z "$entry" ] && continue
+      want=${entry%% *}
+      line=${entry#* }
       got=$(grep -cxF -- "$line" "$out")
       if [ "$got" -ne "$want" ]; then
         echo "  $got times, expected $want: $line"
