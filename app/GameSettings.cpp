@@ -359,8 +359,8 @@ std::optional<PendingRound> pendingFrom(const json& j) {
     whole("bonusMinBonus", p.bonusMinBonus, MaxCoins);
     whole("bonusMaxBonus", p.bonusMaxBonus, MaxCoins);
     whole("bonusClicks", p.bonusClicks, 1000);
-    const auto& machines = GlobalVariable::machineScenes;
-    if (std::find(machines.begin(), machines.end(), p.machine) == machines.end()) ok = false;
+    // Any machine of the catalog, the ones a machine file adds included.
+    if (!machines::catalog().findByScene(p.machine)) ok = false;
     if (!p.bonusGame.empty() && !p.bonusGame.starts_with("SceneMini")) ok = false;
     if (!ok) return std::nullopt;
     return p;
@@ -417,6 +417,7 @@ GameSettings firstRunSettings(std::int64_t nowSeconds) {
         .olvexBigWinFrequency = firstRunBigWinFrequency("olvex"),
         .rumelBigWinFrequency = firstRunBigWinFrequency("rumel"),
         .skorraBigWinFrequency = firstRunBigWinFrequency("skorra"),
+        .moreBigWinFrequencies = {},
         .totalBoostTimes = 0,
         .totalSpinTimes = {},
         .unlockStage = {},
@@ -437,6 +438,8 @@ GameSettings firstRunSettings(std::int64_t nowSeconds) {
 
 json toJson(const GameSettings& settings) {
     json object = settings.extra.is_object() ? settings.extra : json::object();
+    // Before the known keys, which always win over an entry of the same name.
+    for (const auto& [key, n] : settings.moreBigWinFrequencies) object[key] = n;
     visitFields(settings, settings, Writer{object});
     object.erase("pendingRound");
     if (settings.pendingRound) object["pendingRound"] = pendingJson(*settings.pendingRound);
@@ -451,6 +454,18 @@ GameSettings fromJson(const json& object, std::int64_t nowSeconds, eng::Console&
     Reader reader{.object = source, .console = console, .now = nowSeconds, .known = {}, .problem = {}, .notes = 0,
                   .unreported = 0, .dropped = {}};
     visitFields(result, firstRun, reader);
+    // The N of a machine beyond the shipped four is kept while the catalog
+    // holds that machine (else it stays an unknown key, written back as it
+    // was). Missing, it is simply not played yet: the first-run N applies.
+    for (std::size_t i = 0; i < machines::catalog().size(); ++i) {
+        const machines::MachineDefinition& def = machines::catalog().at(i);
+        if (machines::MachineCatalog::isShipped(def)) continue;
+        const auto it = source.find(def.bigWinFrequencyKey);
+        if (it == source.end()) continue;
+        reader.known.emplace(def.bigWinFrequencyKey);
+        result.moreBigWinFrequencies[def.bigWinFrequencyKey] = reader.readEntry(
+            def.bigWinFrequencyKey, *it, std::int64_t{std::max(1, def.bigWinFirstFrequency)}, Rule::frequency);
+    }
     reader.known.emplace("pendingRound");
     if (const auto it = source.find("pendingRound"); it != source.end()) {
         result.pendingRound = pendingFrom(*it);

@@ -62,6 +62,9 @@ struct GameSettings {
     std::int64_t olvexBigWinFrequency = 0;
     std::int64_t rumelBigWinFrequency = 0;
     std::int64_t skorraBigWinFrequency = 0;
+    // N of each further catalog machine, by its own profile key
+    // ("<name>BigWinFrequency"), written at the top level beside the four.
+    std::map<std::string, std::int64_t> moreBigWinFrequencies;
     std::int64_t totalBoostTimes = 0;
     std::map<std::string, std::int64_t> totalSpinTimes;  // by machine scene name
     std::map<std::string, bool> unlockStage;             // by machine scene name

@@ -151,12 +151,25 @@ private:
         if (!r_.failed() &&
             !std::all_of(def.name.begin(), def.name.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }))
             r_.fail("name", "only lower-case letters and digits");
-        out_.texts[0] = r_.text(root_, "scene");
+        // Every machine keeps its N under its own key, a big-win rule or not.
+        def.bigWinFrequencyKey = bigWinFrequencyKeyOf(def.name);
+        out_.texts[0] = derivedScene("scene", boardSceneOf(def.name));
         out_.texts[1] = r_.text(root_, "theme");
         out_.texts[2] = r_.text(root_, "title");
         out_.texts[3] = r_.text(root_, "symbolSheet");
         out_.texts[4] = {};  // the pick game's scene, read with it
-        out_.texts[5] = r_.text(root_, "infoScene");
+        out_.texts[5] = derivedScene("infoScene", infoSceneOf(def.name));
+        if (r_.member(root_, "tile", "tile", false)) out_.texts[6] = r_.text(root_, "tile");
+    }
+
+    // A board's scene names follow from its machine's name, so its profile
+    // entries and its lobby tile can be found from the name alone; the file
+    // may spell them out, but only as they follow.
+    std::string derivedScene(std::string_view key, std::string derived) {
+        if (r_.failed() || !r_.member(root_, key, key, false)) return derived;
+        if (r_.text(root_, key) != derived && !r_.failed())
+            r_.fail(std::string(key), "must be \"" + derived + "\", from the name");
+        return derived;
     }
 
     void symbols() {
@@ -398,7 +411,9 @@ private:
             }
         }
         if (const json* big = r_.object(root_, "bigWin", "bigWin", false)) {
-            def.bigWinFrequencyKey = r_.text(*big, "frequencyKey", "bigWin.frequencyKey");
+            if (r_.member(*big, "frequencyKey", "bigWin.frequencyKey", false) &&
+                r_.text(*big, "frequencyKey", "bigWin.frequencyKey") != def.bigWinFrequencyKey && !r_.failed())
+                r_.fail("bigWin.frequencyKey", "must be \"" + def.bigWinFrequencyKey + "\", from the name");
             def.bigWinFirstFrequency = static_cast<int>(r_.whole(*big, "firstFrequency", "bigWin.firstFrequency", 1, 1'000'000));
             def.bigWinIncrease = static_cast<int>(r_.whole(*big, "increase", "bigWin.increase", 0, 1'000'000));
             def.bigWinMaxFrequency = static_cast<int>(r_.whole(*big, "maxFrequency", "bigWin.maxFrequency", 1, 1'000'000));
@@ -531,6 +546,7 @@ void bindTexts(LoadedMachine& m) {
     m.data.symbolSheet = m.texts[3];
     m.data.bonusSceneName = m.texts[4];
     m.data.infoSceneName = m.texts[5];
+    m.data.tilePicture = m.texts[6];
     m.def.data = &m.data;
 }
 
@@ -607,7 +623,7 @@ bool MachineCatalog::loadDirectory(const std::string& dir, std::string& error) {
     return true;
 }
 
-bool MachineCatalog::replace(MachineLoad load, std::string& error) {
+bool MachineCatalog::use(MachineLoad load, std::string& error) {
     if (!load.machine) {
         error = std::move(load.error);
         return false;
@@ -621,8 +637,14 @@ bool MachineCatalog::replace(MachineLoad load, std::string& error) {
         bindTexts(*m);
         return true;
     }
-    error = load.machine->def.name + ": name: the catalog holds no machine of this name";
-    return false;
+    // A new name is a new machine; its scene names follow from the name, so
+    // they are as new as it is.
+    machines_.push_back(std::move(load.machine));
+    return true;
+}
+
+bool MachineCatalog::isShipped(const MachineDefinition& def) {
+    return std::find(ShippedMachines.begin(), ShippedMachines.end(), def.name) != ShippedMachines.end();
 }
 
 const MachineDefinition* MachineCatalog::find(std::string_view name) const {
@@ -643,7 +665,7 @@ const std::string& catalogDirectory() { return directorySlot(); }
 const MachineCatalog& catalog() { return installed(); }
 
 bool useMachineFile(const std::string& path, std::string& error) {
-    return installed().replace(loadMachineFile(path), error);
+    return installed().use(loadMachineFile(path), error);
 }
 
 const MachineDefinition& machineNamed(std::string_view name) {
@@ -654,6 +676,16 @@ const MachineDefinition& machineNamed(std::string_view name) {
     }
     return *def;
 }
+
+std::string titleCaseOf(std::string_view name) {
+    std::string out(name);
+    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+
+std::string boardSceneOf(std::string_view name) { return "SceneBoard" + titleCaseOf(name); }
+std::string infoSceneOf(std::string_view name) { return "SceneInfo" + titleCaseOf(name); }
+std::string bigWinFrequencyKeyOf(std::string_view name) { return std::string(name) + "BigWinFrequency"; }
 
 int totalSpinFrames(const ReelTiming& timing) {
     const int turns = *std::max_element(timing.totalCircleNumber.begin(), timing.totalCircleNumber.end());

@@ -24,7 +24,7 @@ struct LoadedMachine {
     MachineData data;
     MachineDefinition def;
     // The texts MachineData views.
-    std::array<std::string, 6> texts;
+    std::array<std::string, 7> texts;
 
     LoadedMachine() = default;
     LoadedMachine(const LoadedMachine&) = delete;
@@ -54,9 +54,12 @@ public:
     // Reads <dir>/<name>.json of every shipped machine: all of them or, on the
     // first fault, none (error filled).
     bool loadDirectory(const std::string& dir, std::string& error);
-    // Puts a machine read from another file in the place of the shipped
-    // machine of its name; a name the catalog does not hold is refused.
-    bool replace(MachineLoad load, std::string& error);
+    // Puts a machine read from another file in the place of the machine of
+    // its name, or adds it after the others when the name is new. False
+    // (error filled) when the load was refused; nothing changes then.
+    bool use(MachineLoad load, std::string& error);
+    // One of the machines every build ships (ShippedMachines).
+    static bool isShipped(const MachineDefinition& def);
 
     std::size_t size() const { return machines_.size(); }
     const MachineDefinition& at(std::size_t i) const { return machines_[i]->def; }
@@ -77,9 +80,17 @@ const std::string& catalogDirectory();
 // file that fails ends the program with its error line: no machine plays
 // half-loaded.
 const MachineCatalog& catalog();
-// `--machine-file F`: F takes the place of the shipped machine of its name.
+// `--machine-file F`: F takes the place of the machine of its name, or joins
+// the catalog under a new name.
 // Call before the machines are played; false (error filled) when F is refused.
 bool useMachineFile(const std::string& path, std::string& error);
+
+// The names that follow from a machine's name ("tavik"): its board
+// "SceneBoardTavik", its pay table "SceneInfoTavik" and its profile key of N
+// "tavikBigWinFrequency". The shipped machines' names are these too.
+std::string boardSceneOf(std::string_view name);
+std::string infoSceneOf(std::string_view name);
+std::string bigWinFrequencyKeyOf(std::string_view name);
 
 // The shipped machine of this name; ends the program if the catalog holds
 // none (a programming error).

@@ -32,6 +32,7 @@ struct MachineData {
     std::string_view symbolSheet;     // "assets/tavik/slotGraphics.png"
     std::string_view bonusSceneName;  // pick-bonus overlay; empty when the machine has none
     std::string_view infoSceneName;   // pay-table overlay, "SceneInfoTavik"
+    std::string_view tilePicture;     // the lobby tile; empty when the machine has none
     int symbolCount = 10;
     int regularTotal = 7;  // symbols 1..regularTotal pay by line
     int scatterIndex = 0;  // 0 = none

@@ -2,6 +2,8 @@
 
 #include "engine/Console.h"
 
+#include <algorithm>
+
 namespace machines {
 
 namespace {
@@ -34,12 +36,34 @@ std::int64_t& spinCountOf(app::GameSettings& gs, const MachineDefinition& def) {
     return gs.totalSpinTimes[std::string(def.data->sceneName)];
 }
 
+namespace {
+
+// The shipped machines' N are fields of their own; the loader gives every
+// machine the key its name derives, so no two machines share one.
+template <class Settings>
+auto* shippedBigWinFrequency(Settings& gs, std::string_view key) {
+    using Field = decltype(&gs.tavikBigWinFrequency);
+    if (key == "tavikBigWinFrequency") return &gs.tavikBigWinFrequency;
+    if (key == "olvexBigWinFrequency") return &gs.olvexBigWinFrequency;
+    if (key == "rumelBigWinFrequency") return &gs.rumelBigWinFrequency;
+    if (key == "skorraBigWinFrequency") return &gs.skorraBigWinFrequency;
+    return Field{nullptr};
+}
+
+std::int64_t firstRunFrequency(const MachineDefinition& def) { return std::max(1, def.bigWinFirstFrequency); }
+
+} // namespace
+
 std::int64_t& bigWinFrequencyOf(app::GameSettings& gs, const MachineDefinition& def) {
-    const std::string_view key = def.bigWinFrequencyKey;
-    if (key == "olvexBigWinFrequency") return gs.olvexBigWinFrequency;
-    if (key == "rumelBigWinFrequency") return gs.rumelBigWinFrequency;
-    if (key == "skorraBigWinFrequency") return gs.skorraBigWinFrequency;
-    return gs.tavikBigWinFrequency;
+    if (std::int64_t* n = shippedBigWinFrequency(gs, def.bigWinFrequencyKey)) return *n;
+    return gs.moreBigWinFrequencies.try_emplace(def.bigWinFrequencyKey, firstRunFrequency(def)).first->second;
+}
+
+std::int64_t bigWinFrequencyIn(const app::GameSettings& gs, const MachineDefinition& def) {
+    if (const std::int64_t* n = shippedBigWinFrequency(gs, def.bigWinFrequencyKey))
+        return *n;
+    const auto it = gs.moreBigWinFrequencies.find(def.bigWinFrequencyKey);
+    return it == gs.moreBigWinFrequencies.end() ? firstRunFrequency(def) : it->second;
 }
 
 void ledgerStaked(app::GameSettings& gs, const MachineDefinition& def, const SpinStart& spin,
@@ -49,7 +73,8 @@ void ledgerStaked(app::GameSettings& gs, const MachineDefinition& def, const Spi
         gs.totalGem -= spin.gems;
     }
     if (!spin.reSpin) {
-        bigWinFrequencyOf(gs, def) = state.bigWinFrequency;
+        // A machine without a big-win rule keeps no N.
+        if (!def.bigWinOutcome.empty()) bigWinFrequencyOf(gs, def) = state.bigWinFrequency;
         gs.totalBoostTimes = state.totalBoostTimes;
         spinCountOf(gs, def) = state.spinCount;
     }

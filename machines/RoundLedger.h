@@ -24,7 +24,11 @@ namespace machines {
 
 // The profile's per-machine fields a round reads and moves.
 std::int64_t& spinCountOf(app::GameSettings& settings, const MachineDefinition& def);
+// The machine's own N: the four shipped machines' fields, or the entry
+// under the key its name gives (made with its first-run N when missing).
 std::int64_t& bigWinFrequencyOf(app::GameSettings& settings, const MachineDefinition& def);
+// The same without making an entry: the first-run N while there is none.
+std::int64_t bigWinFrequencyIn(const app::GameSettings& settings, const MachineDefinition& def);
 
 // After startRound: `state` is the round state it left.
 void ledgerStaked(app::GameSettings& settings, const MachineDefinition& def, const SpinStart& spin,

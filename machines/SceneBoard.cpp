@@ -537,7 +537,7 @@ void SceneBoard::playVideoReward() {
 
 std::int64_t& SceneBoard::spinCount() { return spinCountOf(game_.gameSettings, def_); }
 
-std::int64_t& SceneBoard::bigWinFrequency() { return bigWinFrequencyOf(game_.gameSettings, def_); }
+std::int64_t SceneBoard::bigWinFrequency() const { return bigWinFrequencyIn(game_.gameSettings, def_); }
 
 void SceneBoard::refuseSpin(bool coinsShort) {
     eng::SceneManager& scenes = game_.engine.scenes;

@@ -233,7 +233,7 @@ private:
     void refreshLevel();
     void fitStatusTexts();
     void sizeCountdownPlate();
-    std::int64_t& bigWinFrequency();
+    std::int64_t bigWinFrequency() const;
     std::int64_t& spinCount();
     eng::TimerId after(std::int64_t ms, std::function<void()> fn);
     eng::TimerId afterTicks(eng::Ticks delay, std::function<void()> fn);

@@ -67,6 +67,12 @@ TEST(MachineCatalog, aBadFileIsRefusedWithTheFileTheKeyAndTheReason) {
          "tavik.json: scriptedSpins[1].outcome.reels[0]: must be 1 to 5"},
         {"an unknown feature", [](json& j) { j["features"]["mystery"] = json::object(); },
          "tavik.json: features.mystery: unknown feature (expandingWild, superSpin)"},
+        {"another machine's N", [](json& j) { j["bigWin"]["frequencyKey"] = "olvexBigWinFrequency"; },
+         "tavik.json: bigWin.frequencyKey: must be \"tavikBigWinFrequency\", from the name"},
+        {"an N key no machine has", [](json& j) { j["bigWin"]["frequencyKey"] = "bigWinFrequency"; },
+         "tavik.json: bigWin.frequencyKey: must be \"tavikBigWinFrequency\", from the name"},
+        {"another machine's board", [](json& j) { j["scene"] = "SceneBoardOlvex"; },
+         "tavik.json: scene: must be \"SceneBoardTavik\", from the name"},
         {"an unknown pick game", [](json& j) { j["pickGame"]["name"] = "lottery"; },
          "tavik.json: pickGame.name: unknown pick game (pickPrizes, pickWithStops, riskOrTake)"},
         {"a negative weight", [](json& j) { j["freeSpinReels"][0]["shell"] = -1; }, "tavik.json: freeSpinReels[0].shell: must be 0 to 4096"},
@@ -103,25 +109,38 @@ TEST(MachineCatalog, reelWeightsBecomeFacesInSymbolOrder) {
     EXPECT_EQ(machineNamed("tavik").plainReels[0].faces, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
-TEST(MachineCatalog, aMachineFileTakesItsMachinesPlaceAndAnUnknownNameIsRefused) {
+TEST(MachineCatalog, aMachineFileTakesItsMachinesPlaceOrJoinsUnderANewName) {
     MachineCatalog c;
     std::string error;
     ASSERT_TRUE(c.loadDirectory(catalogDirectory(), error)) << error;
     const MachineDefinition* before = c.find("tavik");
     json j = shipped("tavik");
     j["payTable"]["shell"]["5"] = 90;
-    ASSERT_TRUE(c.replace(parse(j), error)) << error;
+    ASSERT_TRUE(c.use(parse(j), error)) << error;
     EXPECT_EQ(c.find("tavik"), before);  // in place: holders keep their reference
     EXPECT_EQ(linePay(*c.find("tavik")->data, 1, 5), 90);
     EXPECT_EQ(c.find("tavik")->data->sceneName, "SceneBoardTavik");
-
-    j["name"] = "tavikgold";
-    EXPECT_FALSE(c.replace(parse(j), error));
-    EXPECT_EQ(error, "tavikgold: name: the catalog holds no machine of this name");
     j["paylines"][0][0] = 0;
-    EXPECT_FALSE(c.replace(parse(j), error));
+    EXPECT_FALSE(c.use(parse(j), error));
     EXPECT_EQ(error, "tavik.json: paylines[0][0]: off the grid: rows are 1 to 3");
     EXPECT_EQ(linePay(*c.find("tavik")->data, 1, 5), 90);  // a refused file changes nothing
+
+    // A new name brings its own scenes and N key; the file may leave them out.
+    j = shipped("tavik");
+    j["name"] = "tavikgold";
+    j.erase("scene");
+    j.erase("infoScene");
+    j["bigWin"].erase("frequencyKey");
+    ASSERT_TRUE(c.use(parse(j), error)) << error;
+    ASSERT_EQ(c.size(), ShippedMachines.size() + 1);
+    const MachineDefinition& gold = c.at(ShippedMachines.size());
+    EXPECT_EQ(c.find("tavikgold"), &gold);
+    EXPECT_EQ(c.findByScene("SceneBoardTavikgold"), &gold);
+    EXPECT_EQ(gold.data->infoSceneName, "SceneInfoTavikgold");
+    EXPECT_EQ(gold.bigWinFrequencyKey, "tavikgoldBigWinFrequency");
+    EXPECT_FALSE(MachineCatalog::isShipped(gold));
+    EXPECT_EQ(c.find("tavik"), before);
+    EXPECT_EQ(c.find("tavik")->bigWinFrequencyKey, "tavikBigWinFrequency");
 }
 
 TEST(MachineCatalog, aDirectoryWithOneBadFileGivesNoMachines) {
