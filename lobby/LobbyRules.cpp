@@ -3,6 +3,8 @@
 #include "app/UtilityBasic.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace lobby::LobbyRules {
 
@@ -14,23 +16,29 @@ std::int64_t entryOf(const std::map<std::string, std::int64_t>& table, const std
 } // namespace
 
 std::vector<MachineTile> machineTiles(const std::optional<std::string>& selectedPromotion,
-                                      const std::map<std::string, app::Advertising>& advertising) {
-    std::vector<MachineTile> tiles = {
-        {std::string(app::GlobalVariable::SceneBoardRumel), "assets/menupage/rumel.png", "assets/menupage/rumel.png"},
-        {std::string(app::GlobalVariable::SceneBoardTavik), "assets/menupage/tavik.png", "assets/menupage/tavik.png"},
-        {std::string(app::GlobalVariable::SceneBoardSkorra), "assets/menupage/skorra.png",
-         "assets/menupage/skorra.png"},
-        {std::string(app::GlobalVariable::SceneBoardOlvex), "assets/menupage/slipper.png",
-         "assets/menupage/slipper.png"},
-        {ComingSoon, ComingSoonPicture, ComingSoonPicture},
-        {ComingSoon, ComingSoonPicture, ComingSoonPicture},
+                                      const std::map<std::string, app::Advertising>& advertising,
+                                      const machines::MachineCatalog& catalog) {
+    // The shipped machines keep their places on the carousel; a machine a
+    // file adds comes after them.
+    constexpr std::array<std::string_view, 4> LobbyOrder{"rumel", "tavik", "skorra", "olvex"};
+    std::vector<MachineTile> tiles;
+    const auto add = [&tiles](const machines::MachineDefinition& def) {
+        if (def.data->tilePicture.empty()) return;
+        const std::string picture(def.data->tilePicture);
+        tiles.push_back({std::string(def.data->sceneName), picture, picture});
     };
+    for (std::string_view name : LobbyOrder)
+        if (const machines::MachineDefinition* def = catalog.find(name)) add(*def);
+    for (std::size_t i = 0; i < catalog.size(); ++i)
+        if (!machines::MachineCatalog::isShipped(catalog.at(i))) add(catalog.at(i));
+    MachineTile last{ComingSoon, ComingSoonPicture, ComingSoonPicture};
+    MachineTile promotion = last;
     if (selectedPromotion) {
         auto it = advertising.find(*selectedPromotion);
-        if (it != advertising.end()) {
-            tiles[4] = {*selectedPromotion, it->second.menuIcon.picture, it->second.menuIcon.picture};
-        }
+        if (it != advertising.end()) promotion = {*selectedPromotion, it->second.menuIcon.picture, it->second.menuIcon.picture};
     }
+    tiles.push_back(std::move(promotion));
+    tiles.push_back(std::move(last));
     return tiles;
 }
 

@@ -3,6 +3,7 @@
 // and its countdown, and which way opening a machine goes. The scenes only
 // show what these decide.
 #include "app/GlobalVariable.h"
+#include "machines/MachineCatalog.h"
 
 #include <cstdint>
 #include <map>
@@ -31,10 +32,13 @@ struct MachineTile {
 // icon's "…MenuIconPaid.png" twin, which promises no coins.
 std::string paidPromotionPicture(const std::string& menuIconPicture);
 
-// The six tiles from left to right. Tile 5 is the promotion's menu icon when
-// one was selected, a second "ComingSoon" tile otherwise.
+// The tiles from left to right: the four shipped machines, each further
+// catalog machine that has tile art (a `tile` in its file) in catalog order,
+// then two more. The first of those is the promotion's menu icon when one was
+// selected, a "ComingSoon" tile otherwise; the last is "ComingSoon".
 std::vector<MachineTile> machineTiles(const std::optional<std::string>& selectedPromotion,
-                                      const std::map<std::string, app::Advertising>& advertising);
+                                      const std::map<std::string, app::Advertising>& advertising,
+                                      const machines::MachineCatalog& catalog = machines::catalog());
 
 // The lobby bonus at a level: 2,000 at level 1, 500 more per level, at most 30,000.
 std::int64_t lobbyBonusAmount(std::int64_t level);

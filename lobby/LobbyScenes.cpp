@@ -18,9 +18,10 @@ void registerLobbyScenes(app::GameContext& game) {
     scenes.registerScene("SceneAd", [&game] { return std::make_unique<SceneAd>(game); });
     // Each machine's pay table is drawn from its own catalog entry, free spins
     // per award included, so a changed machine file shows its own figures.
-    for (const machines::MachineData* m : machines::allMachineData()) {
-        const machines::MachineDefinition* def = machines::catalog().findByScene(m->sceneName);
-        const int freeSpins = def ? def->freeSpinNumber : machines::MachineDefinition{}.freeSpinNumber;
+    const machines::MachineCatalog& machines = machines::catalog();
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        const machines::MachineData* m = machines.at(i).data;
+        const int freeSpins = machines.at(i).freeSpinNumber;
         scenes.registerScene(std::string(m->infoSceneName),
                              [&game, m, freeSpins] { return std::make_unique<SceneInfo>(game, *m, freeSpins); });
     }
