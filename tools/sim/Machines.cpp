@@ -11,13 +11,20 @@ std::string_view machineName(MachineId id) {
     case MachineId::Skorra: return "skorra";
     case MachineId::Rumel: return "rumel";
     }
-    return "";
+    const auto place = static_cast<std::size_t>(id);
+    return place < machines::catalog().size() ? std::string_view(machines::catalog().at(place).name) : "";
 }
 
 bool machineNamed(std::string_view name, MachineId& id) {
     for (MachineId m : AllMachines)
         if (machineName(m) == name) {
             id = m;
+            return true;
+        }
+    // The catalog's first places are the shipped four, named above.
+    for (std::size_t place = AllMachines.size(); place < machines::catalog().size(); ++place)
+        if (machines::catalog().at(place).name == name) {
+            id = static_cast<MachineId>(place);
             return true;
         }
     return false;

@@ -11,6 +11,8 @@
 
 namespace sim {
 
+// The shipped four by name; a machine a file adds to the catalog is the id of
+// its place there (4 and on).
 enum class MachineId { Tavik, Olvex, Skorra, Rumel };
 inline constexpr std::array<MachineId, 4> AllMachines{MachineId::Tavik, MachineId::Olvex, MachineId::Skorra,
                                                       MachineId::Rumel};
@@ -20,7 +22,7 @@ using Dist = std::array<Rational, 16>;
 using ReelDists = std::array<Dist, machines::ReelCount>;
 
 std::string_view machineName(MachineId id);  // "tavik"
-// The machine of this catalog name; false when it is none of ours.
+// The machine of this catalog name; false when the catalog holds none.
 bool machineNamed(std::string_view name, MachineId& id);
 const machines::MachineDefinition& definitionOf(MachineId id);
 // The first-run N and its cap (the steady N).

@@ -73,11 +73,7 @@ std::string grouped(std::int64_t v) {
 }
 const char* startName(Start s) { return s == Start::Fresh ? "fresh" : "steady"; }
 const char* olvexName(OlvexStrategy s) { return s == OlvexStrategy::Optimal ? "optimal" : "take-first"; }
-std::string title(MachineId id) {
-    std::string n(machineName(id));
-    n[0] = static_cast<char>(n[0] - 'a' + 'A');
-    return n;
-}
+std::string title(MachineId id) { return std::string(definitionOf(id).data->title); }
 
 struct Rate {
     const char* name;

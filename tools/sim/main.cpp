@@ -82,14 +82,14 @@ int main(int argc, char** argv) {
             std::cerr << "morvane-sim: " << error << "\n";
             return 2;
         }
-        // The file names its machine; that machine is the one simulated.
+        // The file names its machine, shipped or new; that machine is the one simulated.
         const machines::MachineLoad again = machines::loadMachineFile(machineFile);
         machine = again.machine->def.name;
     }
 
     std::vector<sim::MachineId> machines;
-    for (sim::MachineId id : sim::AllMachines)
-        if (machine == "all" || machine == sim::machineName(id)) machines.push_back(id);
+    if (machine == "all") machines.assign(sim::AllMachines.begin(), sim::AllMachines.end());
+    else if (sim::MachineId id; sim::machineNamed(machine, id)) machines.push_back(id);
 
     const bool tty = isatty(2) != 0;
     std::vector<sim::SimResult> results;
