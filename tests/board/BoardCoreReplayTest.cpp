@@ -1,11 +1,11 @@
 // The board plays the round core's rounds: replaying the same seed through
-// the core alone, with no display, gives the same grids and the same coins,
-// however much the effects drew in between.
+// the core and the round ledger alone, with no display, gives the same grids
+// and the same record, however much the effects drew in between.
 #include "tests/board/BoardFixture.h"
 
 #include "bonus/PickBonusRules.h"
 #include "machines/RoundCore.h"
-#include "machines/ExpandingWildRules.h"
+#include "machines/RoundLedger.h"
 #include "machines/MachineCatalog.h"
 
 namespace boardtest {
@@ -19,28 +19,32 @@ TEST_F(BoardCoreReplay, SameSeedSameRoundsAsTheCoreAlone) {
     start(profile, Seed);
     const machines::MachineDefinition& def = machines::machineNamed("tavik");
     eng::Random rng(Seed);
-    machines::RoundState state{.lineMultiplier = profile.lineMultiplier,
-                               .spinCount = 0,
-                               .bigWinFrequency = profile.tavikBigWinFrequency,
-                               .totalBoostTimes = profile.totalBoostTimes,
-                               .totalScore = profile.totalScore};
-    std::int64_t coins = profile.totalAmount;
+    // The core's rounds move a record of their own through the same ledger.
+    app::GameSettings ledger = profile;
+    eng::Console console;
+    console.setSink([](const std::string&) {});
+    machines::RoundState state{.lineMultiplier = ledger.lineMultiplier,
+                               .spinCount = machines::spinCountOf(ledger, def),
+                               .bigWinFrequency = machines::bigWinFrequencyOf(ledger, def),
+                               .totalBoostTimes = ledger.totalBoostTimes,
+                               .totalScore = ledger.totalScore};
     // One round of the core: the spin and its evaluation, its level-up bonus
     // and the pick game's three prizes.
     auto playRound = [&] {
         const machines::SpinStart spin = machines::startRound(def, state, rng);
-        coins -= spin.stake;
+        machines::ledgerStaked(ledger, def, spin, state);
         const machines::RoundResult result = machines::settleRound(def, state);
-        coins += result.totalWin + result.dispatch.levelUpBonus;
+        machines::ledgerSettled(ledger, def, result, state, console);
         if (result.dispatch.kind == machines::ResultCase::PickBonus) {
             bonus::PickGameState pick{.miniGameMaxMultiplier = result.dispatch.pickBonus.miniGameMaxMultiplier,
                                       .miniGameMinBonus = result.dispatch.pickBonus.miniGameMinBonus,
                                       .miniGameClick = result.dispatch.pickBonus.miniGameClick};
             while (pick.miniGameClick > 0) {
                 const bonus::PickResult r = bonus::pickItem(pick, rng);
-                coins += r.prize;
+                ledger.totalAmount = app::saturatingAdd(ledger.totalAmount, r.prize);
                 pick = r.state;
             }
+            app::closePendingBonus(ledger);
         }
         return spin.drawn;
     };
@@ -54,10 +58,15 @@ TEST_F(BoardCoreReplay, SameSeedSameRoundsAsTheCoreAlone) {
         ASSERT_TRUE(settle(200'000));
         while (state.freeSpins.isFreespin) playRound();
         h->advanceMs(500);  // the last stepped credit lands
-        EXPECT_EQ(gs().totalAmount, coins) << "after paid spin " << paid;
-        EXPECT_EQ(gs().totalScore, state.totalScore);
+        EXPECT_EQ(gs().totalAmount, ledger.totalAmount) << "after paid spin " << paid;
+        EXPECT_EQ(gs().totalScore, ledger.totalScore);
+        EXPECT_EQ(gs().tavikBigWinFrequency, ledger.tavikBigWinFrequency);
+        EXPECT_EQ(gs().totalBoostTimes, ledger.totalBoostTimes);
     }
     EXPECT_EQ(gs().totalSpinTimes[Tavik], 14);
+    EXPECT_EQ(ledger.totalSpinTimes[Tavik], 14);
+    EXPECT_EQ(ledger.pendingRound, gs().pendingRound);
+    EXPECT_TRUE(console.lines().empty()) << console.lines().front();
 }
 
 } // namespace
