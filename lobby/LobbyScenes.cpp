@@ -16,14 +16,13 @@ void registerLobbyScenes(app::GameContext& game) {
     scenes.registerScene("SceneMenu", [&game] { return std::make_unique<SceneMenu>(game); });
     scenes.registerScene("SceneOption", [&game] { return std::make_unique<SceneOption>(game); });
     scenes.registerScene("SceneAd", [&game] { return std::make_unique<SceneAd>(game); });
-    // Each machine's pay table is drawn from its own catalog entry, free spins
-    // per award included, so a changed machine file shows its own figures.
+    // Each machine's pay table is drawn from its own catalog entry, features
+    // and counts included, so a changed machine file shows its own figures.
     const machines::MachineCatalog& machines = machines::catalog();
     for (std::size_t i = 0; i < machines.size(); ++i) {
-        const machines::MachineData* m = machines.at(i).data;
-        const int freeSpins = machines.at(i).freeSpinNumber;
-        scenes.registerScene(std::string(m->infoSceneName),
-                             [&game, m, freeSpins] { return std::make_unique<SceneInfo>(game, *m, freeSpins); });
+        const machines::MachineDefinition* def = &machines.at(i);
+        scenes.registerScene(std::string(def->data->infoSceneName),
+                             [&game, def] { return std::make_unique<SceneInfo>(game, *def); });
     }
 }
 

@@ -44,11 +44,18 @@ std::string countWord(std::size_t n) {
     return n < 6 ? words[n] : std::to_string(n);
 }
 
+// "three" for 3, as a count inside a sentence.
+std::string countWordInside(std::size_t n) {
+    std::string word = countWord(n);
+    if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z') word[0] = static_cast<char>(word[0] - 'A' + 'a');
+    return word;
+}
+
 std::string titleOf(const machines::MachineData& m) { return std::string(m.title); }
 } // namespace
 
-SceneInfo::SceneInfo(app::GameContext& game, const machines::MachineData& machine, int freeSpinNumber)
-    : game_(game), machine_(machine), freeSpinNumber_(freeSpinNumber), image_(game.engine, game.globals) {}
+SceneInfo::SceneInfo(app::GameContext& game, const machines::MachineDefinition& machine)
+    : game_(game), def_(machine), machine_(*machine.data), image_(game.engine, game.globals) {}
 
 std::string SceneInfo::panelPicture(const machines::MachineData& machine) {
     return "assets/" + std::string(machine.theme) + "/paytablePanel.png";
@@ -214,31 +221,53 @@ void SceneInfo::createFeaturesPage(eng::Group& p) {
     };
     const machines::MachineData& m = machine_;
     std::vector<Feature> features;
+    // The words follow the machine's file: its features, reels and counts.
+    const machines::ExpandingWildSpec& expanding = def_.expandingWild;
     if (m.wildIndex) {
         std::string words = "Stands in for every paying symbol on a line, on any reel but the first.";
-        if (!m.wildLineIndex.empty())
-            words += " A wild landing on " + reelList(m.wildLineIndex) +
-                     " expands over the whole reel, then three more wilds fly onto reels 2, 4 and 5!";
-        features.push_back({m.wildIndex, m.wildLineIndex.empty() ? "WILD" : "EXPANDING WILD", words});
+        if (expanding.enabled) {
+            words += " A wild landing on " + reelList(m.wildLineIndex) + " expands over the whole reel";
+            const std::vector<int> extra(expanding.extraWildReels.begin(), expanding.extraWildReels.end());
+            if (!extra.empty())
+                words += ", then " + countWordInside(extra.size()) + " more " +
+                         (extra.size() == 1 ? "wild flies onto " : "wilds fly onto ") + reelList(extra);
+            words += "!";
+        }
+        features.push_back({m.wildIndex, expanding.enabled ? "EXPANDING WILD" : "WILD", words});
     }
     if (m.scatterIndex)
         features.push_back({m.scatterIndex, "FREE SPINS",
                             countWord(m.scatterLineIndex.size()) + " on " + reelList(m.scatterLineIndex) + " award " +
-                                std::to_string(freeSpinNumber_) +
+                                std::to_string(def_.freeSpinNumber) +
                                 " free spins. Your boost keeps multiplying their wins."});
-    if (m.bonusIndex) {
-        const std::string game =
-            m.theme == "olvex"    ? "Risk or Take: take the offered coins, or risk them for a new offer up to three times."
-            : m.theme == "skorra" ? "Open treasure chests for coin prizes until your picks run out or a STOP turns up."
-                                  : "Pick three shells, each hiding a coin prize.";
+    if (m.bonusIndex && def_.hasPickBonus()) {
+        const auto picks = static_cast<std::size_t>(def_.pickGame.picks);
+        std::string game;
+        switch (def_.pickGame.kind) {
+        case machines::PickGameKind::RiskOrTake:
+            game = "Risk or Take: take the offered coins, or risk them for a new offer up to " +
+                   (picks == 1 ? std::string("once") : countWordInside(picks) + " times") + ".";
+            break;
+        case machines::PickGameKind::PickWithStops:
+            game = "Open treasure chests for coin prizes until your picks run out or a STOP turns up.";
+            break;
+        case machines::PickGameKind::PickPrizes:
+        case machines::PickGameKind::None:
+            game = "Pick " + countWordInside(picks) + (picks == 1 ? " shell, hiding" : " shells, each hiding") +
+                   " a coin prize.";
+            break;
+        }
         features.push_back({m.bonusIndex, "BONUS GAME",
                             countWord(m.bonusLineIndex.size()) + " on " + reelList(m.bonusLineIndex) +
                                 " open the bonus game. " + game});
     }
-    if (m.fireIndex)
+    if (m.fireIndex && def_.superSpin.enabled) {
+        const auto reSpins = static_cast<std::size_t>(std::max(0, def_.superSpin.spins - 1));
         features.push_back({m.fireIndex, "SUPER SPIN",
-                            "Fill all of reel 1 with fire and the super spin starts: two free re-spins in which every "
-                            "fire and every wild is held in place. The last grid pays."});
+                            "Fill all of reel 1 with fire and the super spin starts: " + countWordInside(reSpins) +
+                                (reSpins == 1 ? " free re-spin" : " free re-spins") +
+                                " in which every fire and every wild is held in place. The last grid pays."});
+    }
     if (features.empty()) return;
     const double colW = (640.0 - 100) / static_cast<double>(features.size());
     for (std::size_t i = 0; i < features.size(); ++i) {

@@ -12,7 +12,7 @@
 // "PayTablePanel", buttons "Back", "next", "prev".
 #include "app/GameContext.h"
 #include "engine/Scene.h"
-#include "machines/MachineData.h"
+#include "machines/MachineDefinition.h"
 #include "ui/UtilityImage.h"
 
 #include <string>
@@ -25,7 +25,7 @@ public:
     static constexpr int PageCount = 3;
 
     // `freeSpinNumber`: the spins one free-spin award gives, for the features page.
-    SceneInfo(app::GameContext& game, const machines::MachineData& machine, int freeSpinNumber);
+    SceneInfo(app::GameContext& game, const machines::MachineDefinition& machine);
 
     void create(const eng::Params& params) override;
     // The pages are drawn again for the new window: their texts wrap to it.
@@ -53,8 +53,8 @@ private:
     void plate(eng::Group& group, double x, double y, double w, double h);
 
     app::GameContext& game_;
+    const machines::MachineDefinition& def_;  // its features and figures, from its file
     const machines::MachineData& machine_;
-    int freeSpinNumber_;
     ui::UtilityImage image_;
     eng::Group* pageLayer_ = nullptr;  // holds the pages, between the panel and the buttons
     std::vector<eng::Group*> pages_;

@@ -59,7 +59,8 @@ check(text.startswith("PAR sheet: Tavik Plain (35 lines)"), f"simulator: the tex
 # ---- the game
 script = os.path.join(work, "play.script")
 open(script, "w").write(f"tap {SCENE}\nadvance 1500\ndump scenes\ntap Spin\nadvance 10300\ndump machine\n"
-                        f"tap PayTable\nadvance 1000\ndump scenes\ndump texts\ntap Back\nadvance 500\ndump file\n")
+                        f"tap PayTable\nadvance 1000\ndump scenes\ndump texts\ntap next\nadvance 300\ndump texts\n"
+                        f"tap Back\nadvance 500\ndump file\n")
 profile = tempfile.mkdtemp()
 
 
@@ -74,8 +75,11 @@ lines = play(["--machine-file", plain_file], script)
 scenes = [l["scenes"] for l in lines if "scenes" in l]
 check(scenes and scenes[0]["current"] == SCENE, f"game: the tile opened {scenes[:1]}")
 check(len(scenes) > 1 and scenes[1]["overlays"] == [INFO], f"game: PayTable opened {scenes[1:2]}")
-texts = [t["text"] for l in lines if "texts" in l for t in l["texts"]]
-check("Tavik Plain - PAYS" in texts, "game: the pay table does not show the machine's title")
+pages = [[t["text"] for t in l["texts"]] for l in lines if "texts" in l]
+check(len(pages) == 2 and "Tavik Plain - PAYS" in pages[0], "game: the pay table does not show the machine's title")
+features = pages[-1] if pages else []
+check("FREE SPINS" in features and not {"EXPANDING WILD", "BONUS GAME", "SUPER SPIN"} & set(features),
+      f"game: the features page shows {sorted(set(t for t in features if t.isupper()))}")
 errors = [l["error"] for l in lines if "error" in l]
 check(not errors, f"game: {errors}")
 machine = [l["machine"] for l in lines if "machine" in l]

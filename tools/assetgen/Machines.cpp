@@ -1,5 +1,6 @@
 // The four machines' own pictures: backgrounds, symbol sheets, feature art
 // and the captions of their bonus games.
+#include "machines/MachineCatalog.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Themes.h"
 
@@ -28,8 +29,8 @@ const machines::MachineData& machineOf(std::string_view folder) {
 }
 
 // A caption plate: theme-coloured text with a gold outline on a faint band.
-Painter caption(std::string_view words, Rgb color) {
-    return [words, color](cairo_t* cr, const assets::AssetEntry& e) {
+Painter caption(std::string words, Rgb color) {
+    return [words = std::move(words), color](cairo_t* cr, const assets::AssetEntry& e) {
         const double w = e.width, h = e.height;
         roundedRect(cr, 2, 3, w - 4, h - 6, h / 2 - 3);
         linear(cr, 0, 0, w, 0, {{0, {0, 0, 0}, 0}, {0.15, {0, 0, 0}, 0.45}, {0.85, {0, 0, 0}, 0.45}, {1, {0, 0, 0}, 0}});
@@ -580,7 +581,9 @@ void addMachines(Registry& registry) {
     const Rgb pink = hex(0xff6aa0), gold = hex(0xffc830);
     registry["assets/tavik/backgroundWild.png"] = tavikBackgroundWild;
     registry["assets/tavik/bonus.png"] = tavikBonusItem;
-    registry["assets/tavik/bonus1.png"] = caption("PICK 3 SHELLS", gold);
+    // The count of picks is the pick game's, from the machine's file.
+    registry["assets/tavik/bonus1.png"] =
+        caption("PICK " + std::to_string(machines::machineNamed("tavik").pickGame.picks) + " SHELLS", gold);
     registry["assets/tavik/bonus2.png"] = caption("EVERY SHELL HIDES A COIN PRIZE", pink);
     registry["assets/tavik/bonus3.png"] = caption("TOTAL WIN", gold);
     registry["assets/tavik/bonus4.png"] = caption("PICKS LEFT", gold);
