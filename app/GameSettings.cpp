@@ -454,12 +454,12 @@ GameSettings fromJson(const json& object, std::int64_t nowSeconds, eng::Console&
     Reader reader{.object = source, .console = console, .now = nowSeconds, .known = {}, .problem = {}, .notes = 0,
                   .unreported = 0, .dropped = {}};
     visitFields(result, firstRun, reader);
-    // The N of a machine beyond the shipped four is kept while the catalog
+    // The N of a machine beyond the four above is kept while the catalog
     // holds that machine (else it stays an unknown key, written back as it
     // was). Missing, it is simply not played yet: the first-run N applies.
     for (std::size_t i = 0; i < machines::catalog().size(); ++i) {
         const machines::MachineDefinition& def = machines::catalog().at(i);
-        if (machines::MachineCatalog::isShipped(def)) continue;
+        if (reader.known.contains(def.bigWinFrequencyKey)) continue;  // a field of its own, read above
         const auto it = source.find(def.bigWinFrequencyKey);
         if (it == source.end()) continue;
         reader.known.emplace(def.bigWinFrequencyKey);

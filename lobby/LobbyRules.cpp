@@ -18,8 +18,8 @@ std::int64_t entryOf(const std::map<std::string, std::int64_t>& table, const std
 std::vector<MachineTile> machineTiles(const std::optional<std::string>& selectedPromotion,
                                       const std::map<std::string, app::Advertising>& advertising,
                                       const machines::MachineCatalog& catalog) {
-    // The shipped machines keep their places on the carousel; a machine a
-    // file adds comes after them.
+    // The first four machines keep their places on the carousel; any other
+    // comes after them, in catalog order.
     constexpr std::array<std::string_view, 4> LobbyOrder{"rumel", "tavik", "skorra", "olvex"};
     std::vector<MachineTile> tiles;
     const auto add = [&tiles](const machines::MachineDefinition& def) {
@@ -30,7 +30,7 @@ std::vector<MachineTile> machineTiles(const std::optional<std::string>& selected
     for (std::string_view name : LobbyOrder)
         if (const machines::MachineDefinition* def = catalog.find(name)) add(*def);
     for (std::size_t i = 0; i < catalog.size(); ++i)
-        if (!machines::MachineCatalog::isShipped(catalog.at(i))) add(catalog.at(i));
+        if (std::find(LobbyOrder.begin(), LobbyOrder.end(), catalog.at(i).name) == LobbyOrder.end()) add(catalog.at(i));
     MachineTile last{ComingSoon, ComingSoonPicture, ComingSoonPicture};
     MachineTile promotion = last;
     if (selectedPromotion) {

@@ -32,7 +32,7 @@ struct MachineTile {
 // icon's "…MenuIconPaid.png" twin, which promises no coins.
 std::string paidPromotionPicture(const std::string& menuIconPicture);
 
-// The tiles from left to right: the four shipped machines, each further
+// The tiles from left to right: Rumel, Tavik, Skorra and Olvex, each further
 // catalog machine that has tile art (a `tile` in its file) in catalog order,
 // then two more. The first of those is the promotion's menu icon when one was
 // selected, a "ComingSoon" tile otherwise; the last is "ComingSoon".

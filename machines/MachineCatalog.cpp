@@ -643,10 +643,6 @@ bool MachineCatalog::use(MachineLoad load, std::string& error) {
     return true;
 }
 
-bool MachineCatalog::isShipped(const MachineDefinition& def) {
-    return std::find(ShippedMachines.begin(), ShippedMachines.end(), def.name) != ShippedMachines.end();
-}
-
 const MachineDefinition* MachineCatalog::find(std::string_view name) const {
     for (const auto& m : machines_)
         if (m->def.name == name) return &m->def;

@@ -58,8 +58,6 @@ public:
     // its name, or adds it after the others when the name is new. False
     // (error filled) when the load was refused; nothing changes then.
     bool use(MachineLoad load, std::string& error);
-    // One of the machines every build ships (ShippedMachines).
-    static bool isShipped(const MachineDefinition& def);
 
     std::size_t size() const { return machines_.size(); }
     const MachineDefinition& at(std::size_t i) const { return machines_[i]->def; }

@@ -1,6 +1,9 @@
 #include "lobby/LobbyRules.h"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -36,6 +39,32 @@ TEST(LobbyTiles, promotionTakesTileFiveOtherwiseTwoComingSoonTiles) {
     EXPECT_EQ(promoted[4].file, "assets/advertising/quillonMenuIcon.png");
     EXPECT_EQ(promoted[4].over, promoted[4].file);
     EXPECT_EQ(promoted[5].name, "ComingSoon");
+}
+
+// A machine a file adds shows after the shipped four when it has tile art,
+// and pushes the promotion along; one without a tile shows none.
+TEST(LobbyTiles, aCatalogMachineWithTileArtComesAfterTheShippedFour) {
+    app::GlobalVariable g;
+    machines::MachineCatalog c;
+    std::string error;
+    ASSERT_TRUE(c.loadDirectory(machines::catalogDirectory(), error)) << error;
+    std::ifstream in(machines::catalogDirectory() + "/tavik.json");
+    nlohmann::json file = nlohmann::json::parse(in);
+    for (const char* key : {"scene", "infoScene"}) file.erase(key);
+    file["bigWin"].erase("frequencyKey");
+    file["name"] = "tavikgold";
+    ASSERT_TRUE(c.use(machines::parseMachine(file.dump(), "tavikgold.json"), error)) << error;
+    file["name"] = "tavikbare";
+    file.erase("tile");
+    ASSERT_TRUE(c.use(machines::parseMachine(file.dump(), "tavikbare.json"), error)) << error;
+
+    const auto tiles = machineTiles(std::string("quillon"), g.advertising, c);
+    ASSERT_EQ(tiles.size(), 7u);
+    EXPECT_EQ(tiles[1].name, "SceneBoardTavik");
+    EXPECT_EQ(tiles[4].name, "SceneBoardTavikgold");
+    EXPECT_EQ(tiles[4].file, "assets/menupage/tavik.png");
+    EXPECT_EQ(tiles[5].name, "quillon");
+    EXPECT_EQ(tiles[6].name, "ComingSoon");
 }
 
 TEST(OpenMachine, levelOrUnlockFlagOpensElseGemsDecideTheOffer) {

@@ -138,7 +138,6 @@ TEST(MachineCatalog, aMachineFileTakesItsMachinesPlaceOrJoinsUnderANewName) {
     EXPECT_EQ(c.findByScene("SceneBoardTavikgold"), &gold);
     EXPECT_EQ(gold.data->infoSceneName, "SceneInfoTavikgold");
     EXPECT_EQ(gold.bigWinFrequencyKey, "tavikgoldBigWinFrequency");
-    EXPECT_FALSE(MachineCatalog::isShipped(gold));
     EXPECT_EQ(c.find("tavik"), before);
     EXPECT_EQ(c.find("tavik")->bigWinFrequencyKey, "tavikBigWinFrequency");
 }
