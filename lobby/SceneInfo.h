@@ -24,7 +24,7 @@ class SceneInfo : public eng::Scene {
 public:
     static constexpr int PageCount = 3;
 
-    // `freeSpinNumber`: the spins one free-spin award gives, for the features page.
+    // The pages draw the machine's pays, lines and features from its definition.
     SceneInfo(app::GameContext& game, const machines::MachineDefinition& machine);
 
     void create(const eng::Params& params) override;

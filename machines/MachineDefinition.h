@@ -87,9 +87,9 @@ struct ReelTiming {
 };
 
 // Frames from the start of the motion to the rest of the last reel:
-// oneCircleTravelFrame × largest turns + largest delay + 2 (126 on Tavik).
+// oneCircleTravelFrame × largest turns + largest delay + 2.
 int totalSpinFrames(const ReelTiming& timing);
-// The same in milliseconds (4200 on Tavik; 3533⅓ with 10-frame turns).
+// The same in milliseconds at the timing's frames per second.
 double totalSpinTimeMs(const ReelTiming& timing);
 
 // The expanding wild: a wild landing on the wild's hit reels fills them, then
@@ -122,10 +122,10 @@ struct MachineDefinition {
     std::vector<ScriptedSpin> scriptedSpins;
     // The forced feature of a big-win hit and the grow rule of its 1-in-N draw.
     ForcedOutcome bigWinOutcome;
-    std::string bigWinFrequencyKey;  // profile key, "tavikBigWinFrequency"
+    std::string bigWinFrequencyKey;  // profile key, bigWinFrequencyKeyOf(name)
     int bigWinFirstFrequency = 0;    // first-run N
-    int bigWinIncrease = 0;          // "tavikBigWinIncrease"
-    int bigWinMaxFrequency = 0;      // "tavikBigWinMaxFrequency"
+    int bigWinIncrease = 0;          // added to N on each hit
+    int bigWinMaxFrequency = 0;      // N grows up to this
     // The one-time gift of the first paid spin with a boost (all machines share
     // the profile's totalBoostTimes); empty when the machine gives none.
     ForcedOutcome firstBoostGift;

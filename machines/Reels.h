@@ -7,8 +7,8 @@
 // Contracts:
 // - Counted in frames: reel i waits spinStartDelay[i] frames, then moves
 //   oneCircleTravelFrame × totalCircleNumber[i] + 1 frames (the last one
-//   overshoots by a third of a row) and rests from the frame after; on
-//   Tavik's timing the reels rest on frames 26, 51, 76, 101 and 126.
+//   overshoots by a third of a row) and rests from the frame after; the
+//   last reel rests on totalSpinFrames() of the machine's timing.
 // - stop() (at totalSpinTime) detaches the motion, prints "end moving object"
 //   and puts every sprite at rest on its outcome symbol, so dropped frames
 //   never leave a reel half-way.

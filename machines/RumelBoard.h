@@ -9,7 +9,7 @@
 //   the super spin: tint, super-spin music on the background channel, the show.
 // - The evaluations of the triggering spin and of the first re-spin are held:
 //   covers on every fire and wild cell (hidden row included), the show again,
-//   the next re-spin 1200 ms later. The evaluation of the second re-spin hides
+//   the next re-spin the super spin's showMs later. The evaluation of the second re-spin hides
 //   tint and covers and pays the grid as on any other round.
 // - Everything runs on the board's round owner: leaving the board stops it.
 #include "machines/SuperSpinRules.h"
