@@ -19,7 +19,7 @@ constexpr double PanelShare = 0.86;      // of the visible area, both ways
 constexpr double TitleShare = 0.09;      // font size, of the visible height
 constexpr double TextShare = 0.04;
 constexpr double RewardShare = 0.1;
-constexpr double TileHeightShare = 0.42; // of the panel's height
+constexpr double TileHeightShare = 0.54; // of the panel's height
 constexpr double CloseShare = 0.09;      // the close button's height, of the visible height
 constexpr double TextRoomShare = 0.92;   // of the panel's width, for one line of text
 constexpr eng::Color Shade{0.02, 0.0, 0.05, 0.9};
@@ -107,7 +107,7 @@ void HouseAdCard::build() {
     const double top = cy - panelH / 2;
     auto title = eng::make<eng::Text>(engine_.measureText, Title, font, area.visibleHeight * TitleShare);
     title->color = Gold;
-    title->setPosition(cx, top + panelH * 0.13);
+    title->setPosition(cx, top + panelH * 0.12);
     view_->insert(std::move(title));
 
     // The four tiles side by side, all of one height.
@@ -121,20 +121,20 @@ void HouseAdCard::build() {
         tile->placeholder = placeholder;
         const double s = std::min(tileH / std::max(1, size.height), slot * 0.92 / std::max(1, size.width));
         tile->setScale(s, s);
-        tile->setPosition(x, top + panelH * 0.5);
+        tile->setPosition(x, top + panelH * 0.49);
         view_->insert(std::move(tile));
         x += slot;
     }
 
     auto tagline = eng::make<eng::Text>(engine_.measureText, Tagline, font, area.visibleHeight * TextShare);
-    tagline->setPosition(cx, top + panelH * 0.8);
+    tagline->setPosition(cx, top + panelH * 0.84);
     fitWidth(*tagline, panelW * TextRoomShare);
     tagline_ = view_->insert(std::move(tagline));
 
     auto countdown = eng::make<eng::Text>(engine_.measureText, countdownText(secondsLeft_), font,
                                           area.visibleHeight * TextShare);
     countdown->color = Gold;
-    countdown->setPosition(cx, top + panelH * 0.92);
+    countdown->setPosition(cx, top + panelH * 0.935);
     countdown_ = view_->insert(std::move(countdown));
 
     const char* closeFile = "assets/graphics/close.png";

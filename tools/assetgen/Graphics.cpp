@@ -64,8 +64,9 @@ Painter sideIconButton(std::vector<std::string> lines, Rgb base, bool pressed, I
         const double w = e.width, h = e.height, m = 4;
         glossyBody(cr, m, m, w - 2 * m, h - 2 * m - 2, h * 0.28, base, pressed);
         const double dy = pressed ? pressedOffset : 0;
-        icon(cr, m + h * 0.36, h / 2 - 1 + dy, h * 0.5);
-        const double left = m + h * 0.66, right = w - m - 6;
+        // A slim icon leaves the words their full size in the narrow column.
+        icon(cr, m + h * 0.32, h / 2 - 1 + dy, h * 0.46);
+        const double left = m + h * 0.58, right = w - m - 4;
         const double size = h * (lines.size() > 1 ? 0.27 : 0.34);
         const double lineH = size * 1.05;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -271,12 +272,14 @@ Painter spinButton(bool pressed) {
             cairo_restore(cr);
         }
         cairo_restore(cr);
-        TextStyle style = labelStyle(h * 0.36, Green, w * 0.7);
+        TextStyle style = labelStyle(h * 0.34, Green, w * 0.7);
         style.gloss = true;
-        text(cr, "SPIN", w / 2, h / 2 - 3 + dy, style);
-        TextStyle small = labelStyle(h * 0.1, Green, w * 0.6);
+        text(cr, "SPIN", w / 2, h * 0.44 + dy, style);
+        // The hint is drawn at half size on a phone: large enough there to read.
+        TextStyle small = labelStyle(h * 0.155, Green, w * 0.76);
         small.shadowAlpha = 0;
-        text(cr, "HOLD FOR AUTO", w / 2, h * 0.76 + dy, small);
+        small.xStretch = 0.78;
+        text(cr, "HOLD FOR AUTO", w / 2, h * 0.74 + dy, small);
     };
 }
 

@@ -114,7 +114,7 @@ void machineTile(cairo_t* cr, const assets::AssetEntry& e, const Theme& theme, i
     TextStyle title = goldTitle(52);
     title.maxWidth = w - 120;
     text(cr, theme.title, w / 2, h - 89, title);
-    TextStyle tag{.size = 24, .top = hex(0xffffff), .bottom = hex(0xffe8c0), .outline = hex(0x1a0a20),
+    TextStyle tag{.size = 28, .top = hex(0xffffff), .bottom = hex(0xffe8c0), .outline = hex(0x1a0a20),
                   .outlineWidth = 3, .shadowAlpha = 0.5, .maxWidth = w - 70};
     text(cr, theme.tagline, w / 2, h - 34, tag);
 }
