@@ -275,6 +275,8 @@ double textPath(cairo_t* cr, std::string_view utf8, double x, double cy, double 
     return ext.width * xStretch;
 }
 
+thread_local std::vector<DrawnText>* t_drawnTexts = nullptr;
+
 double fitSize(cairo_t* cr, std::string_view utf8, const TextStyle& style) {
     double size = style.size;
     if (style.maxWidth > 0) {
@@ -287,6 +289,14 @@ double fitSize(cairo_t* cr, std::string_view utf8, const TextStyle& style) {
 double drawTextImpl(cairo_t* cr, std::string_view utf8, double x, double cy, const TextStyle& style,
                     bool centred) {
     const double size = fitSize(cr, utf8, style);
+    if (t_drawnTexts) {
+        // The em's height on the surface: the painter may have scaled or turned the context.
+        double dx = 0, dy = size;
+        cairo_user_to_device_distance(cr, &dx, &dy);
+        double px = x, py = cy;
+        cairo_user_to_device(cr, &px, &py);
+        t_drawnTexts->push_back({std::string(utf8), std::hypot(dx, dy), px, py});
+    }
     auto path = [&](cairo_t* c) { textPath(c, utf8, x, cy, size, style.xStretch, centred); };
     if (style.shadowAlpha > 0) {
         softShadow(cr, [&](cairo_t* c) {
@@ -323,6 +333,7 @@ double drawTextImpl(cairo_t* cr, std::string_view utf8, double x, double cy, con
 } // namespace
 
 void setFontFile(const std::string& path) { g_fontFile = path; }
+void logDrawnTexts(std::vector<DrawnText>* log) { t_drawnTexts = log; }
 const std::string& fontFile() { return g_fontFile; }
 
 double textWidth(cairo_t* cr, std::string_view utf8, double size) {

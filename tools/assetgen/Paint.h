@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace paint {
 
@@ -86,6 +87,18 @@ struct TextStyle {
     double xStretch = 1;         // horizontal squeeze or stretch of the glyphs
     bool gloss = false;          // light band over the upper half
 };
+
+// The words a painter draws, at the em they were drawn at in the picture's
+// own pixels (after shrinking to fit and any scale the painter set). The
+// game's readability check paints a picture with a log set to learn what a
+// player has to read in it; the generator never sets one.
+struct DrawnText {
+    std::string text;
+    double em = 0;
+    double x = 0, y = 0; // where it was drawn on the surface (a sheet's frame holds it)
+};
+// Every text drawn on this thread is appended to `log` while it is set (nullptr: off).
+void logDrawnTexts(std::vector<DrawnText>* log);
 
 // Draws `text` centred on (cx, cy) (visual centre of the ink).
 void text(cairo_t* cr, std::string_view utf8, double cx, double cy, const TextStyle& style);
