@@ -185,6 +185,35 @@ const std::vector<Screen> Screens = {
     {"olvex", "SceneBoardOlvex"},
     {"skorra", "SceneBoardSkorra"},
     {"rumel", "SceneBoardRumel"},
+    {"lobbyScrolled", "SceneMenu",
+     [](Game& g) {
+         ASSERT_TRUE(g.h->drag("carousel", -400, 0));
+         g.h->advanceMs(2000);
+     }},
+    {"tavikAutoSpin", "SceneBoardTavik",
+     [](Game& g) {
+         ASSERT_TRUE(g.h->press("Spin"));
+         g.h->advanceMs(1100);
+         g.h->release("Spin");
+         g.h->advanceMs(300);
+         ASSERT_TRUE(g.h->find("autoSpinMarker")->effectivelyVisible());
+     }},
+    {"tavikWinBanner", "SceneBoardTavik",
+     [](Game& g) {
+         // Rounds until one pays: the banner that counts the win up.
+         for (int round = 0; round < 40; ++round) {
+             ASSERT_TRUE(g.h->tap("Spin"));
+             for (int step = 0; step < 40; ++step) {
+                 g.h->advanceMs(100);
+                 const eng::DisplayObject* banner = g.h->find("winBanner");
+                 if (banner && banner->effectivelyVisible() && !g.h->engine().scenes.overlay()) return;
+             }
+             g.h->advanceMs(3000);
+             if (g.h->engine().scenes.overlay()) g.h->engine().scenes.hideOverlay();
+             g.h->advanceMs(1000);
+         }
+         FAIL() << "no round paid";
+     }},
     {"options", "SceneMenu", taps({"Option"})},
     {"boardOptions", "SceneBoardTavik", taps({"Option"})},
     {"coinShop", "SceneMenu", taps({"Buy"})},
@@ -219,7 +248,22 @@ const std::vector<Screen> Screens = {
     {"freeSpinTotal", "SceneBoardTavik", overlay("SceneBonusFreeSpinTotalWin")},
     {"pickTavik", "SceneBoardTavik", overlay("SceneMiniTavik")},
     {"pickSkorra", "SceneBoardSkorra", overlay("SceneMiniSkorra")},
+    {"pickTavikPicked", "SceneBoardTavik",
+     [](Game& g) {
+         overlay("SceneMiniTavik")(g);
+         tap(g, "Item1");
+     }},
+    {"pickSkorraPicked", "SceneBoardSkorra",
+     [](Game& g) {
+         overlay("SceneMiniSkorra")(g);
+         tap(g, "Item1");
+     }},
     {"pickOlvex", "SceneBoardOlvex", overlay("SceneMiniOlvex")},
+    {"pickOlvexRisked", "SceneBoardOlvex",
+     [](Game& g) {
+         overlay("SceneMiniOlvex")(g);
+         tap(g, "Risk");
+     }},
     {"alert", "SceneBoardTavik",
      [](Game& g) {
          g.h->engine().alerts.show(
