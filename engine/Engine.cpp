@@ -182,45 +182,72 @@ DisplayObject* hitIn(DisplayObject& obj, double x, double y) {
     return obj.contains(x, y) ? &obj : nullptr;
 }
 
+using Accepts = std::function<bool(const DisplayObject&)>;
+// A touch that lands on a backdrop goes first to a control near it (drawn
+// above it); this finds and offers that control, or returns null.
+using NearBackdrop = std::function<DisplayObject*(DisplayObject& backdrop, TouchEvent& e)>;
+
+// What covers the whole screen (a modal shade, the lobby's drag surface): a
+// finger on it that is within reach of a control meant the control.
+bool isBackdrop(const DisplayObject& obj, const ContentArea& area) {
+    if (obj.kind() == Kind::DragSurface) return true;
+    const auto b = obj.contentBounds();
+    return b.xMin <= area.visibleX && b.yMin <= area.visibleY && b.xMax >= area.visibleX + area.visibleWidth &&
+           b.yMax >= area.visibleY + area.visibleHeight;
+}
+
 // Offers a began touch from the top down until an object takes it; objects
-// `accepts` refuses are passed over, as if they were not there.
-DisplayObject* offerBegan(DisplayObject& obj, TouchEvent& e, const std::function<bool(const DisplayObject&)>& accepts) {
+// `accepts` refuses are passed over, as if they were not there. A backdrop
+// under the finger is offered only after the controls near the finger.
+DisplayObject* offerBegan(DisplayObject& obj, TouchEvent& e, const Accepts& accepts, const ContentArea& area,
+                          const NearBackdrop& near) {
     if (!obj.isVisible) return nullptr;
     if (obj.kind() == Kind::Group) {
         auto& g = static_cast<Group&>(obj);
         for (std::size_t i = g.numChildren(); i-- > 0;) {
             auto keep = g.children()[i]; // the handler may remove it
-            if (auto* taken = offerBegan(*keep, e, accepts)) return taken;
+            if (auto* taken = offerBegan(*keep, e, accepts, area, near)) return taken;
         }
         return nullptr;
     }
     if (!obj.onTouch || (obj.alpha <= 0 && !obj.isHitTestable) || !obj.contains(e.x, e.y)) return nullptr;
     if (!accepts(obj)) return nullptr;
+    auto keep = obj.shared_from_this();
+    if (near && isBackdrop(obj, area))
+        if (auto* taken = near(obj, e)) return taken;
     e.target = &obj;
     auto handler = obj.onTouch;
     return handler(e) ? &obj : nullptr;
 }
 // Objects whose touch area (not their own bounds) holds the point, nearest
-// centre first, for a touch that landed between small controls.
-void nearTouches(DisplayObject& obj, double x, double y, std::vector<std::pair<double, DisplayObject*>>& out) {
-    if (!obj.isVisible) return;
+// centre first, for a touch that landed between small controls; the search
+// ends at `above` (only what is drawn over it counts). Backdrops are never
+// near: their touch area is the whole screen.
+bool nearTouches(DisplayObject& obj, double x, double y, const ContentArea& area, const DisplayObject* above,
+                 std::vector<std::pair<double, DisplayObject*>>& out) {
+    if (&obj == above) return true;
+    if (!obj.isVisible) return false;
     if (obj.kind() == Kind::Group) {
         auto& g = static_cast<Group&>(obj);
-        for (std::size_t i = g.numChildren(); i-- > 0;) nearTouches(*g.child(i), x, y, out);
-        return;
+        for (std::size_t i = g.numChildren(); i-- > 0;)
+            if (nearTouches(*g.child(i), x, y, area, above, out)) return true;
+        return false;
     }
-    if (!obj.onTouch || (obj.alpha <= 0 && !obj.isHitTestable) || !obj.withinTouchArea(x, y)) return;
+    if (!obj.onTouch || (obj.alpha <= 0 && !obj.isHitTestable) || !obj.withinTouchArea(x, y)) return false;
+    if (isBackdrop(obj, area)) return false;
     const auto b = obj.contentBounds();
     // On an object's own bounds (one that refused, as a disabled button
     // does), the touch is its and no neighbour's.
     const double distance = obj.contains(x, y) ? -1 : std::hypot(x - (b.xMin + b.xMax) / 2, y - (b.yMin + b.yMax) / 2);
     out.emplace_back(distance, &obj);
+    return false;
 }
 
-DisplayObject* offerNear(DisplayObject& root, TouchEvent& e, const std::function<bool(const DisplayObject&)>& accepts) {
+DisplayObject* offerNear(DisplayObject& root, TouchEvent& e, const Accepts& accepts, const ContentArea& area,
+                         const DisplayObject* above = nullptr) {
     if (minimumTouchSize() <= 0) return nullptr;
     std::vector<std::pair<double, DisplayObject*>> near;
-    nearTouches(root, e.x, e.y, near);
+    nearTouches(root, e.x, e.y, area, above, near);
     std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (!near.empty() && near.front().first < 0) return nullptr;
     for (const auto& [distance, obj] : near) {
@@ -256,6 +283,11 @@ DisplayObject* Engine::hitTest(double x, double y) {
     return hitIn(*sceneLayer_, x, y);
 }
 
+DisplayObject* Engine::touchFocus(int touchId) const {
+    const auto it = touches_.find(touchId);
+    return it == touches_.end() ? nullptr : it->second.focus.lock().get();
+}
+
 void Engine::touch(TouchPhase phase, double x, double y, int touchId) {
     if (phase == TouchPhase::Began) {
         // A finger cannot go down twice: a touch-down on an id still held
@@ -270,16 +302,28 @@ void Engine::touch(TouchPhase phase, double x, double y, int touchId) {
         }
         touches_[touchId] = TouchState{{}, x, y};
         TouchEvent e{phase, x, y, x, y, touchId, nullptr};
-        const auto accepts = [this](const DisplayObject& obj) { return takesInput(obj); };
+        const Accepts accepts = [this](const DisplayObject& obj) { return takesInput(obj); };
+        const ContentArea& area = content_;
         DisplayObject* taken = nullptr;
         if (Group* root = inputRoot()) {
-            taken = offerBegan(*root, e, accepts);
-            if (!taken) taken = offerNear(*root, e, accepts);
+            const NearBackdrop near = [&](DisplayObject& backdrop, TouchEvent& ev) {
+                return offerNear(*root, ev, accepts, area, &backdrop);
+            };
+            taken = offerBegan(*root, e, accepts, area, near);
+            if (!taken) taken = offerNear(*root, e, accepts, area);
         } else {
-            taken = offerBegan(*overlayLayer_, e, accepts);
-            if (!taken) taken = offerBegan(*sceneLayer_, e, accepts);
-            if (!taken) taken = offerNear(*overlayLayer_, e, accepts);
-            if (!taken) taken = offerNear(*sceneLayer_, e, accepts);
+            // A backdrop in the scene: the overlay's controls are above it too.
+            const NearBackdrop nearInOverlay = [&](DisplayObject& backdrop, TouchEvent& ev) {
+                return offerNear(*overlayLayer_, ev, accepts, area, &backdrop);
+            };
+            const NearBackdrop nearInScene = [&](DisplayObject& backdrop, TouchEvent& ev) {
+                DisplayObject* near = offerNear(*overlayLayer_, ev, accepts, area);
+                return near ? near : offerNear(*sceneLayer_, ev, accepts, area, &backdrop);
+            };
+            taken = offerBegan(*overlayLayer_, e, accepts, area, nearInOverlay);
+            if (!taken) taken = offerBegan(*sceneLayer_, e, accepts, area, nearInScene);
+            if (!taken) taken = offerNear(*overlayLayer_, e, accepts, area);
+            if (!taken) taken = offerNear(*sceneLayer_, e, accepts, area);
         }
         if (taken) touches_[touchId].focus = taken->weak_from_this();
         return;

@@ -118,6 +118,8 @@ public:
     std::function<bool(const std::string& keyName)> keyInterceptor;
     // The object that would get a touch at this point, or null.
     DisplayObject* hitTest(double x, double y);
+    // The object a finger that is down went to, or null (none took it, or the finger is up).
+    DisplayObject* touchFocus(int touchId) const;
     // The root the next touch goes to: alert, modal overlay or scene.
     Group* inputRoot();
     // Whether `obj` may get a touch now: it is in the open alert, or (with

@@ -149,6 +149,39 @@ TEST_F(Touches, aTouchBesideSmallButtonsGoesToTheNearestWithinTheMinimumTouchSiz
     engine.setMinimumTouchPixels(0);
 }
 
+TEST_F(Touches, aTouchOnABackdropWithinAFingerOfAButtonAboveItGoesToTheButton) {
+    // A shade over the whole screen with a 20 x 20 button on it, and one beneath it.
+    const eng::ContentArea& area = engine.content();
+    auto button = [this](const char* name, double x) {
+        auto b = eng::make<eng::Button>("up.png", "down.png", 20, 20);
+        b->setPosition(x, 110);
+        b->onEvent = [this, name](const eng::ButtonEvent& e) { log.push_back(std::string(name) + " " + e.phase); };
+        return engine.sceneLayer().insert(b);
+    };
+    button("beneath", 200);
+    eng::Rect* shade = box("shade", area.visibleX, area.visibleY);
+    shade->setSize(area.visibleWidth, area.visibleHeight);
+    button("above", 110);
+    engine.setMinimumTouchPixels(44 * engine.pixelsPerUnitX());
+    const struct {
+        double x;
+        std::vector<std::string> got;
+    } cases[] = {
+        {124, {"above began", "above ended"}},  // beside it, within a finger
+        {140, {"shade began", "shade ended"}},  // beyond the finger
+        {214, {"shade began", "shade ended"}},  // beside the covered button
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        tapAt(c.x, 110);
+        EXPECT_EQ(log, c.got) << c.x;
+    }
+    engine.setMinimumTouchPixels(0);
+    log.clear();
+    tapAt(124, 110);
+    EXPECT_EQ(log, (std::vector<std::string>{"shade began", "shade ended"})) << "no minimum: the shade's own";
+}
+
 TEST_F(Buttons, aDisabledButtonIgnoresTouchesAndLetsThemThrough) {
     box("below", 50, 50);
     engine.sceneLayer().toFront(button);
