@@ -6,10 +6,11 @@ namespace {
 constexpr double BackdropOpacity = 0.3;
 // The four rows of the panel lie in one column.
 constexpr double RowX = 4.0 * 640.0 / 23.0;
-constexpr double SoundRowY = -84;
-constexpr double RateRowY = -45.6;
-constexpr double MailFriendRowY = -7.2;
-constexpr double MailUsRowY = 31.2;
+// On the panel's rows, a finger's width apart on a phone.
+constexpr double SoundRowY = -92;
+constexpr double RateRowY = -48;
+constexpr double MailFriendRowY = -4;
+constexpr double MailUsRowY = 40;
 constexpr ui::Location BackLocation{208, -141.75};
 
 constexpr const char* FriendSubject = "Play%20Slots%20Morvane%20Casino%20now!";

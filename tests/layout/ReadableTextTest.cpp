@@ -30,7 +30,7 @@ constexpr double MinimumCssPx = 11;
 
 // Painted words that are ornament, not information.
 bool decorative(std::string_view file, std::string_view text) {
-    return text == "?" || (file == "assets/graphics/optionsPanel.png" && text == "Morvane Casino");
+    return text == "?" || (file == "assets/graphics/optionsBackground.png" && text == "Morvane Casino");
 }
 
 // The words painted into a picture, with their em in the picture's pixels:

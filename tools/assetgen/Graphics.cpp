@@ -683,10 +683,11 @@ void optionsPanel(cairo_t* cr, const assets::AssetEntry& e) {
     text(cr, "OPTIONS", w / 2, 34, title);
     // Row labels; the switch and buttons sit at x = 341 on the same rows.
     const char* labels[] = {"Sound", "Rate Us", "Tell a Friend", "Mailing List"};
-    const double rows[] = {-84, -45.6, -7.2, 31.2};
+    // 44 design units apart: a finger's width between rows even on a phone.
+    const double rows[] = {-92, -48, -4, 40};
     for (int i = 0; i < 4; ++i) {
         const double y = h / 2 + rows[i];
-        roundedRect(cr, 30, y - 16, w - 60, 32, 16);
+        roundedRect(cr, 30, y - 17, w - 60, 34, 17);
         setSource(cr, {0, 0, 0}, 0.28);
         cairo_fill(cr);
         TextStyle label{.size = 22, .top = hex(0xffffff), .bottom = hex(0xe0d0ff), .outline = hex(0x1a0a40),
@@ -695,7 +696,8 @@ void optionsPanel(cairo_t* cr, const assets::AssetEntry& e) {
     }
     // Below the rows: a gold rule, the house's name and a five-star row, spread
     // over the rest of the plate so it does not end in an empty band.
-    const double ruleY = h / 2 + 31.2 + 16 + (h - 8 - (h / 2 + 47.2)) * 0.22;
+    const double rowsEnd = h / 2 + rows[3] + 17;
+    const double ruleY = rowsEnd + (h - 8 - rowsEnd) * 0.22;
     cairo_rectangle(cr, w * 0.2, ruleY - 1, w * 0.6, 2);
     linear(cr, w * 0.2, 0, w * 0.8, 0, {{0, hex(0xffd860), 0}, {0.5, hex(0xffd860), 0.9}, {1, hex(0xffd860), 0}});
     cairo_fill(cr);
