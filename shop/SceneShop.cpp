@@ -11,20 +11,26 @@ using G = app::GlobalVariable;
 
 constexpr double BackdropOpacity = 0.3;
 constexpr ui::Location PictureAt{0, 9};
-// Rows: touch areas 520 × 23.85 from x = −260, one every 28.8 units down
-// from y = −62.1, matching the rows drawn in the shop picture.
-constexpr double RowLeft = -260;
-constexpr double RowWidth = 520;
-constexpr double RowHeight = 23.85;
-constexpr double FirstRowY = -62.1;
-constexpr double RowPitch = 28.8;
+// Rows: two columns of four places, the packs largest first down the left
+// column and on down the right, the Buy button in the last place. Each is a
+// touch area 264 × 48, every 57 units down from y = −45, a finger's height
+// even on a phone held sideways; they match the rows drawn in the shop picture.
+constexpr double ColumnLeft[] = {-272, 8};
+constexpr int RowsPerColumn = 4;
+constexpr double RowWidth = 264;
+constexpr double RowHeight = 48;
+constexpr double FirstRowY = -45;
+constexpr double RowPitch = 57;
 constexpr double MarkerScale = 0.5;
-// The price pill drawn at the right end of each row.
-constexpr double PillX = 205;
+constexpr double MarkerInset = 3;
+// The price pill drawn in each row's lower line, at its right end.
+constexpr double PillOffsetX = 212;  // its centre, from the row's left edge
+constexpr double PillOffsetY = 11;
 constexpr double PillWidth = 90;
+constexpr double PillHeight = 24;
 // The selected row's highlight: a gold wash with a bright rim, a little
 // taller than the row.
-constexpr double HighlightHeight = 27;
+constexpr double HighlightHeight = 51;
 constexpr eng::Color HighlightFill{1.0, 0.80, 0.25, 0.22};
 constexpr eng::Color HighlightRim{1.0, 0.86, 0.35, 1.0};
 constexpr double HighlightRimWidth = 1.5;  // design units
@@ -32,8 +38,9 @@ constexpr double HighlightRimWidth = 1.5;  // design units
 constexpr double TabWidth = 304;
 constexpr double TabX = 152;
 constexpr double TabY = -90;
+constexpr double TabHeight = 26;
 constexpr ui::Location BackAt{300, -144};
-constexpr ui::Location BuyAt{0, 139.5};
+constexpr ui::Location BuyAt{ColumnLeft[1] + RowWidth / 2, FirstRowY + RowPitch * (RowsPerColumn - 1)};
 constexpr ui::Location ExitAdAt{249.6, -153};
 
 constexpr int NormalRow = 4;
@@ -45,7 +52,8 @@ constexpr const char* Unavailable = "This product is currently unavailable.";
 constexpr const char* NotSupported = "In-app purchases is not supported on this device.";
 constexpr const char* NotAllowed = "Store purchases are not available, please try again later";
 
-double rowY(int row) { return FirstRowY + RowPitch * (row - 1); }
+double rowY(int row) { return FirstRowY + RowPitch * ((row - 1) % RowsPerColumn); }
+double rowLeft(int row) { return ColumnLeft[(row - 1) / RowsPerColumn]; }
 
 void notice(eng::Engine& engine, std::string message) {
     engine.alerts.show({.title = NoticeTitle, .message = std::move(message), .buttons = {"OK"}, .onComplete = {}});
@@ -119,7 +127,7 @@ void SceneShop::create(const eng::Params&) {
                               .location = PictureAt, .scale = screen});
 
     for (int row = 1; row <= PackCount; ++row) {
-        eng::Rect* lit = image_.createRect(root, {.location = ui::Location{RowLeft, rowY(row)}, .scale = screen,
+        eng::Rect* lit = image_.createRect(root, {.location = ui::Location{rowLeft(row), rowY(row)}, .scale = screen,
                                                   .align = "left", .isVisible = false, .width = RowWidth,
                                                   .height = HighlightHeight, .color = HighlightFill});
         lit->name = "RowHighlight" + std::to_string(row);
@@ -129,14 +137,14 @@ void SceneShop::create(const eng::Params&) {
     }
     for (int row = 1; row <= PackCount; ++row) {
         const auto i = static_cast<std::size_t>(row - 1);
-        eng::Rect* area = image_.createRect(root, {.location = ui::Location{RowLeft, rowY(row)}, .scale = screen,
+        eng::Rect* area = image_.createRect(root, {.location = ui::Location{rowLeft(row), rowY(row)}, .scale = screen,
                                                    .align = "left", .width = RowWidth, .height = RowHeight,
                                                    .color = G::RouletteTransparent});
         area->name = "Row" + std::to_string(row);
         rows_[i] = area;
         eng::Picture* marker = image_.createImage(
             root, {.file = std::string(coins ? "assets/graphics/coin.png" : "assets/graphics/gem.png"),
-                   .location = ui::Location{RowLeft, rowY(row)},
+                   .location = ui::Location{rowLeft(row) + MarkerInset, rowY(row)},
                    .scale = ui::Scale{g.mScale * MarkerScale, g.mScale * MarkerScale},
                    .keepAspect = true, .align = "right", .isVisible = false});
         marker->name = "Marker" + std::to_string(row);
@@ -144,14 +152,15 @@ void SceneShop::create(const eng::Params&) {
     }
     // The pills lie over the rows' right ends, so they take the touch first.
     for (int row = 1; row <= PackCount; ++row) {
-        eng::Rect* pill = image_.createRect(root, {.location = ui::Location{PillX, rowY(row)}, .scale = screen,
-                                                   .width = PillWidth, .height = RowHeight,
+        eng::Rect* pill = image_.createRect(root, {.location = ui::Location{rowLeft(row) + PillOffsetX,
+                                                                            rowY(row) + PillOffsetY},
+                                                   .scale = screen, .width = PillWidth, .height = PillHeight,
                                                    .color = G::RouletteTransparent});
         pill->name = "Pill" + std::to_string(row);
         pills_[static_cast<std::size_t>(row - 1)] = pill;
     }
     tab_ = image_.createRect(root, {.location = ui::Location{coins ? TabX : -TabX, TabY}, .scale = screen,
-                                    .width = TabWidth, .height = RowHeight, .color = G::RouletteTransparent});
+                                    .width = TabWidth, .height = TabHeight, .color = G::RouletteTransparent});
     tab_->name = "Tab";
 
     auto handler = [this](const eng::ButtonEvent& e) { onButton(e); };

@@ -67,8 +67,6 @@ class TouchArea : public ::testing::TestWithParam<Param> {};
 
 TEST_P(TouchArea, everyControlTakesEveryTouchWithinAFingersWidthOfItsCentre) {
     const auto& [screen, device] = GetParam();
-    if ((screen.name == "coinShop" || screen.name == "gemShop") && device.name == "phone")
-        GTEST_SKIP() << "the shop's seven rows are 31 CSS px apart on a phone: they need two columns there";
     Game g(screen.scene, device);
     screen.open(g);
     if (::testing::Test::HasFatalFailure()) return;

@@ -757,38 +757,43 @@ Painter shopPicture(bool gems) {
             if (tab == 0) coin(cr, x + 100, 61, 9); else gem(cr, x + 108, 61, 9, hex(0x2ad0ff));
             text(cr, tab == 0 ? "COINS" : "GEMS", x + 150, 61, label);
         }
-        // Seven rows, at 28.8 pixels from each other, centred from y = 88.9.
+        // Seven rows in two columns of four (the Buy button takes the eighth
+        // place), 57 pixels apart from y = 106: the shop's touch areas.
         for (int row = 0; row < 7; ++row) {
-            const double cy = 88.9 + 28.8 * row;
-            roundedRect(cr, 40, cy - 11.9, 520, 23.85, 11.9);
+            const double left = row < 4 ? 28 : 308, cy = 106 + 57 * (row % 4);
+            constexpr double rowW = 264, rowH = 48;
+            roundedRect(cr, left, cy - rowH / 2, rowW, rowH, 14);
             setSource(cr, row % 2 ? hex(0x2a1860) : hex(0x3a2478), 0.95);
             cairo_fill(cr);
-            roundedRect(cr, 40, cy - 11.9, 520, 23.85, 11.9);
+            roundedRect(cr, left, cy - rowH / 2, rowW, rowH, 14);
             setSource(cr, hex(0xffd860), 0.35);
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
             // A pile of icons, taller for the bigger packs.
             const int pile = 7 - row;
             for (int k = 0; k < std::min(pile, 4); ++k) {
-                if (gems) gem(cr, 58 + k * 6, cy + 1 - (k % 2) * 2, 8, hex(0x2ad0ff));
-                else coin(cr, 58 + k * 6, cy + 1 - (k % 2) * 2, 8);
+                const double x = left + 16 + (k % 2) * 8, y = cy + 9 - (k / 2) * 12 - (k % 2) * 4;
+                if (gems) gem(cr, x, y, 9, hex(0x2ad0ff));
+                else coin(cr, x, y, 9);
             }
-            TextStyle name{.size = 14, .top = hex(0xffffff), .bottom = hex(0xe0d8ff), .shadowAlpha = 0.4,
-                           .shadowOffset = 1, .maxWidth = 190};
-            textLeft(cr, gems ? GemPackNames[row] : CoinPackNames[row], 92, cy, name);
+            // The pack's name on the upper line; its amount and price below.
+            TextStyle name{.size = 15, .top = hex(0xffffff), .bottom = hex(0xe0d8ff), .shadowAlpha = 0.4,
+                           .shadowOffset = 1, .maxWidth = rowW - 52};
+            textLeft(cr, gems ? GemPackNames[row] : CoinPackNames[row], left + 42, cy - 11, name);
             const std::int64_t amount = gems ? GlobalVariable::gemsBuyAmount[row] : GlobalVariable::coinsBuyAmount[row];
             const double cost = gems ? GlobalVariable::gemsBuyPrice[row] : GlobalVariable::coinsBuyPrice[row];
             TextStyle number = goldTitle(17);
             number.outlineWidth = 2.5;
             number.shadowOffset = 1;
-            number.maxWidth = 130;
-            text(cr, comma(amount), 370, cy, number);
-            roundedRect(cr, 462, cy - 9, 86, 18, 9);
-            linear(cr, 0, cy - 9, 0, cy + 9, {{0, hex(0x5ae070)}, {1, hex(0x1a8a30)}});
+            number.maxWidth = 118;
+            textLeft(cr, comma(amount), left + 42, cy + 11, number);
+            const double pillX = left + 212, pillY = cy + 11;
+            roundedRect(cr, pillX - 43, pillY - 10, 86, 20, 10);
+            linear(cr, 0, pillY - 10, 0, pillY + 10, {{0, hex(0x5ae070)}, {1, hex(0x1a8a30)}});
             cairo_fill(cr);
-            TextStyle tag{.size = 13, .top = hex(0xffffff), .bottom = hex(0xffffff), .outline = hex(0x0a4a18),
-                          .outlineWidth = 2, .shadowAlpha = 0};
-            text(cr, price(cost), 505, cy, tag);
+            TextStyle tag{.size = 14, .top = hex(0xffffff), .bottom = hex(0xffffff), .outline = hex(0x0a4a18),
+                          .outlineWidth = 2, .shadowAlpha = 0, .maxWidth = 80};
+            text(cr, price(cost), pillX, pillY, tag);
         }
     };
 }
