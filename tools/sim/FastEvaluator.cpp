@@ -158,13 +158,11 @@ __attribute__((target("avx512f,avx512bw"))) int FastEvaluator::evaluateAvx512(co
         pay = _mm512_mask_shuffle_epi8(pay, isRun, pays, first);
     }
     const __m512i sums = _mm512_sad_epu8(pay, _mm512_setzero_si512());
-    // Summed through memory: this compiler's 512-bit extracts and lane
-    // shuffles start from an undefined register it reports as uninitialised.
-    alignas(64) std::uint64_t lanes[8];
-    _mm512_store_si512(reinterpret_cast<__m512i*>(lanes), sums);
-    std::uint64_t sum = 0;
-    for (std::uint64_t lane : lanes) sum += lane;
-    return static_cast<int>(sum);
+    // Folded in registers; zero-masked extracts, as the plain ones start
+    // from an undefined register this compiler reports as uninitialised.
+    const __m256i half = _mm256_add_epi64(_mm512_maskz_extracti64x4_epi64(0xF, sums, 0), _mm512_maskz_extracti64x4_epi64(0xF, sums, 1));
+    const __m128i quarter = _mm_add_epi64(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+    return static_cast<int>(_mm_cvtsi128_si64(quarter) + _mm_extract_epi64(quarter, 1));
 }
 
 FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_t seed)
@@ -332,7 +330,6 @@ FastSpin FastMachine::spin() { return play(plain_, true); }
 FastSpin FastMachine::freeSpin() { return play(free_, false); }
 
 FastSpin FastMachine::play(const ReelFaces& faces, bool withBigWin) {
-    FastSpin out;
     // Four words give sixteen 16-bit draws: the fifteen cells and the big-win
     // draw, without a branch per draw.
     bool bigWin = false;
@@ -343,6 +340,11 @@ FastSpin FastMachine::play(const ReelFaces& faces, bool withBigWin) {
         const std::uint64_t w[4] = {rng_.next(), rng_.next(), rng_.next(), rng_.next()};
         hit = spinLanes(faces, w, withBigWin, bigWin);
     }
+    return finish(bigWin, hit);
+}
+
+FastSpin FastMachine::finish(bool bigWin, bool hit) {
+    FastSpin out;
     if (bigWin) {
         out.bigWin = out.needsCore = true;
         return out;
@@ -373,6 +375,60 @@ FastSpin FastMachine::play(const ReelFaces& faces, bool withBigWin) {
     if (second & wildBit_) second = ~0u;
     out.linePay = (first & payingMask_ & second) != 0 ? eval_.linePaySum(cells_) : 0;
     return out;
+}
+
+namespace {
+
+// One plain spin's figures added to the run's tallies: no branch on the pay
+// (a pay of 0 adds 0.0, which leaves each sum as it was).
+inline void tallyPlain(PlainTally& t, const PlainFigure* figures, std::int64_t factor, int pay) {
+    const PlainFigure& f = figures[pay];
+    t.spins += 1;
+    t.returned += pay * factor;
+    t.hits += pay != 0;
+    t.megaWins += f.mega;
+    t.sumSq += f.square;
+    t.totalSumSq += f.square;
+    t.largestWin = std::max(t.largestWin, f.bets);
+    ++t.buckets[f.bucket];
+}
+
+} // namespace
+
+void FastMachine::playPlainRun(std::int64_t limit, const PlainFigure* figures, std::int64_t factor,
+                               PlainTally& tally, FastSpin& stop) {
+    stop.needsCore = false;
+    if (vectorDraw_ && eval_.kind() == FastEvaluator::Kind::Avx512) {
+        playPlainRunAvx512(limit, figures, factor, tally, stop);
+        return;
+    }
+    PlainTally t = tally;
+    for (std::int64_t i = 0; i < limit; ++i) {
+        const FastSpin s = spin();
+        if (s.needsCore) {
+            stop = s;
+            break;
+        }
+        tallyPlain(t, figures, factor, static_cast<int>(s.linePay));
+    }
+    tally = t;
+}
+
+// The common spin in one loop: the vector draw, the hit test, the one-pass
+// lines and the tally, with the run's tallies in registers throughout.
+__attribute__((target("avx512f,avx512bw"), flatten)) void FastMachine::playPlainRunAvx512(
+    std::int64_t limit, const PlainFigure* figures, std::int64_t factor, PlainTally& tally, FastSpin& stop) {
+    PlainTally t = tally;
+    for (std::int64_t i = 0; i < limit; ++i) {
+        bool bigWin = false;
+        const bool hit = spinLanesAvx2(plain_, true, bigWin);
+        if (bigWin || hit) [[unlikely]] {
+            stop = finish(bigWin, hit);
+            break;
+        }
+        tallyPlain(t, figures, factor, eval_.evaluateAvx512(cells_));
+    }
+    tally = t;
 }
 
 } // namespace sim

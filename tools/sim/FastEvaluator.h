@@ -66,6 +66,23 @@ private:
     Kind kind_ = Kind::Scalar;
 };
 
+// What a plain spin's line pay adds to the tallies, worked out once per pay
+// for the run's multiplier (the same doubles the slow sum gives).
+struct PlainFigure {
+    double bets = 0, square = 0;
+    std::uint32_t bucket = 0;
+    bool mega = false;
+};
+
+// The tallies a run of plain spins moves, held in registers while it plays;
+// the sums of squares start from the block's own and add spin by spin, so
+// they round as the one-spin-at-a-time sum does.
+struct PlainTally {
+    std::int64_t spins = 0, returned = 0, hits = 0, megaWins = 0;
+    double sumSq = 0, totalSumSq = 0, largestWin = 0;
+    std::int64_t* buckets = nullptr;
+};
+
 struct FastSpin {
     bool bigWin = false;     // the round core plays the spin with its big-win draw
     bool needsCore = false;  // a hit: the round core settles `grid`
@@ -81,6 +98,13 @@ public:
     // and no plain grid that starts the expanding wild.
     static bool supports(const machines::MachineDefinition& def);
     FastSpin spin();
+    // Plain paid spins, at most `limit`, each tallied as figures[linePay]
+    // (coins linePay * factor) while it needs nothing else; stops at the first
+    // spin that needs the round core and returns it in `stop` (needsCore set,
+    // not counted in the tally). Draw, hit test, lines and tally are one loop
+    // where the CPU has AVX-512; elsewhere spin() after spin().
+    void playPlainRun(std::int64_t limit, const PlainFigure* figures, std::int64_t factor, PlainTally& tally,
+                      FastSpin& stop);
     // A free spin: the free-spin draw, no big-win draw.
     FastSpin freeSpin();
     // The visible cells the last spin drew (for tests).
@@ -117,6 +141,10 @@ private:
     // without a store and a wide reload that cannot be forwarded.
     bool spinLanesAvx2(const ReelFaces& faces, bool withBigWin, bool& bigWin);
     void setLanes(ReelFaces& f, bool withBigWin) const;
+    void playPlainRunAvx512(std::int64_t limit, const PlainFigure* figures, std::int64_t factor, PlainTally& tally,
+                            FastSpin& stop);
+    // The spin of the last cells drawn, past the draw: handed to the core or its line pay.
+    FastSpin finish(bool bigWin, bool hit);
     bool drawCells(const ReelFaces& faces, VisibleGrid& cells);
 
     std::uint32_t draw(const BoundedDraw& d) {

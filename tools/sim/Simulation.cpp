@@ -123,12 +123,7 @@ struct SpinPlayer {
     // What recordPlain adds for each line pay of the fast path, worked out
     // once: the same doubles, without a division, square or bucket search
     // per spin. Valid while the spin's multiplier is plainFactor.
-    struct PlainFigures {
-        double bets = 0, square = 0;
-        std::uint32_t bucket = 0;
-        bool mega = false;
-    };
-    std::vector<PlainFigures> plainFigures;
+    std::vector<PlainFigure> plainFigures;
     std::int64_t plainFactor = 0;
 
     SpinPlayer(const SimOptions& o, std::uint64_t seed)
@@ -258,7 +253,7 @@ struct SpinPlayer {
             ++t.buckets[0];
             return;
         }
-        const PlainFigures& f = plainFigures[static_cast<std::size_t>(linePay)];
+        const PlainFigure& f = plainFigures[static_cast<std::size_t>(linePay)];
         t.sumSq[PlainLines] += f.square;
         t.totalSumSq += f.square;
         ++t.hits;
@@ -272,7 +267,11 @@ struct SpinPlayer {
             playCoreSpin(t);
             return;
         }
-        const FastSpin f = fast->spin();
+        playFastSpin(t, fast->spin());
+    }
+
+    // A spin the fast path drew: a plain one is tallied, the others go to the core.
+    void playFastSpin(Tally& t, const FastSpin& f) {
         if (f.bigWin) {
             // The fast draw said "big win": the core plays it with a sure hit.
             const std::int64_t n = state.bigWinFrequency;
@@ -311,6 +310,39 @@ struct SpinPlayer {
         followUp(r, ret, t);
         record(t, s.stake, ret, r.totalWin);
     }
+
+    // `spins` paid spins, as many playPaidSpin calls: the fast path plays its
+    // runs of plain spins in one loop and hands the rest over spin by spin.
+    void playSpins(Tally& t, std::int64_t spins) {
+        const std::int64_t gemsPerSpin = state.useBoostNumber > 1 ? state.useBoostNumber : 0;
+        while (spins > 0) {
+            if (!fast || plainFactor != state.lineMultiplier * state.useBoostNumber) {
+                playPaidSpin(t);
+                --spins;
+                continue;
+            }
+            PlainTally run{.sumSq = t.sumSq[PlainLines],
+                           .totalSumSq = t.totalSumSq,
+                           .largestWin = t.largestWin,
+                           .buckets = t.buckets.data()};
+            FastSpin stop;
+            fast->playPlainRun(spins, plainFigures.data(), plainFactor, run, stop);
+            t.spins += run.spins;
+            t.staked += run.spins * fast->stake();
+            t.returned[PlainLines] += run.returned;
+            t.hits += run.hits;
+            t.megaWins += run.megaWins;
+            t.sumSq[PlainLines] = run.sumSq;
+            t.totalSumSq = run.totalSumSq;
+            t.largestWin = run.largestWin;
+            t.gemsSpent += run.spins * gemsPerSpin;
+            spins -= run.spins;
+            if (stop.needsCore) {
+                playFastSpin(t, stop);
+                --spins;
+            }
+        }
+    }
 };
 
 Tally playBlock(const SimOptions& options, std::int64_t spins, std::uint64_t streamSeed) {
@@ -323,7 +355,7 @@ Tally playBlock(const SimOptions& options, std::int64_t spins, std::uint64_t str
         player.preparePlainFigures(fast->maxLinePay());
     }
     Tally t;
-    for (std::int64_t i = 0; i < spins; ++i) player.playPaidSpin(t);
+    player.playSpins(t, spins);
     return t;
 }
 
@@ -392,14 +424,20 @@ SimResult simulate(const SimOptions& options, const std::function<void(std::int6
                 const bool mayGoFast = options.fast && FastMachine::supports(p.def);
                 Tally t;
                 std::size_t checkpoint = 0;
-                for (std::int64_t i = 1; i <= FreshPlayerSpins; ++i) {
+                std::int64_t played = 0;
+                while (played < FreshPlayerSpins) {
                     if (mayGoFast && !fast && p.steadyReached()) {
                         fast = std::make_unique<FastMachine>(options.machine, options.lineMultiplier, p.rng.next());
                         p.fast = fast.get();
                         p.preparePlainFigures(fast->maxLinePay());
                     }
-                    p.playPaidSpin(t);
-                    if (checkpoint < FreshCheckpoints.size() && i == FreshCheckpoints[checkpoint]) {
+                    // On the fast path, whole stretches up to the next checkpoint.
+                    const std::int64_t upTo =
+                        checkpoint < FreshCheckpoints.size() ? FreshCheckpoints[checkpoint] : FreshPlayerSpins;
+                    const std::int64_t n = fast ? upTo - played : 1;
+                    p.playSpins(t, n);
+                    played += n;
+                    if (checkpoint < FreshCheckpoints.size() && played == FreshCheckpoints[checkpoint]) {
                         freshRtp[static_cast<std::size_t>(player)][checkpoint++] =
                             static_cast<double>(t.totalReturned()) / static_cast<double>(t.staked);
                     }
