@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -450,12 +451,24 @@ SimResult simulate(const SimOptions& options, const std::function<void(std::int6
     std::vector<std::thread> pool;
     for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
     if (progress) {
-        // The calling thread reports while the others work, then joins in.
-        std::thread last(worker);
-        while (doneSpins.load() < totalSpins) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        // The calling thread reports while the others work, and is woken as
+        // soon as the last one ends rather than at its next report.
+        std::mutex m;
+        std::condition_variable ended;
+        bool over = false;
+        std::thread last([&] {
+            worker();
+            std::lock_guard lock(m);
+            over = true;
+            ended.notify_one();
+        });
+        std::unique_lock lock(m);
+        while (!ended.wait_for(lock, std::chrono::milliseconds(250), [&] { return over; })) {
+            lock.unlock();
             progress(doneSpins.load(), totalSpins);
+            lock.lock();
         }
+        lock.unlock();
         last.join();
     } else {
         worker();
