@@ -6,6 +6,11 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#define MORVANE_VECTOR_LINES 1
+#endif
+
 namespace machines {
 
 Grid drawGrid(const ReelTables& tables, eng::Random& rng) {
@@ -131,11 +136,24 @@ SpinOutcome chooseOutcome(const MachineDefinition& def, const SpinInput& input, 
 }
 
 RoundHits takeHits(const MachineData& data, const Grid& grid) {
+    // Each reel's visible symbols as bits, once for the three questions.
+    std::array<std::uint64_t, ReelCount> shown{};
+    for (int reel = 0; reel < ReelCount; ++reel)
+        for (int row = FirstVisibleRow; row <= LastVisibleRow; ++row) {
+            const auto cell = static_cast<std::uint64_t>(grid[reel][row]);
+            shown[reel] |= cell < 64 ? std::uint64_t{1} << cell : 0;
+        }
+    const auto onReels = [&](int symbol, std::span<const int> reels) {
+        if (symbol == 0 || reels.empty()) return false;
+        if (symbol < 0 || symbol >= 64) return symbolOnReels(grid, symbol, reels);
+        for (int reel : reels)
+            if (((shown[static_cast<std::size_t>(reel)] >> symbol) & 1) == 0) return false;
+        return true;
+    };
     return RoundHits{
-        .bonusHit = data.bonusIndex != 0 && symbolOnReels(grid, data.bonusIndex, data.bonusLineIndex),
-        .scatterHit =
-            data.scatterIndex != 0 && symbolOnReels(grid, data.scatterIndex, data.scatterLineIndex),
-        .wildHit = data.wildIndex != 0 && symbolOnReels(grid, data.wildIndex, data.wildLineIndex),
+        .bonusHit = onReels(data.bonusIndex, data.bonusLineIndex),
+        .scatterHit = onReels(data.scatterIndex, data.scatterLineIndex),
+        .wildHit = onReels(data.wildIndex, data.wildLineIndex),
     };
 }
 
@@ -150,6 +168,12 @@ namespace {
 struct LineTables {
     std::array<std::array<int, ReelCount + 1>, 16> pays{};
     std::array<std::uint64_t, 9> linesThrough{};  // [(row on reel 1 - 1) * 3 + row on reel 2 - 1]
+    // All lines in one pass where the pays fit a byte: per reel the grid
+    // byte (reel * 4 + row) of each line, 63 (always 0) past the last line,
+    // and the pay of a run of 2..5 of each payable symbol.
+    bool vector = false;
+    alignas(64) std::array<std::array<std::uint8_t, 64>, ReelCount> cellOfLine{};
+    alignas(16) std::array<std::array<std::uint8_t, 16>, ReelCount - 1> payOfRun{};
 };
 
 LineTables makeTables(const MachineData& data) {
@@ -162,8 +186,83 @@ LineTables makeTables(const MachineData& data) {
         const auto& rows = data.paylines[i];
         t.linesThrough[static_cast<std::size_t>((rows[0] - 1) * 3 + rows[1] - 1)] |= std::uint64_t{1} << i;
     }
+    t.vector = data.paylines.size() <= 64 && data.wildIndex < 16;
+    for (int reel = 0; reel < ReelCount; ++reel)
+        for (std::size_t i = 0; i < 64; ++i) {
+            const int row = i < data.paylines.size() ? data.paylines[i][static_cast<std::size_t>(reel)] : -1;
+            t.vector = t.vector && row < RowCount;
+            t.cellOfLine[reel][i] = row < 0 ? 63 : static_cast<std::uint8_t>(reel * RowCount + row);
+        }
+    for (int s = 1; s < static_cast<int>(t.pays.size()); ++s) {
+        if (t.pays[s][ReelCount] == 0) continue;  // as the line-by-line rule: a symbol pays if five of it do
+        for (int run = 2; run <= ReelCount; ++run) {
+            t.vector = t.vector && t.pays[s][run] >= 0 && t.pays[s][run] <= 255;
+            t.payOfRun[run - 2][s] = static_cast<std::uint8_t>(t.pays[s][run]);
+        }
+    }
     return t;
 }
+
+#ifdef MORVANE_VECTOR_LINES
+bool vectorLinesSupported() {
+    static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                  __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+    return supported;
+}
+
+// The lines of a grid whose cells are all symbols below 16, in one pass:
+// per line the reel-1 symbol and how far it runs (the wild standing in), as
+// byte lanes and masks. False, and nothing evaluated, for any other grid.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) bool evaluateLinesVector(
+    const LineTables& t, int wildIndex, const Grid& grid, LineEvaluation& eval) {
+    static_assert(sizeof(Grid) == 20 * sizeof(int));
+    // Zero-masked forms throughout: the plain ones start from a register
+    // this compiler calls uninitialised.
+    constexpr __mmask64 All = ~__mmask64{0};
+    const int* cells = grid[0].data();
+    // Saturating narrowing: a cell beyond a byte cannot pass for a symbol.
+    const __m128i low = _mm512_maskz_cvtusepi32_epi8(0xFFFF, _mm512_loadu_si512(cells));
+    const __m128i high = _mm_maskz_cvtusepi32_epi8(0xF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 16)));
+    // The twenty cells in bytes 0..19, zeros after.
+    const __m512i bytes = _mm512_mask_broadcast_i32x4(_mm512_maskz_broadcast_i32x4(0x000F, low), 0x00F0, high);
+    if (_mm512_cmpgt_epu8_mask(bytes, _mm512_set1_epi8(15)) != 0) return false;
+    const __m512i wild = _mm512_set1_epi8(static_cast<char>(wildIndex != 0 ? wildIndex : 0xFF));
+    const __m512i first = _mm512_maskz_permutexvar_epi8(All, _mm512_load_si512(t.cellOfLine[0].data()), bytes);
+    __mmask64 matching = All;
+    std::array<__mmask64, ReelCount - 1> atLeast{};  // [k]: the first k + 2 reels match
+    for (int reel = 1; reel < ReelCount; ++reel) {
+        const __m512i c =
+            _mm512_maskz_permutexvar_epi8(All, _mm512_load_si512(t.cellOfLine[static_cast<std::size_t>(reel)].data()), bytes);
+        matching &= _mm512_cmpeq_epi8_mask(c, first) | _mm512_cmpeq_epi8_mask(c, wild);
+        atLeast[static_cast<std::size_t>(reel - 1)] = matching;
+    }
+    __m512i pay = _mm512_setzero_si512();
+    for (int run = 2; run <= ReelCount; ++run) {
+        const std::size_t k = static_cast<std::size_t>(run - 2);
+        const __mmask64 isRun = run < ReelCount ? atLeast[k] & ~atLeast[k + 1] : atLeast[k];
+        const __m512i pays =
+            _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(t.payOfRun[k].data())));
+        pay = _mm512_mask_shuffle_epi8(pay, isRun, pays, first);
+    }
+    std::uint64_t paying = _mm512_test_epi8_mask(pay, pay);
+    if (paying == 0) return true;
+    alignas(64) std::uint8_t firstOf[64], payOf[64];
+    _mm512_store_si512(firstOf, first);
+    _mm512_store_si512(payOf, pay);
+    std::int64_t sum = 0;
+    // In ascending line order, as the lines are numbered.
+    while (paying != 0) {
+        const int i = std::countr_zero(paying);
+        paying &= paying - 1;
+        int run = 1;
+        for (const __mmask64 m : atLeast) run += static_cast<int>((m >> i) & 1);
+        eval.wins.push_back({.line = i + 1, .symbol = firstOf[i], .run = run, .pay = payOf[i]});
+        sum += payOf[i];
+    }
+    eval.linePaySum = sum;
+    return true;
+}
+#endif
 
 // The four machines' tables are made once; any other data (a test's) on the spot.
 const LineTables& lineTables(const MachineData& data) {
@@ -182,6 +281,15 @@ const LineTables& lineTables(const MachineData& data) {
 } // namespace
 
 LineEvaluation evaluateLines(const MachineData& data, const Grid& grid) {
+#ifdef MORVANE_VECTOR_LINES
+    const LineTables& tables = lineTables(data);
+    LineEvaluation eval;
+    if (tables.vector && vectorLinesSupported() && evaluateLinesVector(tables, data.wildIndex, grid, eval)) return eval;
+#endif
+    return evaluateLinesOneByOne(data, grid);
+}
+
+LineEvaluation evaluateLinesOneByOne(const MachineData& data, const Grid& grid) {
     LineEvaluation eval;
     const LineTables& tables = lineTables(data);
     const auto& pays = tables.pays;
@@ -261,19 +369,37 @@ double scoreIncrement(std::int64_t bet, int previousLevel) {
     return logBet / levelTerm;
 }
 
-int levelFromScore(double totalScore) {
-    // The round asks for the level of the same score twice a spin (before
-    // and after scoring): the last answer is kept per thread.
-    thread_local double lastScore = 1.0;
-    thread_local int lastLevel = 1;
-    if (totalScore == lastScore) return lastLevel;
+namespace {
+
+int levelOfScore(double totalScore) {
     const double level = std::ceil(totalScore / ScoreToLevelRatio);
     // NaN fails the comparison and lands on level 1; the cap keeps the cast defined.
     constexpr double cap = std::numeric_limits<int>::max();
-    const int out = !(level > 1.0) ? 1 : level >= cap ? std::numeric_limits<int>::max() : static_cast<int>(level);
-    lastScore = totalScore;
-    lastLevel = out;
-    return out;
+    return !(level > 1.0) ? 1 : level >= cap ? std::numeric_limits<int>::max() : static_cast<int>(level);
+}
+
+} // namespace
+
+int levelFromScore(double totalScore) {
+    // A level is an interval of scores (lo, hi], the quotient's rounding
+    // included: the last one is kept per thread, a level's bounds found once.
+    thread_local double lo = 0, hi = -1;
+    thread_local int lastLevel = 1;
+    if (lo < totalScore && totalScore <= hi) return lastLevel;
+    const int level = levelOfScore(totalScore);
+    if (level >= (1 << 30)) return level;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double top = ScoreToLevelRatio * level;  // exact, and of this level
+    while (levelOfScore(std::nextafter(top, inf)) == level) top = std::nextafter(top, inf);
+    double below = -inf;
+    if (level > 1) {
+        below = ScoreToLevelRatio * (level - 1);
+        while (levelOfScore(std::nextafter(below, inf)) < level) below = std::nextafter(below, inf);
+    }
+    lo = below;
+    hi = top;
+    lastLevel = level;
+    return level;
 }
 
 std::int64_t levelUpBonus(int level) {

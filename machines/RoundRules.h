@@ -133,6 +133,9 @@ struct LineEvaluation {
 // is the scatter, the bonus or the wild never wins; the wild substitutes after
 // reel 1. Allocates nothing.
 LineEvaluation evaluateLines(const MachineData& data, const Grid& grid);
+// The same evaluation line after line, which evaluateLines takes where the
+// processor has no one-pass form (and tests check that form against).
+LineEvaluation evaluateLinesOneByOne(const MachineData& data, const Grid& grid);
 
 std::int64_t totalBet(const MachineData& data, std::int64_t lineMultiplier);
 // (sum of line pays) × lineMultiplier × boost.

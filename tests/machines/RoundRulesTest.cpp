@@ -118,6 +118,39 @@ TEST(SymbolOnReels, needsTheSymbolInAVisibleRowOfEveryListedReel) {
     EXPECT_FALSE(awardsFreeSpins(both));
 }
 
+// Where the processor evaluates all lines in one pass, it pays what the
+// line-by-line rule pays, line for line, on drawn grids and on any cells.
+TEST(Paylines, allLinesAtOncePayWhatTheLineByLineRulePays) {
+    eng::Random rng(31);
+    for (const char* name : {"tavik", "olvex", "rumel", "skorra"}) {
+        SCOPED_TRACE(name);
+        const MachineDefinition& def = machineNamed(name);
+        const MachineData* data = def.data;
+        for (int i = 0; i < 60'000; ++i) {
+            Grid g;
+            switch (i % 4) {
+            case 0: g = drawPlainOutcome(def, rng); break;
+            case 1: g = drawFreeSpinOutcome(def, rng); break;
+            case 2:
+                for (auto& reel : g)
+                    for (int& cell : reel) cell = static_cast<int>(rng.uniform(0, data->symbolCount));
+                break;
+            default:
+                // Mostly one symbol and the wild, so long runs are common; now
+                // and then a cell no symbol has.
+                for (auto& reel : g)
+                    for (int& cell : reel) {
+                        const std::int64_t pick = rng.uniform(0, 9);
+                        cell = pick < 5 ? 1 : pick < 8 ? data->wildIndex : pick == 8 ? 16 : -1;
+                    }
+            }
+            const LineEvaluation fast = evaluateLines(*data, g), reference = evaluateLinesOneByOne(*data, g);
+            ASSERT_EQ(fast.linePaySum, reference.linePaySum) << "grid " << i;
+            ASSERT_TRUE(fast.wins == reference.wins) << "grid " << i;
+        }
+    }
+}
+
 TEST(NextSpinWait, isOneSecondPerWinningLineWithinBounds) {
     const std::pair<int, int> cases[] = {{0, 500}, {1, 1000}, {3, 3000}, {10, 10000}, {14, 10000}};
     for (auto [lines, wait] : cases) EXPECT_EQ(nextSpinWaitMs(lines), wait) << lines << " lines";
@@ -149,6 +182,22 @@ TEST(Score, levelIsScoreOverHundredRoundedUpAndNeverBelowOne) {
                                             {1e30, std::numeric_limits<int>::max()},
                                             {std::numeric_limits<double>::quiet_NaN(), 1}};
     for (auto [score, level] : cases) EXPECT_EQ(levelFromScore(score), level) << score;
+}
+
+// The level is kept per interval of scores: at each boundary, and after
+// jumps up and down, it answers what the quotient rounded up says.
+TEST(Score, levelFromScoreAnswersAsTheQuotientAtEveryBoundaryInAnyOrder) {
+    const auto reference = [](double s) { return std::max(1, static_cast<int>(std::ceil(s / 100.0))); };
+    std::vector<double> scores;
+    for (double level : {1.0, 2.0, 3.0, 7.0, 64.0, 999.0, 1000.0, 123456.0}) {
+        double s = 100.0 * level;
+        for (int i = 0; i < 3; ++i) s = std::nextafter(s, -1e300);
+        for (int i = 0; i < 7; ++i, s = std::nextafter(s, 1e300)) scores.push_back(s);
+    }
+    std::vector<double> order = scores;
+    order.insert(order.end(), scores.rbegin(), scores.rend());
+    for (std::size_t i = 0; i < scores.size(); ++i) order.push_back(scores[(i * 37) % scores.size()]);
+    for (double s : order) EXPECT_EQ(levelFromScore(s), reference(s)) << std::hexfloat << s;
 }
 
 TEST(Score, levelUpBonusGrowsByTenThousandUpToItsCap) {
