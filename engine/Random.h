@@ -41,26 +41,53 @@ public:
 
     // Raw 64 random bits (xoshiro256**).
     std::uint64_t next() {
-        const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
-        const std::uint64_t t = s_[1] << 17;
-        s_[2] ^= s_[0];
-        s_[3] ^= s_[1];
-        s_[1] ^= s_[2];
-        s_[0] ^= s_[3];
-        s_[2] ^= t;
-        s_[3] = rotl(s_[3], 45);
+        Words w = words();
+        const std::uint64_t result = next(w);
+        setWords(w);
         return result;
+    }
+
+    // A run of draws with the state in registers: take the words, draw from
+    // them, put them back. (A copy of the whole object moves them as wide
+    // words, which wait for the narrow stores that last wrote them.)
+    struct Words {
+        std::uint64_t s0, s1, s2, s3;
+    };
+    Words words() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    void setWords(const Words& w) {
+        s_[0] = w.s0;
+        s_[1] = w.s1;
+        s_[2] = w.s2;
+        s_[3] = w.s3;
+    }
+    static std::uint64_t next(Words& w) {
+        const std::uint64_t result = rotl(w.s1 * 5, 7) * 9;
+        const std::uint64_t t = w.s1 << 17;
+        w.s2 ^= w.s0;
+        w.s3 ^= w.s1;
+        w.s1 ^= w.s2;
+        w.s0 ^= w.s3;
+        w.s2 ^= t;
+        w.s3 = rotl(w.s3, 45);
+        return result;
+    }
+    // uniformOver<Range>(0) drawn from the words.
+    template <std::uint64_t Range> static std::uint64_t below(Words& w) {
+        // Rejection sampling keeps every value equally likely.
+        constexpr std::uint64_t limit = UINT64_MAX - UINT64_MAX % Range;
+        std::uint64_t r;
+        do { r = next(w); } while (r >= limit);
+        return r % Range;
     }
 
 private:
     static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-    // Rejection sampling keeps every value equally likely.
     template <std::uint64_t Range> std::uint64_t below() {
-        constexpr std::uint64_t limit = UINT64_MAX - UINT64_MAX % Range;
-        std::uint64_t r;
-        do { r = next(); } while (r >= limit);
-        return r % Range;
+        Words w = words();
+        const std::uint64_t r = below<Range>(w);
+        setWords(w);
+        return r;
     }
     std::int64_t uniformSlow(std::int64_t lo, std::uint64_t range);
 

@@ -14,13 +14,13 @@
 namespace machines {
 
 Grid drawGrid(const ReelTables& tables, eng::Random& rng) {
-    // The generator's state is worked on in a local copy, which the compiler
-    // keeps in registers across the twenty draws; the draws are the same.
-    // The common table sizes take a divisor fixed at compile time.
-    eng::Random local = rng;
+    // The generator's words stay in registers across the twenty draws; the
+    // draws are the same. The common table sizes take a divisor fixed at
+    // compile time.
+    eng::Random::Words words = rng.words();
     Grid grid{};
-    const auto column = [&local]<std::uint64_t Faces>(const int* faces, std::array<int, RowCount>& cells) {
-        for (int& cell : cells) cell = faces[local.uniformOver<Faces>(0)];
+    const auto column = [&words]<std::uint64_t Faces>(const int* faces, std::array<int, RowCount>& cells) {
+        for (int& cell : cells) cell = faces[eng::Random::below<Faces>(words)];
     };
     for (int reel = 0; reel < ReelCount; ++reel) {
         const std::vector<int>& faces = tables[static_cast<std::size_t>(reel)].faces;
@@ -31,11 +31,13 @@ Grid drawGrid(const ReelTables& tables, eng::Random& rng) {
         case 9: column.operator()<9>(faces.data(), cells); break;
         case 10: column.operator()<10>(faces.data(), cells); break;
         default:
+            rng.setWords(words);
             for (int& cell : cells)
-                cell = faces[static_cast<std::size_t>(local.uniform(1, static_cast<std::int64_t>(faces.size())) - 1)];
+                cell = faces[static_cast<std::size_t>(rng.uniform(1, static_cast<std::int64_t>(faces.size())) - 1)];
+            words = rng.words();
         }
     }
-    rng = local;
+    rng.setWords(words);
     return grid;
 }
 
@@ -146,9 +148,10 @@ RoundHits takeHits(const MachineData& data, const Grid& grid) {
     const auto onReels = [&](int symbol, std::span<const int> reels) {
         if (symbol == 0 || reels.empty()) return false;
         if (symbol < 0 || symbol >= 64) return symbolOnReels(grid, symbol, reels);
-        for (int reel : reels)
-            if (((shown[static_cast<std::size_t>(reel)] >> symbol) & 1) == 0) return false;
-        return true;
+        // No early way out: which reel lacks it is a guess the branch would miss.
+        std::uint64_t onAll = ~std::uint64_t{0};
+        for (int reel : reels) onAll &= shown[static_cast<std::size_t>(reel)];
+        return ((onAll >> symbol) & 1) != 0;
     };
     return RoundHits{
         .bonusHit = onReels(data.bonusIndex, data.bonusLineIndex),
