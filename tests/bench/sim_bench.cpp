@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/Console.h"
 #include "machines/RoundCore.h"
+#include "machines/RoundLedger.h"
 #include "machines/ExpandingWildRules.h"
 #include "machines/MachineCatalog.h"
 #include "tools/sim/FastEvaluator.h"
@@ -79,6 +81,41 @@ static void CorePathTavikPaidSpin(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(CorePathTavikPaidSpin);
+
+// The same spins with each stake and settlement applied to a profile
+// through the round ledger, as the board does, the profile never saved:
+// what the simulator's core path would cost if it kept its figures there.
+static void CorePathTavikPaidSpinThroughLedger(benchmark::State& state) {
+    const machines::MachineDefinition& def = machines::machineNamed("tavik");
+    app::GameSettings profile{.totalAmount = std::int64_t{1} << 60, .totalScore = 1.0};
+    machines::spinCountOf(profile, def) = 1000;
+    machines::bigWinFrequencyOf(profile, def) = def.bigWinMaxFrequency;
+    profile.totalBoostTimes = 1;
+    machines::RoundState round{.lineMultiplier = 100,
+                               .spinCount = 1000,
+                               .bigWinFrequency = def.bigWinMaxFrequency,
+                               .totalBoostTimes = 1,
+                               .totalScore = 1.0};
+    eng::Random rng(44);
+    eng::Console console;
+    console.setSink([](const std::string&) {});
+    const std::int64_t before = testsupport::allocationCount();
+    const auto play = [&] {
+        const machines::SpinStart s = machines::startRound(def, round, rng);
+        machines::ledgerStaked(profile, def, s, round);
+        const machines::RoundResult r = machines::settleRound(def, round);
+        if (!r.held) machines::ledgerSettled(profile, def, r, round, console);
+    };
+    for (auto _ : state) {
+        play();
+        while (round.freeSpins.isFreespin || round.feature.running) play();
+    }
+    benchmark::DoNotOptimize(profile.totalAmount);
+    state.counters["allocs/spin"] =
+        static_cast<double>(testsupport::allocationCount() - before) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(CorePathTavikPaidSpinThroughLedger);
 
 static void SimulatorBlock(benchmark::State& state) {
     SimOptions o{.machine = static_cast<MachineId>(state.range(0)), .fast = state.range(1) != 0};
