@@ -126,6 +126,7 @@ struct SpinPlayer {
     // per spin. Valid while the spin's multiplier is plainFactor.
     std::vector<PlainFigure> plainFigures;
     std::int64_t plainFactor = 0;
+    FastEvaluator plainLines{*def.data};  // the line pay of the core path's plain grids
 
     SpinPlayer(const SimOptions& o, std::uint64_t seed)
         : options(o), def(definitionOf(o.machine)), state(startState(o)), rng(seed) {
@@ -190,10 +191,16 @@ struct SpinPlayer {
         t.staked += stake;
         std::int64_t total = 0;
         for (int i = 0; i < SourceCount; ++i) {
+            // A source that returned nothing would add 0.0: no division for it.
+            if (ret[i] == 0) continue;
             t.returned[i] += ret[i];
             const double b = static_cast<double>(ret[i]) / bet;
             t.sumSq[i] += b * b;
             total += ret[i];
+        }
+        if (total == 0) {
+            ++t.buckets[0];
+            return;
         }
         const double bets = static_cast<double>(total) / bet;
         t.totalSumSq += bets * bets;
@@ -265,10 +272,52 @@ struct SpinPlayer {
 
     void playPaidSpin(Tally& t) {
         if (!fast) {
-            playCoreSpin(t);
+            if (!playPlainCoreSpin(t)) playCoreSpin(t);
             return;
         }
         playFastSpin(t, fast->spin());
+    }
+
+    // Whether every feature of the machine is one whose draw and settle
+    // playPlainCoreSpin knows to leave a plain grid alone.
+    bool knownFeaturesOnly() const {
+        for (const RoundFeature* f : roundFeatures())
+            if (f->usedBy(def) && f->name() != expanding::Name && f->name() != superspin::Name) return false;
+        return true;
+    }
+    bool plainCoreKnown = knownFeaturesOnly();
+
+    // The round core's paid spin where its outcome is a plain grid that hits
+    // nothing: the same draws from the same stream and the same steps of the
+    // stake and settle (count, lines, score), without the round's records.
+    // Any other spin is left untouched, stream included, for playCoreSpin.
+    bool playPlainCoreSpin(Tally& t) {
+        const RoundTerms& terms = state.terms;
+        if (!plainCoreKnown || !terms.fixed || !isPaidSpin(state) || state.feature.triggered ||
+            terms.lineMultiplier != state.lineMultiplier || terms.useBoostNumber != state.useBoostNumber)
+            return false;
+        for (const ScriptedSpin& scripted : def.scriptedSpins)
+            if (scripted.spinCount == state.spinCount) return false;
+        // The draws as chooseOutcome takes them, on a copy until they prove plain.
+        eng::Random probe = rng;
+        if (!def.bigWinOutcome.empty() && probe.uniform(1, std::max(1, static_cast<int>(state.bigWinFrequency))) == 1)
+            return false;
+        if (!def.firstBoostGift.empty() && state.useBoostNumber > 1 && state.totalBoostTimes == 0) return false;
+        const Grid grid = drawPlainOutcome(def, probe);
+        const RoundHits hits = takeHits(*def.data, grid);
+        if (hits.bonusHit || hits.scatterHit || expanding::starts(def, grid) || superspin::triggers(def, grid))
+            return false;
+        rng.setWords(probe.words());
+        state.spinCount += 1;
+        state.endingFrameIndex = grid;
+        const std::int64_t win =
+            totalWin(plainLines.linePaySum(visibleCells(grid)), terms.lineMultiplier, terms.useBoostNumber);
+        state.totalScore += scoreIncrement(terms.totalBet, levelFromScore(state.totalScore));
+        t.gemsSpent += terms.useBoostNumber > 1 ? terms.useBoostNumber : 0;
+        std::array<std::int64_t, SourceCount> ret{};
+        ret[PlainLines] = win;
+        record(t, terms.totalBet, ret, win);
+        return true;
     }
 
     // A spin the fast path drew: a plain one is tallied, the others go to the core.
