@@ -26,6 +26,34 @@ TEST(Simulation, sameSeedSameFiguresWhateverTheThreadCount) {
     EXPECT_NE(simulate(o).tally.totalReturned(), one.tally.totalReturned());
 }
 
+// The shortcuts (runs of plain fast-path spins in one loop, the core path's
+// plain spins without the round's records) change no figure, to the last
+// bit: every machine, both paths, steady and fresh, a boost with its gift
+// and the fresh players' checkpoints.
+TEST(Simulation, shortcutsGiveTheFiguresOfWholeRoundsSpinBySpin) {
+    for (MachineId id : AllMachines) {
+        SCOPED_TRACE(std::string(machineName(id)));
+        for (bool fast : {false, true})
+            for (int boost : {1, 3}) {
+                SimOptions o{.machine = id, .seed = 5, .boost = boost, .fast = fast};
+                for (Start start : {Start::Steady, Start::Fresh}) {
+                    o.start = start;
+                    o.wholeRounds = false;
+                    const Tally quick = playBlock(o, 30'000, 77);
+                    o.wholeRounds = true;
+                    EXPECT_TRUE(quick == playBlock(o, 30'000, 77)) << "fast " << fast << " boost " << boost;
+                }
+                o = {.machine = id, .spins = 5'000, .seed = 6, .threads = 2, .boost = boost, .fast = fast,
+                     .freshPlayers = 3};
+                const nlohmann::json quick = parSheetJson(simulate(o));
+                o.wholeRounds = true;
+                nlohmann::json whole = parSheetJson(simulate(o));
+                whole["seconds"] = quick["seconds"];
+                EXPECT_EQ(quick.dump(), whole.dump()) << "fast " << fast << " boost " << boost;
+            }
+    }
+}
+
 // Each feature's simulated return, the total and the feature rates lie within
 // the 99 % interval of the exact figures. With some thirty figures checked at
 // once a seed fails now and then by chance; these seeds pass.

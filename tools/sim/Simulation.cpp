@@ -272,7 +272,7 @@ struct SpinPlayer {
 
     void playPaidSpin(Tally& t) {
         if (!fast) {
-            if (!playPlainCoreSpin(t)) playCoreSpin(t);
+            if (options.wholeRounds || !playPlainCoreSpin(t)) playCoreSpin(t);
             return;
         }
         playFastSpin(t, fast->spin());
@@ -366,7 +366,7 @@ struct SpinPlayer {
     void playSpins(Tally& t, std::int64_t spins) {
         const std::int64_t gemsPerSpin = state.useBoostNumber > 1 ? state.useBoostNumber : 0;
         while (spins > 0) {
-            if (!fast || plainFactor != state.lineMultiplier * state.useBoostNumber) {
+            if (!fast || options.wholeRounds || plainFactor != state.lineMultiplier * state.useBoostNumber) {
                 playPaidSpin(t);
                 --spins;
                 continue;

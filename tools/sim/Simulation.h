@@ -28,6 +28,9 @@ struct SimOptions {
     bool fast = false;  // plain paid spins through the fast evaluator (steady start only)
     // Players of the fresh-profile figures (each plays FreshPlayerSpins spins); 0: none.
     int freshPlayers = 0;
+    // Every spin one by one through all the round's steps, without the
+    // shortcuts that give the same figures faster (for tests that they do).
+    bool wholeRounds = false;
 };
 
 inline constexpr std::int64_t BlockSpins = 1 << 16;
@@ -57,6 +60,7 @@ struct Tally {
 
     void merge(const Tally& o);
     std::int64_t totalReturned() const;
+    bool operator==(const Tally&) const = default;
 };
 
 struct FreshFigures {
