@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <immintrin.h>
 
 namespace sim {
@@ -131,22 +132,38 @@ __attribute__((target("avx2"))) int FastEvaluator::evaluateAvx2(const VisibleGri
 #undef MORVANE_CELLS32
 }
 
-__attribute__((target("avx512f,avx512bw"))) int FastEvaluator::evaluateAvx512(const VisibleGrid& cells) const {
+int FastEvaluator::linePaySumOf(const machines::Grid& grid) const {
+    std::uint64_t words[2] = {0, 0};
+    for (int i = 0; i < ReelCount * VisibleRows; ++i) {
+        const auto cell = static_cast<std::uint8_t>(grid[i / VisibleRows][machines::FirstVisibleRow + i % VisibleRows]);
+        words[i / 8] |= std::uint64_t{cell} << (8 * (i % 8));
+    }
+    if (kind_ == Kind::Avx512) return evaluateAvx512Words(words[0], words[1]);
+    VisibleGrid cells;
+    std::memcpy(cells.data(), words, sizeof(cells));
+    return linePaySum(cells);
+}
+
+namespace {
+
+// All sixty-four line slots of one grid in one pass (see evaluateAvx512).
+__attribute__((target("avx512f,avx512bw"))) inline int payOfLanes(
+    __m128i cells, const std::array<std::array<std::uint8_t, FastEvaluator::LineSlots>, ReelCount>& cellOfLine,
+    const std::array<std::array<std::uint8_t, 16>, 4>& payOfRun, std::uint8_t wildSymbol) {
     // The zero-masked broadcast: the plain one starts
     // from an undefined register that this compiler reports as uninitialised.
     constexpr __mmask16 All16 = 0xFFFF;
-    const __m512i grid =
-        _mm512_maskz_broadcast_i32x4(All16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data())));
-    const __m512i wild = _mm512_set1_epi8(static_cast<char>(wild_));
+    const __m512i grid = _mm512_maskz_broadcast_i32x4(All16, cells);
+    const __m512i wild = _mm512_set1_epi8(static_cast<char>(wildSymbol));
     const __m512i first =
-        _mm512_shuffle_epi8(grid, _mm512_load_si512(reinterpret_cast<const __m512i*>(cellOfLine_[0].data())));
+        _mm512_shuffle_epi8(grid, _mm512_load_si512(reinterpret_cast<const __m512i*>(cellOfLine[0].data())));
     // Lanes still matching after each reel: the run of a lane is how many
     // masks hold it.
     __mmask64 matching = ~__mmask64{0};
     __mmask64 atLeast[ReelCount - 1];
     for (int reel = 1; reel < ReelCount; ++reel) {
         const __m512i c =
-            _mm512_shuffle_epi8(grid, _mm512_load_si512(reinterpret_cast<const __m512i*>(cellOfLine_[reel].data())));
+            _mm512_shuffle_epi8(grid, _mm512_load_si512(reinterpret_cast<const __m512i*>(cellOfLine[reel].data())));
         matching &= _mm512_cmpeq_epi8_mask(c, first) | _mm512_cmpeq_epi8_mask(c, wild);
         atLeast[reel - 1] = matching;
     }
@@ -154,7 +171,7 @@ __attribute__((target("avx512f,avx512bw"))) int FastEvaluator::evaluateAvx512(co
     for (int r = 2; r <= ReelCount; ++r) {
         const __mmask64 isRun = r < ReelCount ? atLeast[r - 2] & ~atLeast[r - 1] : atLeast[r - 2];
         const __m512i pays =
-            _mm512_maskz_broadcast_i32x4(All16, _mm_load_si128(reinterpret_cast<const __m128i*>(payOfRun_[r - 2].data())));
+            _mm512_maskz_broadcast_i32x4(All16, _mm_load_si128(reinterpret_cast<const __m128i*>(payOfRun[r - 2].data())));
         pay = _mm512_mask_shuffle_epi8(pay, isRun, pays, first);
     }
     const __m512i sums = _mm512_sad_epu8(pay, _mm512_setzero_si512());
@@ -163,6 +180,18 @@ __attribute__((target("avx512f,avx512bw"))) int FastEvaluator::evaluateAvx512(co
     const __m256i half = _mm256_add_epi64(_mm512_maskz_extracti64x4_epi64(0xF, sums, 0), _mm512_maskz_extracti64x4_epi64(0xF, sums, 1));
     const __m128i quarter = _mm_add_epi64(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
     return static_cast<int>(_mm_cvtsi128_si64(quarter) + _mm_extract_epi64(quarter, 1));
+}
+
+} // namespace
+
+__attribute__((target("avx512f,avx512bw"))) int FastEvaluator::evaluateAvx512(const VisibleGrid& cells) const {
+    return payOfLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data())), cellOfLine_, payOfRun_, wild_);
+}
+
+__attribute__((target("avx512f,avx512bw"))) int FastEvaluator::evaluateAvx512Words(std::uint64_t low,
+                                                                                  std::uint64_t high) const {
+    return payOfLanes(_mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)), cellOfLine_,
+                      payOfRun_, wild_);
 }
 
 FastMachine::FastMachine(MachineId id, std::int64_t lineMultiplier, std::uint64_t seed)

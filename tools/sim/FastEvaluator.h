@@ -48,6 +48,10 @@ public:
         default: return evaluateScalar(cells);
         }
     }
+    // The line pay of a drawn grid's visible cells, gathered in registers:
+    // a grid just written cell by cell is not read back sixteen bytes at a
+    // time, which would wait for its stores.
+    int linePaySumOf(const machines::Grid& grid) const;
     int evaluateScalar(const VisibleGrid& cells) const;
     int evaluateSsse3(const VisibleGrid& cells) const;
     int evaluateAvx2(const VisibleGrid& cells) const;
@@ -63,6 +67,7 @@ private:
     alignas(16) std::array<std::array<std::uint8_t, 16>, 4> payOfRun_{};
     std::uint8_t wild_ = 0xFF;
     int lineChunks16_ = 0, lineChunks32_ = 0;
+    int evaluateAvx512Words(std::uint64_t low, std::uint64_t high) const;
     Kind kind_ = Kind::Scalar;
 };
 

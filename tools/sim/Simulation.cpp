@@ -311,7 +311,7 @@ struct SpinPlayer {
         state.spinCount += 1;
         state.endingFrameIndex = grid;
         const std::int64_t win =
-            totalWin(plainLines.linePaySum(visibleCells(grid)), terms.lineMultiplier, terms.useBoostNumber);
+            totalWin(plainLines.linePaySumOf(grid), terms.lineMultiplier, terms.useBoostNumber);
         state.totalScore += scoreIncrement(terms.totalBet, levelFromScore(state.totalScore));
         t.gemsSpent += terms.useBoostNumber > 1 ? terms.useBoostNumber : 0;
         std::array<std::int64_t, SourceCount> ret{};
