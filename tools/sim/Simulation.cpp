@@ -314,10 +314,59 @@ struct SpinPlayer {
             totalWin(plainLines.linePaySumOf(grid), terms.lineMultiplier, terms.useBoostNumber);
         state.totalScore += scoreIncrement(terms.totalBet, levelFromScore(state.totalScore));
         t.gemsSpent += terms.useBoostNumber > 1 ? terms.useBoostNumber : 0;
-        std::array<std::int64_t, SourceCount> ret{};
-        ret[PlainLines] = win;
-        record(t, terms.totalBet, ret, win);
+        recordCorePlain(t, terms, win);
         return true;
+    }
+
+    // What record() adds for a round that paid `win` in plain lines alone,
+    // per line pay at the round's multiplier: the same divisions, made once.
+    std::vector<PlainFigure> coreFigures;
+    std::int64_t coreFactor = 0, coreBet = 0;
+
+    void recordCorePlain(Tally& t, const RoundTerms& terms, std::int64_t win) {
+        const std::int64_t factor = terms.lineMultiplier * terms.useBoostNumber;
+        if (factor != coreFactor || terms.totalBet != coreBet) {
+            coreFactor = factor;
+            coreBet = terms.totalBet;
+            const double bet = static_cast<double>(coreBet);
+            coreFigures.resize(static_cast<std::size_t>(maxPlainLinePay()) + 1);
+            for (std::size_t pay = 0; pay < coreFigures.size(); ++pay) {
+                const std::int64_t coins = static_cast<std::int64_t>(pay) * factor;
+                const double bets = static_cast<double>(coins) / bet;
+                coreFigures[pay] = {bets, bets * bets, static_cast<std::uint32_t>(bucketOf(bets)),
+                                    coins >= MegaWinBetMultiple * static_cast<std::int64_t>(bet)};
+            }
+        }
+        const std::int64_t pay = win / factor;
+        if (pay * factor != win || pay >= static_cast<std::int64_t>(coreFigures.size())) [[unlikely]] {
+            std::array<std::int64_t, SourceCount> ret{};
+            ret[PlainLines] = win;
+            record(t, terms.totalBet, ret, win);
+            return;
+        }
+        t.spins += 1;
+        t.staked += terms.totalBet;
+        if (win == 0) {
+            ++t.buckets[0];
+            return;
+        }
+        const PlainFigure& f = coreFigures[static_cast<std::size_t>(pay)];
+        t.returned[PlainLines] += win;
+        t.sumSq[PlainLines] += f.square;
+        t.totalSumSq += f.square;
+        ++t.hits;
+        t.megaWins += f.mega;
+        t.largestWin = std::max(t.largestWin, f.bets);
+        ++t.buckets[f.bucket];
+    }
+
+    // The most a grid's lines can pay, in line credits.
+    std::int64_t maxPlainLinePay() const {
+        const MachineData& data = *def.data;
+        std::int64_t most = 0;
+        for (int symbol = 1; symbol <= data.symbolCount; ++symbol)
+            for (int run = 2; run <= ReelCount; ++run) most = std::max<std::int64_t>(most, linePay(data, symbol, run));
+        return most * static_cast<std::int64_t>(data.paylines.size());
     }
 
     // A spin the fast path drew: a plain one is tallied, the others go to the core.
