@@ -153,11 +153,12 @@ RoundHits takeHits(const MachineData& data, const Grid& grid) {
         for (int reel : reels) onAll &= shown[static_cast<std::size_t>(reel)];
         return ((onAll >> symbol) & 1) != 0;
     };
-    return RoundHits{
-        .bonusHit = onReels(data.bonusIndex, data.bonusLineIndex),
-        .scatterHit = onReels(data.scatterIndex, data.scatterLineIndex),
-        .wildHit = onReels(data.wildIndex, data.wildLineIndex),
-    };
+    // Gathered as bits first: built field by field on the stack, the result
+    // is read back whole before its byte stores have landed.
+    const unsigned hits = static_cast<unsigned>(onReels(data.bonusIndex, data.bonusLineIndex)) |
+                          static_cast<unsigned>(onReels(data.scatterIndex, data.scatterLineIndex)) << 1 |
+                          static_cast<unsigned>(onReels(data.wildIndex, data.wildLineIndex)) << 2;
+    return RoundHits{.bonusHit = (hits & 1) != 0, .scatterHit = (hits & 2) != 0, .wildHit = (hits & 4) != 0};
 }
 
 bool awardsFreeSpins(const RoundHits& hits) { return hits.scatterHit && !hits.bonusHit; }
@@ -179,7 +180,7 @@ struct LineTables {
     alignas(16) std::array<std::array<std::uint8_t, 16>, ReelCount - 1> payOfRun{};
 };
 
-LineTables makeTables(const MachineData& data) {
+LineTables makeTables(const MachineData& data, bool withVector) {
     LineTables t;
     for (int s = 1; s <= data.symbolCount && s < static_cast<int>(t.pays.size()); ++s) {
         if (s == data.scatterIndex || s == data.bonusIndex || s == data.wildIndex) continue;
@@ -189,7 +190,8 @@ LineTables makeTables(const MachineData& data) {
         const auto& rows = data.paylines[i];
         t.linesThrough[static_cast<std::size_t>((rows[0] - 1) * 3 + rows[1] - 1)] |= std::uint64_t{1} << i;
     }
-    t.vector = data.paylines.size() <= 64 && data.wildIndex < 16;
+    t.vector = withVector && data.paylines.size() <= 64 && data.wildIndex < 16;
+    if (!t.vector) return t;
     for (int reel = 0; reel < ReelCount; ++reel)
         for (std::size_t i = 0; i < 64; ++i) {
             const int row = i < data.paylines.size() ? data.paylines[i][static_cast<std::size_t>(reel)] : -1;
@@ -271,13 +273,15 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) bool evaluateLin
 const LineTables& lineTables(const MachineData& data) {
     static const std::array<LineTables, 4> known = [] {
         std::array<LineTables, 4> t{};
-        for (std::size_t i = 0; i < t.size(); ++i) t[i] = makeTables(*allMachineData()[i]);
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = makeTables(*allMachineData()[i], true);
         return t;
     }();
     for (std::size_t i = 0; i < known.size(); ++i)
         if (allMachineData()[i] == &data) return known[i];
+    // Made at each call, so without the one-pass tables, which cost more to
+    // make than they save on one grid.
     thread_local LineTables other;
-    other = makeTables(data);
+    other = makeTables(data, false);
     return other;
 }
 
