@@ -309,7 +309,7 @@ struct SpinPlayer {
             return false;
         rng.setWords(probe.words());
         state.spinCount += 1;
-        state.endingFrameIndex = grid;
+        // (The grid the round pays on is not kept: every round start sets it.)
         const std::int64_t win =
             totalWin(plainLines.linePaySumOf(grid), terms.lineMultiplier, terms.useBoostNumber);
         state.totalScore += scoreIncrement(terms.totalBet, levelFromScore(state.totalScore));
