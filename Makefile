@@ -41,13 +41,15 @@ sanitize: build-sanitize
 	  ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 
 # The soak's long run (part of `make soak`): SOAK_ROUNDS on each of the four
-# machines, all four at once, then their figures.
+# machines, each machine split over SOAK_SHARDS players of their own seeds,
+# SOAK_JOBS processes at once, then their figures.
 SOAK_ROUNDS ?= 25000
+SOAK_SHARDS ?= 1
+SOAK_JOBS ?= 4
 .PHONY: soak-rounds
 soak: soak-rounds
 soak-rounds: build
-	MORVANE_SOAK_ROUNDS=$(SOAK_ROUNDS) ctest --test-dir $(RELEASE) -R '^AllMachines/Soak' -j 4 --timeout 14400 --output-on-failure
-	@grep -h '^soak ' $(RELEASE)/Testing/Temporary/LastTest.log
+	tests/soak/run_shards.sh $(RELEASE) $(SOAK_ROUNDS) $(SOAK_SHARDS) $(SOAK_JOBS)
 
 e2e: build
 	tests/e2e/run.sh $(RELEASE)/morvane
