@@ -39,6 +39,9 @@ public:
         return lo + static_cast<std::int64_t>(below<Range>());
     }
 
+    // Two streams are equal when they will draw the same from here on.
+    friend bool operator==(const Random&, const Random&) = default;
+
     // Raw 64 random bits (xoshiro256**).
     std::uint64_t next() {
         Words w = words();

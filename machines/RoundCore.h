@@ -7,8 +7,9 @@
 //   startRound  (the spin starts)  stake, outcome draw (scripted, big win,
 //               first-boost gift, plain, free spin, a feature's re-spin),
 //               count, and the features' decisions after the draw (the
-//               expanding wild's extra wilds, the super-spin trigger) are
-//               taken here, never later on a timer.
+//               expanding wild's extra wilds, the super-spin trigger and
+//               all its re-spins' draws) are taken here, never later on a
+//               timer.
 //   settleRound (the evaluation)   a feature's hold, hits, free-spin award,
 //               line wins, total win, score and level, free-spin step, the
 //               wait before an automatic spin and the result case.

@@ -22,6 +22,10 @@ struct FeatureState {
     int left = 0;            // re-spins still to come
     bool running = false;    // re-spinning: spins are neither staked nor counted
     bool triggered = false;  // started by the spin under way, running from its evaluation
+    // The re-spins' own stream: their draws are taken from the round's stream
+    // when the run is triggered (so the round staked is decided whole), and
+    // each re-spin replays its share from here.
+    eng::Random reSpinDraws{0};
     friend bool operator==(const FeatureState&, const FeatureState&) = default;
 };
 
@@ -39,7 +43,8 @@ public:
     virtual std::string_view name() const = 0;
     virtual bool usedBy(const MachineDefinition& def) const = 0;
     // True when the next spin is one of the feature's re-spins; it then draws
-    // with reSpin instead of choosing an outcome.
+    // with reSpin instead of choosing an outcome, from the run's own stream
+    // (FeatureState::reSpinDraws), as do the features after its draw.
     virtual bool reSpins(const RoundState&) const { return false; }
     virtual Grid reSpin(const MachineDefinition&, const Grid& last, eng::Random&) const { return last; }
     // After a spin's draw (re-spins included): may change the grid the round

@@ -81,17 +81,13 @@ void ledgerStaked(app::GameSettings& gs, const MachineDefinition& def, const Spi
     // The core decided the whole round now: its settlement, worked out on a
     // copy, is what the round pays whatever happens to the game meanwhile.
     RoundState decided = state;
-    const RoundResult result = settleRound(def, decided);
-    if (result.held) {
-        // A super-spin re-spin follows: the win is decided at its own start.
-        app::PendingRound held;
-        held.machine = std::string(def.data->sceneName);
-        held.totalScore = state.totalScore;
-        held.freeSpinSeries = state.freeSpins.isFreespin;
-        held.freeSpinsLeft = state.freeSpins.freespinLeft;
-        held.freeSpinTotalWin = state.freeSpins.freeSpinTotalWin;
-        gs.pendingRound = held;
-        return;
+    RoundResult result = settleRound(def, decided);
+    // A feature's re-spins were drawn with the spin that started them: they
+    // are played out here to the grid the round pays on.
+    eng::Random unused{0};
+    while (result.held) {
+        startRound(def, decided, unused);
+        result = settleRound(def, decided);
     }
     gs.pendingRound = pendingOf(def, result, decided);
 }

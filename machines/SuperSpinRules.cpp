@@ -14,10 +14,16 @@ public:
     Grid reSpin(const MachineDefinition& def, const Grid& last, eng::Random& rng) const override {
         return reDraw(def, last, rng);
     }
-    void afterDraw(const MachineDefinition& def, RoundState& state, SpinStart& spin, eng::Random&) const override {
+    void afterDraw(const MachineDefinition& def, RoundState& state, SpinStart& spin, eng::Random& rng) const override {
         if (state.feature.running) return;
         state.feature = superspin::afterDraw(state.feature, def, spin.drawn);
-        if (state.feature.triggered) spin.feature = Name;
+        if (!state.feature.triggered) return;
+        spin.feature = Name;
+        // Every re-spin is drawn now, in the order the re-spins take them, so
+        // the round is decided whole at its stake; the re-spins replay them.
+        state.feature.reSpinDraws = rng;
+        Grid grid = state.endingFrameIndex;
+        for (int i = 0; i < state.feature.left; ++i) grid = reDraw(def, grid, rng);
     }
     FeatureAction atSettle(const MachineDefinition&, RoundState& state) const override {
         const Step step = atEvaluation(state.feature);

@@ -77,6 +77,42 @@ TEST_F(PendingRound, theStakeAndTheDecidedRoundAreOneWrite) {
                                     writes[0].pendingRound->levelUpBonus);
 }
 
+// A new player's first Rumel spin is a super spin: a trigger, two held
+// re-spins and the last grid, 13 s in all. Killed at any moment of it, the
+// round's whole win is paid at the next start, once.
+TEST_F(PendingRound, aSuperSpinCutShortIsPaidItsLastGridsWinOnce) {
+    constexpr const char* Rumel = "SceneBoardRumel";
+    app::GameSettings profile = player(0);
+    profile.totalSpinTimes[Rumel] = 0;
+    // Before reel 1 lands, in the first held evaluation, in the second
+    // re-spin, and a frame before the last grid is evaluated.
+    for (const double at : {300.0, 4'000.0, 8'500.0, 12'950.0}) {
+        SCOPED_TRACE(at);
+        h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
+            .profile = profile, .seed = 1, .wallClock = Now, .startScene = Rumel});
+        h->advanceMs(200);
+        ASSERT_TRUE(h->tap("Spin"));
+        h->advanceMs(at);
+        ASSERT_NE(board()->phase(), BoardPhase::Ready);
+        const auto left = leftByAKillNow(*h);
+        const app::GameSettings killed = h->profileOnDisk();
+        ASSERT_TRUE(settle());
+        const std::int64_t undisturbed = gs().totalAmount;
+        ASSERT_TRUE(killed.pendingRound);
+        EXPECT_EQ(killed.totalAmount, profile.totalAmount - 3'000);
+        EXPECT_GT(undisturbed, killed.totalAmount) << "the super spin pays";
+        EXPECT_EQ(killed.totalAmount + killed.pendingRound->win + killed.pendingRound->levelUpBonus, undisturbed);
+
+        auto next = startOn(*left);
+        EXPECT_EQ(next->game().gameSettings.totalAmount, undisturbed);
+        EXPECT_EQ(next->game().gameSettings.totalSpinTimes.at(Rumel), 1);
+        EXPECT_EQ(next->game().gameSettings.totalScore, gs().totalScore);
+        EXPECT_FALSE(next->profileOnDisk().pendingRound);
+        next.reset();
+        EXPECT_EQ(startOn(*left)->game().gameSettings.totalAmount, undisturbed) << "never paid twice";
+    }
+}
+
 // Seed 31 from a new player leads to a pick game and to a free-spin series
 // within its first paid spins (as the core replay test plays them).
 class PendingSeries : public BoardFixture {

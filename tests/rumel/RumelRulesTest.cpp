@@ -3,11 +3,13 @@
 
 #include "machines/ExpandingWildRules.h"
 #include "machines/MachineCatalog.h"
+#include "machines/RoundCore.h"
 #include "machines/RoundRules.h"
 #include "machines/SuperSpinRules.h"
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -260,6 +262,41 @@ TEST(RumelSuperSpin, StatesRunTriggeredThenTwoReSpinsThenEnd) {
     EXPECT_EQ(step.action, FeatureAction::Ended);
     EXPECT_FALSE(step.state.running);
     EXPECT_EQ(superspin::atEvaluation(step.state).action, FeatureAction::None);
+}
+
+// The re-spins are drawn with the spin that triggers them: whatever else
+// takes from the game's stream while they play (an advert, a pick game on
+// another screen), the run plays the same grids and pays the same win, and
+// the stream after it is where the trigger left it.
+TEST(RumelSuperSpin, TheReSpinsAreDecidedWithTheTriggerWhateverDrawsInBetween) {
+    std::vector<Grid> firstGrids;
+    std::int64_t firstWin = -1;
+    for (const int drawsBetween : {0, 1, 7}) {
+        SCOPED_TRACE(drawsBetween);
+        RoundState state;
+        state.spinCount = ScriptedSuperSpin;
+        eng::Random rng(5);
+        ASSERT_TRUE(startRound(def(), state, rng).started(superspin::Name));
+        eng::Random afterTrigger = rng;
+        RoundResult result = settleRound(def(), state);
+        std::vector<Grid> grids;
+        while (result.held) {
+            for (int i = 0; i < drawsBetween; ++i) (void)rng.next();
+            for (int i = 0; i < drawsBetween; ++i) (void)afterTrigger.next();
+            const SpinStart reSpin = startRound(def(), state, rng);
+            EXPECT_TRUE(reSpin.reSpin);
+            grids.push_back(reSpin.drawn);
+            result = settleRound(def(), state);
+        }
+        EXPECT_EQ(grids.size(), 2u);
+        EXPECT_EQ(rng, afterTrigger) << "the re-spins took nothing from the stream";
+        if (firstWin < 0) {
+            firstGrids = grids;
+            firstWin = result.totalWin;
+        }
+        EXPECT_EQ(grids, firstGrids);
+        EXPECT_EQ(result.totalWin, firstWin);
+    }
 }
 
 } // namespace
