@@ -320,7 +320,9 @@ json pendingJson(const PendingRound& p) {
                 {"bonusMaxMultiplier", p.bonusMaxMultiplier},
                 {"bonusMinBonus", p.bonusMinBonus},
                 {"bonusMaxBonus", p.bonusMaxBonus},
-                {"bonusClicks", p.bonusClicks}};
+                {"bonusClicks", p.bonusClicks},
+                {"bonusOffered", p.bonusOffered},
+                {"bonusOffer", p.bonusOffer}};
 }
 
 std::optional<PendingRound> pendingFrom(const json& j) {
@@ -359,6 +361,11 @@ std::optional<PendingRound> pendingFrom(const json& j) {
     whole("bonusMinBonus", p.bonusMinBonus, MaxCoins);
     whole("bonusMaxBonus", p.bonusMaxBonus, MaxCoins);
     whole("bonusClicks", p.bonusClicks, 1000);
+    // A record written before the risk game kept its offer has none: it opens afresh.
+    if (j.contains("bonusOffered") || j.contains("bonusOffer")) {
+        flag("bonusOffered", p.bonusOffered);
+        whole("bonusOffer", p.bonusOffer, MaxCoins);
+    }
     // Any machine of the catalog, the ones a machine file adds included.
     if (!machines::catalog().findByScene(p.machine)) ok = false;
     if (!p.bonusGame.empty() && !p.bonusGame.starts_with("SceneMini")) ok = false;
@@ -387,6 +394,8 @@ std::int64_t settlePendingRound(GameSettings& s) {
 void closePendingBonus(GameSettings& s) {
     if (!s.pendingRound) return;
     s.pendingRound->bonusGame.clear();
+    s.pendingRound->bonusOffered = false;
+    s.pendingRound->bonusOffer = 0;
     if (s.pendingRound->done()) s.pendingRound.reset();
 }
 

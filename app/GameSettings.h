@@ -37,6 +37,10 @@ struct PendingRound {
     std::int64_t bonusMinBonus = 0;
     std::int64_t bonusMaxBonus = 0;
     std::int64_t bonusClicks = 0;
+    // The risk game's offer standing, once drawn: it is written with every
+    // draw, so the game resumes at this offer and bonusClicks risks left.
+    bool bonusOffered = false;
+    std::int64_t bonusOffer = 0;
 
     // Nothing left to pay or to resume.
     bool done() const { return settled && !freeSpinSeries && bonusGame.empty(); }

@@ -62,6 +62,7 @@ void SceneMiniOlvex::create(const eng::Params& params) {
     const std::int64_t risks = std::clamp<std::int64_t>(wholeParam(params, "miniGameClick", 3), 1, 1000);
     bonusAmountTextProperty_ = openRiskGame(minBonus, maxBonus, static_cast<int>(risks), game_.random);
     resultShown_ = false;
+    resumeFromRecord();
 
     const GlobalVariable& g = game_.globals;
     eng::Group& root = view();
@@ -157,6 +158,12 @@ void SceneMiniOlvex::enter(const eng::Params&) {
 
 void SceneMiniOlvex::start() {
     title_->isVisible = false;
+    if (bonusAmountTextProperty_.miniGameClick <= 0) {
+        // Resumed after its last risk: the offer it landed on is the prize.
+        showResult();
+        engine().scheduler.after(owner(), eng::msExact(TakeCloseMs), [this] { resumeMachineAndClose(game_); });
+        return;
+    }
     for (eng::DisplayObject* obj : shownWhilePlaying_) obj->isVisible = true;
     setButtonsEnabled(true);
 }
@@ -174,6 +181,7 @@ void SceneMiniOlvex::showOffer(std::int64_t offer) {
 void SceneMiniOlvex::onRisk() {
     if (resultShown_ || bonusAmountTextProperty_.miniGameClick <= 0) return;
     const RiskStep step = takeRisk(bonusAmountTextProperty_, game_.random);
+    keepInRecord(step.state.totalBonusAmount, step.state.miniGameClick);
     bonusAmountTextProperty_.miniGameClick = step.state.miniGameClick;
     risksLeft_->setText(std::to_string(bonusAmountTextProperty_.miniGameClick));
     setButtonsEnabled(false);
@@ -190,6 +198,31 @@ void SceneMiniOlvex::onRisk() {
         // Set after the tumble, so at 1000 ms the last draw is shown first.
         scheduler.after(owner(), eng::msExact(TumbleMs), [this] { setButtonsEnabled(true); });
     }
+}
+
+app::PendingRound* SceneMiniOlvex::record() {
+    auto& pending = game_.gameSettings.pendingRound;
+    return pending && pending->bonusGame == name() ? &*pending : nullptr;
+}
+
+void SceneMiniOlvex::resumeFromRecord() {
+    app::PendingRound* p = record();
+    if (!p) return;
+    if (!p->bonusOffered) {
+        keepInRecord(bonusAmountTextProperty_.totalBonusAmount, bonusAmountTextProperty_.miniGameClick);
+        return;
+    }
+    bonusAmountTextProperty_.totalBonusAmount = p->bonusOffer;
+    bonusAmountTextProperty_.miniGameClick = static_cast<int>(p->bonusClicks);
+}
+
+void SceneMiniOlvex::keepInRecord(std::int64_t offer, int risksLeft) {
+    app::PendingRound* p = record();
+    if (!p) return;
+    p->bonusOffered = true;
+    p->bonusOffer = offer;
+    p->bonusClicks = risksLeft;
+    game_.saveProfile();
 }
 
 void SceneMiniOlvex::onTake() {

@@ -57,6 +57,11 @@ private:
     void setButtonsEnabled(bool enabled);
     void showOffer(std::int64_t offer);
     void showResult();
+    // The round's record of this game: a game left under way takes its
+    // offer and risks from it; every new offer is written before it shows.
+    app::PendingRound* record();
+    void resumeFromRecord();
+    void keepInRecord(std::int64_t offer, int risksLeft);
 
     app::GameContext& game_;
     ui::UtilityImage image_;

@@ -6,6 +6,8 @@
 #include "tests/app/TempFolder.h"
 #include "tests/board/BoardFixture.h"
 
+#include "bonus/SceneMiniOlvex.h"
+
 #include <gtest/gtest.h>
 
 namespace boardtest {
@@ -26,6 +28,16 @@ std::unique_ptr<GameHarness> startOn(const apptest::TempFolder& folder, std::uin
         .profileDir = folder.path().string(), .seed = seed, .wallClock = Now + 600});
     h->advanceMs(200);
     return h;
+}
+
+// Frames until `done` holds, at most `limitMs`; true when it did.
+template <class F> bool playUntil(GameHarness& g, F done, double limitMs) {
+    for (double t = 0; t <= limitMs && !done(); t += 1000.0 / 30) g.harness().advanceFrames(1);
+    return done();
+}
+
+bonus::SceneMiniOlvex* riskGame(GameHarness& g) {
+    return dynamic_cast<bonus::SceneMiniOlvex*>(g.engine().scenes.overlay());
 }
 
 class PendingRound : public BoardFixture {};
@@ -110,6 +122,59 @@ TEST_F(PendingRound, aSuperSpinCutShortIsPaidItsLastGridsWinOnce) {
         EXPECT_FALSE(next->profileOnDisk().pendingRound);
         next.reset();
         EXPECT_EQ(startOn(*left)->game().gameSettings.totalAmount, undisturbed) << "never paid twice";
+    }
+}
+
+// The second Olvex paid spin opens the risk game. Killed before any risk,
+// in a risk's tumble, or after the last risk before its result, the next
+// start opens it at the offer and the risks it stood at (never a new draw,
+// whatever the seed) and it pays that offer once.
+TEST_F(PendingRound, aRiskGameCutShortResumesAtItsOfferAndRisksLeft) {
+    constexpr const char* Olvex = "SceneBoardOlvex";
+    app::GameSettings profile = player(0);
+    profile.totalSpinTimes[Olvex] = 1;
+    profile.olvexBigWinFrequency = 40;
+    profile.lineMultiplier = 200;
+    for (const int risks : {0, 1, 2, 3}) {
+        SCOPED_TRACE(risks);
+        h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
+            .profile = profile, .seed = 1, .wallClock = Now, .startScene = Olvex});
+        h->advanceMs(200);
+        ASSERT_TRUE(h->tap("Spin"));
+        ASSERT_TRUE(playUntil(*h, [&] { return riskGame(*h) != nullptr; }, 10'000));
+        h->advanceMs(1'500);  // the title
+        for (int i = 0; i < risks; ++i) {
+            ASSERT_TRUE(h->tap("Risk"));
+            h->advanceMs(i + 1 < risks ? 1'100 : 300);  // the last one is cut short mid-tumble
+        }
+        const auto left = leftByAKillNow(*h);
+        const app::GameSettings killed = h->profileOnDisk();
+        ASSERT_TRUE(killed.pendingRound);
+        ASSERT_TRUE(killed.pendingRound->bonusOffered);
+        EXPECT_EQ(killed.pendingRound->bonusClicks, 3 - risks);
+        const std::int64_t offer = killed.pendingRound->bonusOffer;
+
+        h->advanceMs(1'000);  // the tumble lands
+        if (risks < 3) {
+            ASSERT_TRUE(h->tap("Take"));
+        }
+        ASSERT_TRUE(playUntil(*h, [&] { return h->overlay().empty(); }, 6'000));
+        const std::int64_t undisturbed = gs().totalAmount;
+        EXPECT_EQ(undisturbed, killed.totalAmount + offer);
+
+        auto next = startOn(*left);
+        ASSERT_TRUE(playUntil(*next, [&] { return riskGame(*next) != nullptr; }, 5'000));
+        next->advanceMs(1'500);
+        EXPECT_EQ(riskGame(*next)->state().totalBonusAmount, offer);
+        EXPECT_EQ(riskGame(*next)->state().miniGameClick, 3 - risks);
+        if (risks < 3) {
+            ASSERT_TRUE(next->tap("Take"));
+        }
+        ASSERT_TRUE(playUntil(*next, [&] { return next->overlay().empty(); }, 6'000));
+        EXPECT_EQ(next->game().gameSettings.totalAmount, undisturbed);
+        const app::GameSettings disk = next->profileOnDisk();
+        EXPECT_TRUE(!disk.pendingRound || disk.pendingRound->bonusGame.empty()) << "the offer ends as it pays";
+        EXPECT_EQ(disk.totalAmount, undisturbed);
     }
 }
 
