@@ -313,6 +313,8 @@ json pendingJson(const PendingRound& p) {
                 {"levelUpBonus", p.levelUpBonus},
                 {"scored", p.scored},
                 {"totalScore", p.totalScore},
+                {"lineMultiplier", p.lineMultiplier},
+                {"useBoostNumber", p.useBoostNumber},
                 {"freeSpinSeries", p.freeSpinSeries},
                 {"freeSpinsLeft", p.freeSpinsLeft},
                 {"freeSpinTotalWin", p.freeSpinTotalWin},
@@ -353,6 +355,13 @@ std::optional<PendingRound> pendingFrom(const json& j) {
     if (const auto it = j.find("totalScore"); it != j.end() && it->is_number() && it->get<double>() >= 0.0)
         p.totalScore = std::min(it->get<double>(), MaxTotalScore);
     else ok = false;
+    // Terms are kept both or neither (0: a record older than them).
+    if (j.contains("lineMultiplier") || j.contains("useBoostNumber")) {
+        whole("lineMultiplier", p.lineMultiplier, GlobalVariable::MaxLineMultiplier);
+        whole("useBoostNumber", p.useBoostNumber, MaxBoostNumber);
+        const bool none = p.lineMultiplier == 0 && p.useBoostNumber == 0;
+        if (!none && (!UtilityBasic::isLineMultiplier(p.lineMultiplier) || p.useBoostNumber < 1)) ok = false;
+    }
     flag("freeSpinSeries", p.freeSpinSeries);
     whole("freeSpinsLeft", p.freeSpinsLeft, 1000);
     whole("freeSpinTotalWin", p.freeSpinTotalWin, MaxCoins);

@@ -27,6 +27,10 @@ struct PendingRound {
     std::int64_t levelUpBonus = 0;    // coins of the level-up it brings
     bool scored = false;              // the round moves the score to `totalScore`
     double totalScore = 0.0;
+    // The terms the round was staked on, which a series it awards keeps
+    // (0: a record written before they were kept; the profile's bet, no boost).
+    std::int64_t lineMultiplier = 0;
+    std::int64_t useBoostNumber = 0;
     // The free-spin series under way once the round is settled.
     bool freeSpinSeries = false;
     std::int64_t freeSpinsLeft = 0;
@@ -101,6 +105,7 @@ inline constexpr std::int64_t MaxCoins = 1'000'000'000'000'000'000;
 // About 130 million of the largest gem pack.
 inline constexpr std::int64_t MaxGems = 1'000'000'000'000;
 inline constexpr std::int64_t MaxFrequency = 1'000'000'000; // the "1 in N" draws
+inline constexpr std::int64_t MaxBoostNumber = 100;        // the boost panel offers up to 5
 inline constexpr std::int64_t MaxCount = 1'000'000'000'000'000; // spins, boosts, shows
 inline constexpr std::int64_t MaxClockSeconds = 100'000'000'000; // ± about 3,000 years from 1970
 

@@ -16,6 +16,8 @@ app::PendingRound pendingOf(const MachineDefinition& def, const RoundResult& res
     p.levelUpBonus = result.dispatch.kind == ResultCase::LevelUp ? result.dispatch.levelUpBonus : 0;
     p.scored = result.scored;
     p.totalScore = state.totalScore;
+    p.lineMultiplier = state.terms.lineMultiplier;
+    p.useBoostNumber = state.terms.useBoostNumber;
     p.freeSpinSeries = state.freeSpins.isFreespin;
     p.freeSpinsLeft = state.freeSpins.freespinLeft;
     p.freeSpinTotalWin = state.freeSpins.freeSpinTotalWin;

@@ -304,6 +304,13 @@ void SceneBoard::resumePendingRound() {
         round_.freeSpins = {.isFreespin = true,
                             .freespinLeft = static_cast<int>(pending->freeSpinsLeft),
                             .freeSpinTotalWin = pending->freeSpinTotalWin};
+        // The series pays on the bet and boost of the round that awarded it.
+        if (pending->lineMultiplier > 0 && pending->useBoostNumber > 0)
+            round_.terms = {.fixed = true,
+                            .lineMultiplier = pending->lineMultiplier,
+                            .useBoostNumber = static_cast<int>(pending->useBoostNumber),
+                            .totalBet = totalBet(*def_.data, pending->lineMultiplier),
+                            .machine = def_.data->sceneName};
         startFreeSpins(true);
         phase_ = BoardPhase::Waiting;
         game_.timers.freespinTimerId = after(ResumeDelayMs, [this] { startSpin(); });

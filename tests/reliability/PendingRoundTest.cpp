@@ -178,6 +178,95 @@ TEST_F(PendingRound, aRiskGameCutShortResumesAtItsOfferAndRisksLeft) {
     }
 }
 
+// A series keeps the terms of the round that awarded it, across a kill too:
+// the sixth Olvex paid spin, staked with boost 2, awards free spins; cut
+// short between two of them, the series resumes paying boost 2 on that bet.
+TEST_F(PendingRound, aFreeSpinSeriesCutShortResumesOnTheTermsOfItsAward) {
+    constexpr const char* Olvex = "SceneBoardOlvex";
+    app::GameSettings profile = player(0);
+    profile.totalSpinTimes[Olvex] = 5;
+    profile.olvexBigWinFrequency = 40;
+    profile.totalBoostTimes = 1;
+    profile.lineMultiplier = 500;
+    h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
+        .profile = profile, .seed = 1, .wallClock = Now, .startScene = Olvex});
+    h->advanceMs(200);
+    board()->setUseBoostNumber(2);
+    ASSERT_TRUE(h->tap("Spin"));
+    ASSERT_TRUE(playUntil(*h, [&] { return board()->isFreespin() && board()->freespinLeft() <= 5 &&
+                                           board()->phase() == BoardPhase::Waiting && h->overlay().empty(); },
+                          60'000));
+    const auto left = leftByAKillNow(*h);
+    const app::GameSettings killed = h->profileOnDisk();
+    ASSERT_TRUE(killed.pendingRound && killed.pendingRound->freeSpinSeries);
+    const nlohmann::json awarded = board()->dump()["roundTerms"];
+    ASSERT_EQ(awarded["useBoostNumber"], 2);
+
+    auto next = startOn(*left);
+    auto* resumed = dynamic_cast<SceneBoard*>(next->engine().scenes.current());
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(resumed->useBoostNumber(), 1) << "the boost of the next stake is the visit's own";
+    int spinsSeen = 0;
+    const std::int64_t gems = next->game().gameSettings.totalGem;
+    ASSERT_TRUE(playUntil(*next, [&] {
+        if (resumed->phase() == BoardPhase::Spinning && resumed->isFreespin()) {
+            EXPECT_EQ(resumed->dump()["roundTerms"], awarded);
+            ++spinsSeen;
+        }
+        if (next->alert()) next->engine().alerts.press(1);
+        return !resumed->isFreespin() && next->overlay().empty() && resumed->phase() == BoardPhase::Ready;
+    }, 120'000));
+    EXPECT_GT(spinsSeen, 0);
+    EXPECT_EQ(next->game().gameSettings.totalGem, gems) << "free spins take no gems";
+}
+
+// The record's terms and risk offer are read back as written; a record older
+// than them loads without them (it resumes as it always did), and one whose
+// figures no play can write is dropped rather than paid.
+TEST(PendingRoundRecord, termsAndOfferReadBackAndUnplayableFiguresDropTheRecord) {
+    app::GameSettings s = app::firstRunSettings(Now);
+    s.pendingRound = app::PendingRound{.machine = "SceneBoardOlvex", .settled = true, .totalScore = 12,
+                                       .lineMultiplier = 500, .useBoostNumber = 2, .freeSpinSeries = true,
+                                       .freeSpinsLeft = 4, .bonusGame = "SceneMiniOlvex", .bonusMinBonus = 800,
+                                       .bonusMaxBonus = 40'000, .bonusClicks = 2, .bonusOffered = true,
+                                       .bonusOffer = 31'337};
+    const nlohmann::json written = app::toJson(s);
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> edit;
+        bool kept;
+        bool older = false;
+    };
+    const Case cases[] = {
+        {"as written", [](nlohmann::json&) {}, true},
+        {"older, without terms or offer",
+         [](nlohmann::json& p) {
+             for (const char* k : {"lineMultiplier", "useBoostNumber", "bonusOffered", "bonusOffer"}) p.erase(k);
+         },
+         true, true},
+        {"a bet off the ladder", [](nlohmann::json& p) { p["lineMultiplier"] = 150; }, false},
+        {"terms without a boost", [](nlohmann::json& p) { p["useBoostNumber"] = 0; }, false},
+        {"a boost no panel offers", [](nlohmann::json& p) { p["useBoostNumber"] = 1'000; }, false},
+        {"a negative offer", [](nlohmann::json& p) { p["bonusOffer"] = -1; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json j = written;
+        c.edit(j["pendingRound"]);
+        eng::Console console;
+        console.setSink([](const std::string&) {});
+        const app::GameSettings read = app::fromJson(j, Now, console);
+        ASSERT_EQ(read.pendingRound.has_value(), c.kept);
+        if (!c.kept) continue;
+        app::PendingRound expected = *s.pendingRound;
+        if (c.older) {
+            expected.lineMultiplier = expected.useBoostNumber = expected.bonusOffer = 0;
+            expected.bonusOffered = false;
+        }
+        EXPECT_EQ(*read.pendingRound, expected);
+    }
+}
+
 // Seed 31 from a new player leads to a pick game and to a free-spin series
 // within its first paid spins (as the core replay test plays them).
 class PendingSeries : public BoardFixture {
