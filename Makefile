@@ -88,6 +88,7 @@ serve: web
 web-test: web
 	@tests/web/run.sh $(WEB)
 	@tests/web/run.sh $(WEB) storage.test.mjs
+	@tests/web/run.sh $(WEB) resume.test.mjs
 
 # Outside `make test`: the page's figures, and a walk through the whole game.
 web-bench: web
