@@ -53,12 +53,16 @@ std::size_t temporaries(const fs::path& folder) {
     return n;
 }
 
-// The child: the real game on the Tavik board, spinning, answering every
-// alert and playing every pick game, for as long as it lives. Before each
+// Each kill plays one of the machines in turn, so kills land in super
+// spins, risk games and pick games as well as in plain rounds.
+constexpr const char* Machines[] = {"SceneBoardTavik", "SceneBoardOlvex", "SceneBoardRumel", "SceneBoardSkorra"};
+
+// The child: the real game on a machine's board, spinning, answering every
+// alert and playing every bonus game, for as long as it lives. Before each
 // save it tells the parent which record it is about to write.
-[[noreturn]] void playUntilKilled(const fs::path& folder, int reportFd, std::uint64_t seed) {
+[[noreturn]] void playUntilKilled(const fs::path& folder, int reportFd, std::uint64_t seed, const char* machine) {
     morvane::testing::GameHarness h({.profileDir = folder.string(), .seed = seed, .wallClock = Now,
-                                     .startScene = "SceneBoardTavik"});
+                                     .startScene = machine});
     h.game().onSave = [reportFd](const app::GameSettings& record) {
         const std::uint64_t id = fingerprint(app::toJson(record));
         if (::write(reportFd, &id, sizeof id) != sizeof id) ::_exit(4);
@@ -71,11 +75,12 @@ std::size_t temporaries(const fs::path& folder) {
         h.tap("Spin");
         h.advanceMs(700);
         while (h.alert()) h.engine().alerts.press(static_cast<int>(h.alert()->buttons.size()));
-        if (h.overlay() == "SceneMiniTavik")
+        if (h.overlay() == "SceneMiniTavik" || h.overlay() == "SceneMiniSkorra")
             for (const char* item : {"Item1", "Item2", "Item3"}) {
                 h.tap(item);
                 h.advanceMs(300);
             }
+        if (h.overlay() == "SceneMiniOlvex") h.tap(round % 3 == 0 ? "Take" : "Risk");
         if (round % 7 == 0) h.tap("PlusBet");
         if (round % 11 == 0) h.tap("MinusBet");
     }
@@ -111,7 +116,10 @@ TEST(KillTest, aGameKilledAtRandomMomentsAlwaysLoadsItsLastOrPreviousSave) {
     app::GameSettings start = app::firstRunSettings(Now - 100'000);
     start.totalAmount = 1'000'000'000'000;  // never short of a stake
     start.showReview = false;
-    start.totalSpinTimes["SceneBoardTavik"] = 20;
+    for (const char* m : Machines) {
+        start.totalSpinTimes[m] = 20;
+        start.unlockStage[m] = true;
+    }
     eng::Console quiet;
     quiet.setSink([](const std::string&) {});
     ASSERT_TRUE(app::saveProfile(folder.path(), start, quiet));
@@ -120,6 +128,7 @@ TEST(KillTest, aGameKilledAtRandomMomentsAlwaysLoadsItsLastOrPreviousSave) {
     eng::Random random(20261223);
     std::vector<std::uint64_t> seen{fingerprint(app::toJson(start))};
     int torn = 0, lost = 0, piledUp = 0, saves = 0, pendingAtKill = 0, resumedUnderWay = 0, misPaid = 0;
+    int riskOffersKept = 0;
     std::int64_t winsRecovered = 0;
     for (int k = 0; k < kills; ++k) {
         int fds[2];
@@ -128,7 +137,7 @@ TEST(KillTest, aGameKilledAtRandomMomentsAlwaysLoadsItsLastOrPreviousSave) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(fds[0]);
-            playUntilKilled(folder.path(), fds[1], static_cast<std::uint64_t>(k) + 1);
+            playUntilKilled(folder.path(), fds[1], static_cast<std::uint64_t>(k) + 1, Machines[k % 4]);
         }
         ::close(fds[1]);
         // Start-up takes a few milliseconds; the kill lands anywhere from
@@ -171,6 +180,7 @@ TEST(KillTest, aGameKilledAtRandomMomentsAlwaysLoadsItsLastOrPreviousSave) {
         }
         if (killed.pendingRound && (killed.pendingRound->freeSpinSeries || !killed.pendingRound->bonusGame.empty()))
             ++resumedUnderWay;
+        if (killed.pendingRound && killed.pendingRound->bonusOffered) ++riskOffersKept;
         {
             morvane::testing::GameHarness next({.profileDir = folder.path().string(), .seed = 1000u + k,
                                                 .wallClock = Now, .startScene = "SceneBoardTavik"});
@@ -195,7 +205,8 @@ TEST(KillTest, aGameKilledAtRandomMomentsAlwaysLoadsItsLastOrPreviousSave) {
     std::cout << "kill test: " << kills << " kills, " << saves << " saves reported, " << torn << " torn, " << lost
               << " lost, " << piledUp << " with temporaries piling up; " << pendingAtKill
               << " kills with a round staked and unsettled, " << winsRecovered << " coins of decided wins paid at "
-              << "the next start, " << resumedUnderWay << " with a free-spin series or bonus game to resume, "
+              << "the next start, " << resumedUnderWay << " with a free-spin series or bonus game to resume (" << riskOffersKept
+              << " a risk game at its offer), "
               << misPaid << " paid otherwise\n";
     EXPECT_EQ(piledUp, 0);
     EXPECT_EQ(misPaid, 0);
