@@ -169,8 +169,17 @@ public:
         lastActivity_ = nowMs();
         if (result.held) return;
         ++report_.rounds;
+        const std::int64_t levelUpBonus =
+            result.dispatch.kind == machines::ResultCase::LevelUp ? result.dispatch.levelUpBonus : 0;
+        // What the round pays is what its stake's write decided (a super spin's at its trigger).
+        const auto& decided = gs().pendingRound;
+        if (!decided || decided->settled || decided->win != result.totalWin || decided->levelUpBonus != levelUpBonus) {
+            ++report_.settledOtherwise;
+            fail("a round paid " + std::to_string(result.totalWin) + " where its stake decided " +
+                 (decided && !decided->settled ? std::to_string(decided->win) : std::string("nothing")));
+        }
         credit(result.totalWin);
-        if (result.dispatch.kind == machines::ResultCase::LevelUp) credit(result.dispatch.levelUpBonus);
+        credit(levelUpBonus);
         if (autoRoundsLeft_ > 0 && --autoRoundsLeft_ == 0) stopAutoSpinSoon_ = true;
     }
 
@@ -656,7 +665,7 @@ std::string SoakReport::summary() const {
         << " resizes, " << adverts << " adverts) in " << virtualHours << " h of play; coins " << coinsStart << " - "
         << coinsStaked << " staked + " << coinsCredited << " credited = " << coinsExpected << ", held " << coinsEnd
         << "; gems " << gemsStart << " -> " << gemsExpected << ", held " << gemsEnd << "; ledger checks "
-        << ledgerChecks << ", mismatches " << ledgerMismatches << "; balances below zero " << negativeBalances
+        << ledgerChecks << ", mismatches " << ledgerMismatches << "; balances below zero " << negativeBalances << "; paid other than decided " << settledOtherwise
         << "; spins under an overlay " << spinsUnderOverlay << "; bonus games lost unpaid " << prizeOverlaysLostUnpaid
         << "; resident memory after warm-up " << rssAfterWarmUpKb << " KB, peak " << rssPeakKb << " KB, end "
         << rssEndKb << " KB";

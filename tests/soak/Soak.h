@@ -14,6 +14,7 @@
 //   stepped credit to arrive, the balances equal start + credits − stakes,
 //   coins and gems alike;
 // - no balance below zero, at any frame;
+// - every round pays what its stake's write decided;
 // - no spin starts while an overlay or an advert is shown or on its way;
 // - no bonus game leaves the screen before its result.
 // Memory is sampled (resident set) so a run can show it stays flat.
@@ -41,6 +42,7 @@ struct SoakReport {
     std::int64_t coinsStaked = 0, coinsCredited = 0;
     std::int64_t ledgerChecks = 0, ledgerMismatches = 0;
     std::int64_t negativeBalances = 0;
+    std::int64_t settledOtherwise = 0;  // rounds paid other than their stake's write decided
     std::int64_t spinsUnderOverlay = 0;
     std::int64_t prizeOverlaysLostUnpaid = 0;
     std::int64_t frames = 0;
@@ -49,7 +51,7 @@ struct SoakReport {
     std::vector<std::string> failures;  // the first few, with their context
 
     bool clean() const {
-        return ledgerMismatches == 0 && negativeBalances == 0 && spinsUnderOverlay == 0 &&
+        return ledgerMismatches == 0 && negativeBalances == 0 && settledOtherwise == 0 && spinsUnderOverlay == 0 &&
                prizeOverlaysLostUnpaid == 0 && coinsEnd == coinsExpected && gemsEnd == gemsExpected &&
                failures.empty();
     }

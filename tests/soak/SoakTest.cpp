@@ -36,6 +36,7 @@ TEST_P(Soak, theLedgerIsExactNoSpinRunsUnderAnOverlayAndNoBonusGameIsLostUnpaid)
     EXPECT_EQ(r.ledgerMismatches, 0);
     EXPECT_GT(r.ledgerChecks, 1);
     EXPECT_EQ(r.negativeBalances, 0);
+    EXPECT_EQ(r.settledOtherwise, 0);
     EXPECT_EQ(r.spinsUnderOverlay, 0);
     EXPECT_EQ(r.prizeOverlaysLostUnpaid, 0);
 }

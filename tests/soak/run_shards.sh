@@ -28,7 +28,10 @@ grep -h '^soak ' "$logs"/*.log | awk -v secs="$secs" -v procs="$(( shards * 4 ))
   { for (i = 1; i <= NF; i++) {
       if ($(i+1) == "rounds") rounds += $i
       if ($i == "mismatches") mism += $(i+1)
+      if ($i == "decided") other += $(i+1)
+      if ($i == "overlay" && $(i-1) == "an") under += $(i+1)
+      if ($i == "unpaid") lostBonus += $(i+1)
       if ($i == "peak") { v = $(i+1) + 0; if (v > peak) peak = v }
     } n++ }
-  END { printf "soak total: %d rounds by %d players (%d processes) in %d min %d s; ledger mismatches %d; highest peak resident memory %d KB\n", rounds, n, procs, secs / 60, secs % 60, mism, peak }'
+  END { printf "soak total: %d rounds by %d players (%d processes) in %d min %d s; ledger mismatches %d; paid other than decided %d; spins under an overlay %d; bonus games lost unpaid %d; highest peak resident memory %d KB\n", rounds, n, procs, secs / 60, secs % 60, mism, other, under, lostBonus, peak }'
 exit $failed
