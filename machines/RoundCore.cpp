@@ -45,12 +45,13 @@ SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Rando
     eachFeature(def, [&](const RoundFeature& f) {
         if (!reSpinning && f.reSpins(state)) reSpinning = &f;
     });
-    // A re-spin's draws were taken when its run was triggered: it replays them.
-    eng::Random& draws = reSpinning ? state.feature.reSpinDraws : rng;
     if (reSpinning) {
         out.reSpin = true;
         out.source = OutcomeSource::ReSpin;
-        out.drawn = reSpinning->reSpin(def, state.endingFrameIndex, draws);
+        // Its draws were taken when its run was triggered: it replays them.
+        out.drawn = reSpinning->reSpin(def, state.endingFrameIndex, state.feature.reSpinDraws);
+        featuresAfterDraw(def, state, out, state.feature.reSpinDraws);
+        return out;
     } else {
         out.paid = !state.freeSpins.isFreespin;
         if (out.paid || !state.terms.fixed) state.terms = termsOf(data, state);
@@ -75,7 +76,7 @@ SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Rando
         if (out.paid) state.spinCount += 1;
     }
     // The features' draws are taken now, with the outcome, though they show later.
-    featuresAfterDraw(def, state, out, draws);
+    featuresAfterDraw(def, state, out, rng);
     return out;
 }
 
