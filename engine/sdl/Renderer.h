@@ -29,17 +29,15 @@
 // Speed: what an opaque picture over the whole output hides is skipped,
 // and then the output is not cleared either. Upright rectangles are drawn as
 // copies and fills, in whole pixels; only turned or distorted ones go
-// through triangles. With a software renderer (no GPU), a picture drawn at
-// one size and tint on two frames in a row is scaled once, keeping only its
-// visible parts, and copied unscaled from then on; unscaled copies are
-// blended into the output's pixels by Blend.h rather than by SDL. The
+// through triangles. With a software renderer (no GPU), upright pictures
+// and see-through fills go to the Compositor, which scales pictures ahead
+// and blends into the output's pixels itself rather than through SDL. The
 // pictures' own pixels live only in their (streaming) textures, which the
-// pre-scaling and the blender read.
+// compositor reads.
 #include "engine/Engine.h"
+#include "engine/sdl/Compositor.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/ImageDecoder.h"
-#include "engine/sdl/Prescaler.h"
-#include "engine/sdl/Stretch.h"
 
 #include <SDL.h>
 
@@ -55,15 +53,11 @@
 
 namespace sdl {
 
-class TexturePixels; // a streaming texture's pixels, locked
-
-// Bytes of picture textures kept, and of pre-scaled copies (software): at
-// least PrescaledCacheBytes, or PrescaledOutputs times the output's own (the
-// lobby's carousel needs 2.7 outputs). At 2340 x 1080 the two come to 46 MB,
-// which with the game's own 45 MB stays under 100; a screen's pictures take
-// 10 MB at most, and what no screen shows is released at once anyway.
-inline constexpr std::int64_t PictureCacheBytes = 16'000'000, PrescaledCacheBytes = 20'000'000;
-inline constexpr double PrescaledOutputs = 3;
+// Bytes of picture textures kept (and of pre-scaled copies: Compositor.h).
+// At 2340 x 1080 the two come to 46 MB, which with the game's own 45 MB
+// stays under 100; a screen's pictures take 10 MB at most, and what no
+// screen shows is released at once anyway.
+inline constexpr std::int64_t PictureCacheBytes = 16'000'000;
 // Frames a fade may be held black while the new screen's art is decoded.
 inline constexpr int MaxHoldFrames = 8;
 // The longest a frame waits for pictures being decoded: past it, those it
@@ -97,13 +91,11 @@ public:
     std::size_t cachedTexts() const { return texts_.size(); }
     std::int64_t pictureBytes() const { return pictureBytes_; }
     std::size_t cachedPictures() const { return pictures_.size(); }
-    std::int64_t prescaledPixels() const { return scaledPixels_; }
-    std::int64_t prescalingPixels() const { return inFlightPixels_; } // on the worker or waiting to be taken
+    std::int64_t prescaledPixels() const { return compositor_ ? compositor_->prescaledPixels() : 0; }
+    // On the worker or waiting to be taken.
+    std::int64_t prescalingPixels() const { return compositor_ ? compositor_->prescalingPixels() : 0; }
 
 private:
-    struct Vertex2 {
-        double x, y;
-    };
     struct TextEntry {
         std::weak_ptr<const eng::DisplayObject> owner;
         bool watched = false; // shared-owned: the entry lives as long as the text
@@ -134,33 +126,6 @@ private:
     void drawRect(const eng::Rect& rect, const eng::Affine& m, double alpha);
     void drawPolyline(const eng::Polyline& line, const eng::Affine& m, double alpha);
     void drawSpinner(const eng::Spinner& spinner, const eng::Affine& m, double alpha);
-
-    // Software renderer only: upright pictures drawn at one size for more
-    // than a frame are scaled once (linear, any flip applied) and then copied
-    // unscaled, which is many times cheaper than a scaled, blended blit.
-    // Only the parts that are not fully transparent are kept and copied, and
-    // the fully opaque ones are copied without blending: a frame or a glow
-    // over the whole screen is mostly empty.
-    using Run = PrescaleRun;
-    // A colour that stays the same is baked in too (SDL's blitter modulates
-    // slowly); while it changes, the white copy is modulated instead.
-    struct Scaled;
-    struct ScaledKey {
-        SDL_Texture* source;
-        int x, y, w, h, toW, toH, flip;
-        Uint32 colour; // RGBA baked in; white for none
-        auto operator<=>(const ScaledKey&) const = default;
-    };
-    bool drawPrescaled(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, int flip, SDL_Color color);
-    const Scaled* prescaled(const ScaledKey& key);
-    // Gives a prepared copy its texture, within the budget; false if it has none.
-    bool finishPrescaled(Scaled& e, const ScaledKey& key, Prepared& prepared, SDL_Texture* canvas, SDL_Surface* image);
-    void collectPrescaled();
-    void copyRuns(const Scaled& scaled, int left, int top, SDL_Color color);
-    void sweepPrescaled(bool all = false, SDL_Texture* source = nullptr);
-    bool makeRoomForPrescaled(std::int64_t pixels);
-    std::map<ScaledKey, Scaled>::iterator dropPrescaled(std::map<ScaledKey, Scaled>::iterator it);
-    std::int64_t prescaledBudget() const; // in pixels
 
     // The picture's texture; null while it is still being decoded and
     // `wait` is false.
@@ -207,29 +172,10 @@ private:
     void disc(Vertex2 centre, double radius, SDL_Color color);
     void flush();
 
-    // Software renderer: the output's pixels, when this renderer can blend
-    // into them itself (32-bit formats); null otherwise. SDL's queue is
-    // flushed before each such write, so the order of drawing holds.
-    SDL_Surface* directTarget() const;
-    bool blitDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque);
-    void blitPixels(const TexturePixels& source, const SDL_Rect& src, int x, int y, Uint8 alpha, bool opaque);
-    void fillDirect(const SDL_FRect& rect, SDL_Color color); // see-through colours only
-    void fillConvexDirect(const Vertex2* points, int count, SDL_Color color);
-    bool scaledDirect(SDL_Texture* tex, const SDL_Rect& src, int x, int y, int w, int h, int flip, SDL_Color color);
-    // A w × h block of pixels (rows `pitch` bytes apart) blended, or copied,
-    // onto the output at (x, y), clipped to it.
-    void blendBlock(const void* pixels, int pitch, int x, int y, int w, int h, Uint8 alpha, bool sourceAlpha, bool copy);
-    Uint32* outputRow(int y) const;
-    std::vector<Uint32> row_; // a scaled copy's row on its way to the output
-    LinearStretch stretch_;   // its buffers are kept from one copy to the next
-    SDL_PixelFormat* argb_ = nullptr; // the two formats pictures come in, for tinting
-    SDL_PixelFormat* rgb_ = nullptr;
-
     eng::Engine& engine_;
     SDL_Renderer* renderer_;
     std::shared_ptr<Fonts> fonts_;
     SDL_Surface* surface_ = nullptr;
-    SDL_Surface* target_ = nullptr;
     std::map<std::string, Texture> pictures_;
     std::int64_t pictureBytes_ = 0;
     ImageDecoder decoder_;
@@ -238,14 +184,6 @@ private:
     Pass pass_ = Pass::Draw;
     int pendingOnScreen_ = 0; // prefetch pass: pictures on the output not yet decoded
     int holdFrames_ = 0;
-    // Software renderer: as a fade opens on a new screen, its pictures are
-    // scaled ahead under the black first, a frame's share at a time, so no
-    // frame does all of it (for at most MaxWarmFrames).
-    static constexpr int MaxWarmFrames = 8;
-    static constexpr Uint64 WarmMsPerFrame = 12; // the work a held frame does at most
-    Uint64 warmUntil_ = 0;
-    bool warmTimeLeft() const;
-    int warmFrames_ = 0, pendingPrescales_ = 0;
     double lastCurtain_ = 0;
     // Leaves (non-group objects) in draw order; the ones before
     // firstUncovered_ lie under an opaque picture covering the output.
@@ -255,27 +193,8 @@ private:
     double holdCurtain_ = 0; // the curtain drawn after a hold, fading out
     Texture placeholder_;
     std::map<const eng::Text*, TextEntry> texts_;
-    struct Scaled {
-        SDL_Texture* texture = nullptr; // made on the second frame that asks
-        std::vector<Run> runs;
-        Uint8 alphaLeft = 255; // the opacity still to apply (a picture without alpha keeps it out)
-        bool ready = false;
-        std::uint64_t job = 0; // being prepared on the worker
-        std::uint64_t firstFrame = 0, lastFrame = 0, refusedFrame = 0;
-        std::int64_t pixels = 0; // the texture's
-    };
     bool software_ = false;
-    std::map<ScaledKey, Scaled> scaled_;
-    std::vector<std::map<ScaledKey, Scaled>::iterator> evictable_; // makeRoomForPrescaled's, kept for its room
-    // Large pictures are scaled ahead on a thread (software renderer, where there are threads).
-    static constexpr std::int64_t WorkerPixels = 250'000;
-    static constexpr std::size_t MaxJobs = 6;
-    std::unique_ptr<PrescaleQueue> prescaler_;
-    std::map<std::uint64_t, ScaledKey> jobs_;
-    std::uint64_t nextJob_ = 1;
-    std::int64_t inFlightPixels_ = 0;
-    std::int64_t scaledPixels_ = 0;
-    std::int64_t prescaledThisFrame_ = 0; // pixels scaled ahead by this frame
+    std::unique_ptr<Compositor> compositor_; // software renderer only
     std::uint64_t frame_ = 0;
     double ppuX_ = 1, ppuY_ = 1;
     int outW_ = 1, outH_ = 1;
