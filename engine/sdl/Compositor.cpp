@@ -54,6 +54,19 @@ bool readable(SDL_Texture* tex, Uint32* format) {
            (*format == SDL_PIXELFORMAT_ARGB8888 || *format == SDL_PIXELFORMAT_RGB888);
 }
 
+// Whether a picture's scaled copy will keep its own layout: the share of its
+// pixels that are not fully transparent is the least the copy's visible
+// blocks cover.
+bool mostlyVisible(const SDL_Surface* part) {
+    if (part->format->format != SDL_PIXELFORMAT_ARGB8888) return true;
+    std::int64_t visible = 0;
+    for (int y = 0; y < part->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(part->pixels) + std::ptrdiff_t(y) * part->pitch);
+        for (int x = 0; x < part->w; ++x) visible += (row[x] >> 24) != 0;
+    }
+    return double(visible) >= PackBelowCoverage * double(std::int64_t(part->w) * part->h);
+}
+
 } // namespace
 
 // A streaming texture's pixels, read in place while this lives. No surface
@@ -91,6 +104,9 @@ Compositor::Compositor(SDL_Renderer* renderer, SDL_Surface* surface, bool thread
 }
 
 Compositor::~Compositor() {
+    prescaler_.reset(); // the worker may be writing into a job's canvas
+    for (auto& [id, job] : jobs_)
+        if (job.canvas) SDL_DestroyTexture(job.canvas);
     for (auto& [key, e] : scaled_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     if (argb_) SDL_FreeFormat(argb_);
@@ -300,8 +316,7 @@ const Compositor::Scaled* Compositor::prescaled(const ScaledKey& key) {
     if (e.job) return nullptr; // on its way
     // What is in flight is bounded by pixels too: each job holds its whole picture until taken.
     if (pixels >= WorkerPixels && prescaler_) {
-        // An output's worth at most: each is held twice for a moment as it
-        // arrives (the worker's image and its texture), over the budget.
+        // An output's worth at most: each holds its whole texture while on its way.
         if (prescaler_->inFlight() >= MaxJobs || (!jobs_.empty() && inFlightPixels_ + pixels > std::int64_t(outW_) * outH_))
             return nullptr; // its turn comes
         // Copies on their way count against the budget at their whole size
@@ -321,10 +336,25 @@ const Compositor::Scaled* Compositor::prescaled(const ScaledKey& key) {
             if (part) SDL_FreeSurface(part);
             return nullptr;
         }
+        // One that will be kept whole (no alpha, or mostly visible) is
+        // scaled straight into the texture it will have, locked for the
+        // worker meanwhile: had the worker made it, it would be in memory
+        // twice as it became a texture. A mostly empty one is made in parts
+        // and keeps only a little.
+        PixelBlock into{};
+        SDL_Texture* canvas =
+            mostlyVisible(part) ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
+        if (canvas && SDL_LockTexture(canvas, nullptr, &into.pixels, &into.pitch) == 0) {
+            into.w = w;
+            into.h = h;
+        } else if (canvas) {
+            SDL_DestroyTexture(canvas);
+            canvas = nullptr;
+        }
         e.job = nextJob_++;
-        jobs_[e.job] = key;
+        jobs_[e.job] = {key, canvas};
         inFlightPixels_ += pixels;
-        prescaler_->submit({e.job, part, {0, 0, src.w, src.h}, w, h, flip, key.colour});
+        prescaler_->submit({e.job, part, {0, 0, src.w, src.h}, w, h, flip, key.colour, into});
         return nullptr;
     }
     // A new screen asks for many at once: a few each frame keep every frame short.
@@ -392,12 +422,17 @@ void Compositor::collect() {
     for (PrescaleQueue::Done& done : prescaler_->take(std::int64_t(outW_) * outH_ / 2)) {
         auto job = jobs_.find(done.id);
         if (job != jobs_.end()) {
-            inFlightPixels_ -= std::int64_t(job->second.toW) * job->second.toH;
-            auto it = scaled_.find(job->second);
+            const ScaledKey& key = job->second.key;
+            SDL_Texture* canvas = job->second.canvas;
+            if (canvas) SDL_UnlockTexture(canvas);
+            inFlightPixels_ -= std::int64_t(key.toW) * key.toH;
+            auto it = scaled_.find(key);
             // The entry may have gone meanwhile, or been asked for again.
             if (it != scaled_.end() && it->second.job == done.id) {
                 it->second.job = 0;
-                finishPrescaled(it->second, it->first, done.prepared, nullptr, done.image);
+                finishPrescaled(it->second, it->first, done.prepared, canvas, done.image);
+            } else if (canvas) {
+                SDL_DestroyTexture(canvas);
             }
             jobs_.erase(job);
         }

@@ -141,7 +141,11 @@ private:
     static constexpr std::int64_t WorkerPixels = 250'000;
     static constexpr std::size_t MaxJobs = 6;
     std::unique_ptr<PrescaleQueue> prescaler_;
-    std::map<std::uint64_t, ScaledKey> jobs_;
+    struct Job {
+        ScaledKey key;
+        SDL_Texture* canvas = nullptr; // locked while the worker scales into it
+    };
+    std::map<std::uint64_t, Job> jobs_;
     std::uint64_t nextJob_ = 1;
     std::int64_t inFlightPixels_ = 0;
     std::int64_t scaledPixels_ = 0;

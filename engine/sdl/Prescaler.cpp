@@ -14,9 +14,6 @@ namespace {
 constexpr int RunBlockW = 32, RunBlockH = 16;
 // Rectangles grow down at most this far, so packed shelves waste little.
 constexpr int MaxRunH = 64;
-// Below this share of non-transparent pixels the runs are packed into a
-// smaller texture; above it the picture keeps its own layout.
-constexpr double PackBelowCoverage = 0.6;
 
 struct Block {
     SDL_Rect rect;
@@ -280,7 +277,11 @@ void PrescaleQueue::release(Done& done) {
 PrescaleQueue::Done PrescaleQueue::run(Job& job) {
     Done done;
     done.id = job.id;
-    done.image = prepareInParts(job.source, job.src, job.w, job.h, job.flip, job.colour, done.prepared);
+    if (job.into.pixels)
+        done.prepared = prepare({job.source->pixels, job.source->pitch, job.source->w, job.source->h}, job.src, job.into,
+                                *job.source->format, job.flip, job.colour);
+    else
+        done.image = prepareInParts(job.source, job.src, job.w, job.h, job.flip, job.colour, done.prepared);
     SDL_FreeSurface(job.source);
     job.source = nullptr;
     return done;

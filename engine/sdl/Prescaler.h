@@ -1,5 +1,5 @@
 #pragma once
-// Pictures scaled ahead for the software renderer (see Renderer.h): scaled
+// Pictures scaled ahead for the software renderer (see Compositor.h): scaled
 // (linear), mirrored and tinted once, with only their visible parts kept.
 // `prepare` does it on the caller's thread; a PrescaleQueue does the large
 // ones on a thread of its own, so no frame waits for them.
@@ -21,6 +21,10 @@ struct PrescaleRun {
     int x, y;
     bool opaque; // every pixel fully opaque: copied without blending
 };
+
+// Below this share of non-transparent pixels the runs are packed into a
+// smaller texture; above it the picture keeps its own layout.
+inline constexpr double PackBelowCoverage = 0.6;
 
 struct Prepared {
     std::vector<PrescaleRun> runs;
@@ -59,10 +63,14 @@ public:
         SDL_Rect src{};
         int w = 0, h = 0, flip = 0;
         Uint32 colour = 0xFFFFFFFF;
+        // Where the w × h picture is scaled to, when the submitter gives it
+        // room (a locked texture's pixels, untouched by it until done): then
+        // what stays in place needs no second copy. Else it is made in parts.
+        PixelBlock into{};
     };
     struct Done {
         std::uint64_t id = 0;
-        SDL_Surface* image = nullptr; // w × h, when kept whole; else prepared.packed (owned by the taker)
+        SDL_Surface* image = nullptr; // w × h, when kept whole and not in `into`; else prepared.packed (owned by the taker)
         Prepared prepared;
     };
     // `threaded` false: jobs are done when taken (no threads there).

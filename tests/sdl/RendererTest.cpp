@@ -230,25 +230,36 @@ TEST_F(RendererTest, scaledAheadOnlyTheVisiblePartsAreKeptAndTheyDrawTheSame) {
 
 TEST_F(RendererTest, aLargePictureScaledAheadOnTheWorkerDrawsTheSame) {
     // Over a quarter of a million pixels once scaled: prepared on a thread,
-    // drawn by SDL until it is there, then from the copy.
+    // drawn by SDL until it is there, then from the copy. A mostly empty one
+    // is made in parts; one kept whole is scaled into its own texture.
     constexpr SDL_Color Clear{0, 0, 0, 0};
-    assets.cells("wide.png", 60, 40, 4, 2, {Red, Clear, Green, Clear, Clear, Blue, Clear, Yellow});
-    auto wide = stage().insert(picture("wide.png"));
-    wide->setAnchor(0, 0);
-    wide->setScale(4, 4);
-    canvas.draw();
-    std::vector<SDL_Color> first;
-    for (int y = 0; y < 320; y += 5)
-        for (int x = 0; x < 480; x += 5) first.push_back(canvas.pixel(x, y));
-    for (int i = 0; i < 500 && canvas.renderer().stats().prescales == 0; ++i) {
-        SDL_Delay(2);
+    const struct {
+        const char* file;
+        std::vector<SDL_Color> cells;
+    } cases[] = {{"sparse.png", {Red, Clear, Green, Clear, Clear, Blue, Clear, Yellow}},
+                 {"full.png", {Red, Blue, Green, Yellow, Yellow, Blue, Green, Red}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const sdl::Renderer::Stats before = canvas.renderer().stats();
+        assets.cells(c.file, 60, 40, 4, 2, c.cells);
+        auto wide = stage().insert(picture(c.file));
+        wide->setAnchor(0, 0);
+        wide->setScale(4, 4);
         canvas.draw();
+        std::vector<SDL_Color> first;
+        for (int y = 0; y < 320; y += 5)
+            for (int x = 0; x < 480; x += 5) first.push_back(canvas.pixel(x, y));
+        for (int i = 0; i < 500 && canvas.renderer().stats().prescales == before.prescales; ++i) {
+            SDL_Delay(2);
+            canvas.draw();
+        }
+        ASSERT_EQ(canvas.renderer().stats().prescales, before.prescales + 1);
+        canvas.draw();
+        std::size_t i = 0;
+        for (int y = 0; y < 320; y += 5)
+            for (int x = 0; x < 480; x += 5) ASSERT_TRUE(pixelIs(canvas, x, y, first[i++], 8));
+        wide->removeSelf();
     }
-    ASSERT_EQ(canvas.renderer().stats().prescales, 1u);
-    canvas.draw();
-    std::size_t i = 0;
-    for (int y = 0; y < 320; y += 5)
-        for (int x = 0; x < 480; x += 5) ASSERT_TRUE(pixelIs(canvas, x, y, first[i++], 8));
 }
 
 TEST_F(RendererTest, buttonShowsItsPressedPictureWhileHeld) {
