@@ -87,7 +87,27 @@ void SdlSound::play(int channel, const std::string& file, int loops) {
     if (!validChannel(channel) || !load(file)) return;
     if (isOpening() && loops < 0) deferred_[channel] = {file, loops};
     if (!open_) return;
-    Mix_PlayChannel(channel, chunks_[file], loops < 0 ? -1 : loops);
+    Mix_Chunk* chunk = chunks_[file];
+    Mix_PlayChannel(channel, chunk, loops < 0 ? -1 : loops);
+    releaseSilentLoops(chunk);
+}
+
+void SdlSound::releaseSilentLoops(const Mix_Chunk* keep) {
+    // A screen's music is megabytes once decoded, and a player who tours the
+    // machines would hold every one: what is not playing goes, and is read
+    // again when its screen comes back. Short effects stay.
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        Mix_Chunk* chunk = it->second;
+        bool playing = chunk == keep;
+        for (int c = 0; c < MixerChannels && !playing && chunk; ++c)
+            playing = Mix_Playing(c) && Mix_GetChunk(c) == chunk;
+        if (chunk && chunk->alen >= LongSoundBytes && !playing) {
+            Mix_FreeChunk(chunk);
+            it = chunks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool SdlSound::isChannelPlaying(int channel) {

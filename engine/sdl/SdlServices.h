@@ -3,6 +3,7 @@
 #include "engine/Services.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <thread>
@@ -23,6 +24,10 @@ inline constexpr int MixerChannels = 8; // the game's channels 0..7 are mixer ch
 inline constexpr int MixerMasterVolume = 80;
 inline constexpr int MixerChunkBytes = 1024;
 inline constexpr const char* SoundOffLine = "Sound is off: no audio device";
+// Sounds this long once decoded (the music loops, 2.6 to 3.5 MB; the
+// effects are under 0.4 MB) are released when a new sound starts and they
+// are not playing.
+inline constexpr std::uint32_t LongSoundBytes = 1'000'000;
 
 // Numbered channels on SDL_mixer. Without an audio device it prints
 // SoundOffLine once and stays silent; load() still tells whether the file
@@ -46,6 +51,7 @@ public:
     SdlSound& operator=(const SdlSound&) = delete;
 
     bool isOn() const { return open_; }
+    std::size_t loadedSounds() const { return chunks_.size(); } // decoded and held
 
     bool load(const std::string& file) override;
     void play(int channel, const std::string& file, int loops) override;
@@ -57,6 +63,7 @@ private:
     bool validChannel(int channel) const { return channel >= 0 && channel < MixerChannels; }
     static bool openDevice();
     void opened(bool ok);
+    void releaseSilentLoops(const Mix_Chunk* keep);
     eng::Engine& engine_;
     bool open_ = false;
     std::thread opener_;

@@ -80,6 +80,28 @@ TEST_F(SoundTest, playsOnItsNumberedChannelUntilStopped) {
     EXPECT_EQ(engine.missingAssets(), std::vector<std::string>{"assets/sound/gone.wav"});
 }
 
+TEST_F(SoundTest, aLongSoundNotPlayingIsReleasedWhenAnotherStarts) {
+    ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+    // Six seconds: past LongSoundBytes once decoded to the mixer's stereo.
+    for (const char* name : {"lobby", "board", "freeSpins"}) writeWav(assets.path() + "/assets/sound/" + name + ".wav", 6 * 44100);
+    sdl::SdlSound sound(engine);
+    ASSERT_TRUE(sound.isOn());
+    sound.play(0, "assets/sound/lobby.wav", -1);
+    sound.play(1, "assets/sound/board.wav", -1);
+    sound.play(2, "assets/sound/click.wav", 0);
+    EXPECT_EQ(sound.loadedSounds(), 3u) << "a loop still playing stays";
+    sound.stop(0);
+    sound.stop(2);
+    sound.play(0, "assets/sound/freeSpins.wav", -1);
+    EXPECT_EQ(sound.loadedSounds(), 3u) << "the stopped loop went; the short effect and the playing loop stayed";
+    sound.stop(0);
+    sound.play(0, "assets/sound/lobby.wav", -1);
+    EXPECT_TRUE(sound.isChannelPlaying(0)) << "a released loop is read again";
+    EXPECT_TRUE(sound.isChannelPlaying(1));
+    EXPECT_EQ(sound.loadedSounds(), 3u);
+    EXPECT_TRUE(engine.missingAssets().empty());
+}
+
 TEST(SdlDevice, givesTheDesktopValues) {
     sdl::SdlDevice chosen("/tmp/profile-here");
     EXPECT_EQ(chosen.storageFolder(), "/tmp/profile-here");
