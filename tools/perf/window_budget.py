@@ -13,6 +13,7 @@ the tour; screenshots and the trace go to --out.
   tools/perf/window_budget.py build/release/morvane --size 2340x1080 --display :81
   tools/perf/window_budget.py build/release/morvane --size 2340x1080 --session-minutes 1
   SDL_RENDER_DRIVER=opengl tools/perf/window_budget.py ...   # force a path
+  tools/perf/window_budget.py ... --sound   # with the sounds loaded, as on a machine with audio
 """
 import argparse, os, subprocess, sys, tempfile, time, statistics, shutil
 
@@ -41,7 +42,7 @@ def p95(values):
 
 
 class Game:
-    def __init__(self, binary, size, display, out, cpus):
+    def __init__(self, binary, size, display, out, cpus, sound=False):
         self.w, self.h = (int(x) for x in size.split('x'))
         self.display, self.out = display, out
         self.env = dict(os.environ, DISPLAY=display)
@@ -57,7 +58,8 @@ class Game:
         self.log = open(os.path.join(out, 'console.txt'), 'w')
         self.launched = time.monotonic()
         self.proc = subprocess.Popen(pin + [binary, '--size', size, '--profile-dir', self.profile],
-                                     env=dict(self.env, MORVANE_FRAME_TRACE=self.trace),
+                                     env=dict(self.env, MORVANE_FRAME_TRACE=self.trace,
+                                              **({'SDL_AUDIODRIVER': 'dummy'} if sound else {})),
                                      stdout=self.log, stderr=subprocess.STDOUT)
         self.window = None
 
@@ -286,10 +288,13 @@ def main():
     ap.add_argument('--cpus', default='12,13', help='CPUs to pin the game and Xvfb to (a 2-core machine); empty: all')
     ap.add_argument('--session-minutes', type=float, default=20.0,
                     help='how long Tavik auto-spins before the tour (20: an evening\'s session; 1 for a quick run)')
+    ap.add_argument('--sound', action='store_true',
+                    help='open SDL\'s dummy audio device, so the game loads and mixes its sounds as with a real one '
+                         '(under Xvfb there is none and the game stays silent)')
     a = ap.parse_args()
     out = a.out or tempfile.mkdtemp(prefix='morvane-budget-shots-')
     os.makedirs(out, exist_ok=True)
-    g = Game(a.binary, a.size, a.display, out, a.cpus)
+    g = Game(a.binary, a.size, a.display, out, a.cpus, a.sound)
     entered, notes = [], []
     try:
         g.wait_window()
@@ -341,10 +346,16 @@ def main():
             if g.scene() != LOBBY:
                 break
             if machine == 'Olvex':
-                g.drag(0.85, 0.5, TILE_Y)
-                time.sleep(1.5)
-                g.shot('carousel.png')
-                fx = next((x for x in (0.85, 0.5, 0.15) if enter(g, machine, x, entry, entered)), None)
+                # A "More Games" card may take the first drag: trying the
+                # tiles closes it, and the drag is made again.
+                fx = None
+                for _ in range(2):
+                    g.drag(0.85, 0.5, TILE_Y)
+                    time.sleep(1.5)
+                    g.shot('carousel.png')
+                    fx = next((x for x in (0.85, 0.5, 0.15) if enter(g, machine, x, entry, entered)), None)
+                    if fx is not None or g.scene() != LOBBY:
+                        break
                 if fx is None:
                     notes.append('Olvex: no tile opened it after the drag')
                     continue
@@ -361,7 +372,8 @@ def main():
     except BaseException:
         g.close()
         raise
-    print(f'size {a.size}  cpus {a.cpus or "all"}  renderer {os.environ.get("SDL_RENDER_DRIVER", "auto")}  shots {out}')
+    print(f'size {a.size}  cpus {a.cpus or "all"}  renderer {os.environ.get("SDL_RENDER_DRIVER", "auto")}  '
+          f'sound {"dummy device" if a.sound else "off"}  shots {out}')
     print(f'start to first lobby frame   {startup_ms:7.1f} ms   (first frame black: {black_first})')
     print(f'lobby idle CPU               {lobby_cpu:7.1f} %')
     print(f'board (auto-spin) CPU        {board_cpu:7.1f} %')
