@@ -54,16 +54,24 @@ bool readable(SDL_Texture* tex, Uint32* format) {
            (*format == SDL_PIXELFORMAT_ARGB8888 || *format == SDL_PIXELFORMAT_RGB888);
 }
 
-// Whether a picture's scaled copy will keep its own layout: the share of its
-// pixels that are not fully transparent is the least the copy's visible
-// blocks cover.
-bool mostlyVisible(const SDL_Surface* part) {
+// Whether a picture scaled to w × h will keep its own layout: the share of
+// its blocks (the copy's, seen on the picture) that are not fully
+// transparent, as the copy's visible parts are found.
+bool mostlyVisible(const SDL_Surface* part, int w, int h) {
     if (part->format->format != SDL_PIXELFORMAT_ARGB8888) return true;
+    const int bw = std::max(1, PrescaleBlockW * part->w / std::max(w, 1));
+    const int bh = std::max(1, PrescaleBlockH * part->h / std::max(h, 1));
     std::int64_t visible = 0;
-    for (int y = 0; y < part->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(part->pixels) + std::ptrdiff_t(y) * part->pitch);
-        for (int x = 0; x < part->w; ++x) visible += (row[x] >> 24) != 0;
-    }
+    for (int by = 0; by < part->h; by += bh)
+        for (int bx = 0; bx < part->w; bx += bw) {
+            const int x1 = std::min(part->w, bx + bw), y1 = std::min(part->h, by + bh);
+            bool any = false;
+            for (int y = by; y < y1 && !any; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(part->pixels) + std::ptrdiff_t(y) * part->pitch);
+                for (int x = bx; x < x1 && !any; ++x) any = (row[x] >> 24) != 0;
+            }
+            if (any) visible += std::int64_t(x1 - bx) * (y1 - by);
+        }
     return double(visible) >= PackBelowCoverage * double(std::int64_t(part->w) * part->h);
 }
 
@@ -343,7 +351,7 @@ const Compositor::Scaled* Compositor::prescaled(const ScaledKey& key) {
         // and keeps only a little.
         PixelBlock into{};
         SDL_Texture* canvas =
-            mostlyVisible(part) ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
+            mostlyVisible(part, w, h) ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
         if (canvas && SDL_LockTexture(canvas, nullptr, &into.pixels, &into.pitch) == 0) {
             into.w = w;
             into.h = h;

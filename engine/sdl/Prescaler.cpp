@@ -10,8 +10,7 @@ namespace sdl {
 
 namespace {
 
-// Blocks of a pre-scaled picture sorted by what their alpha asks for.
-constexpr int RunBlockW = 32, RunBlockH = 16;
+constexpr int RunBlockW = PrescaleBlockW, RunBlockH = PrescaleBlockH;
 // Rectangles grow down at most this far, so packed shelves waste little.
 constexpr int MaxRunH = 64;
 

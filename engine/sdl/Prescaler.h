@@ -22,8 +22,10 @@ struct PrescaleRun {
     bool opaque; // every pixel fully opaque: copied without blending
 };
 
-// Below this share of non-transparent pixels the runs are packed into a
-// smaller texture; above it the picture keeps its own layout.
+// Blocks of a pre-scaled picture sorted by what their alpha asks for. Below
+// this share of non-transparent blocks the runs are packed into a smaller
+// texture; above it the picture keeps its own layout.
+inline constexpr int PrescaleBlockW = 32, PrescaleBlockH = 16;
 inline constexpr double PackBelowCoverage = 0.6;
 
 struct Prepared {
