@@ -346,10 +346,15 @@ def main():
             if g.scene() != LOBBY:
                 break
             if machine == 'Olvex':
-                # A "More Games" card may take the first drag: trying the
-                # tiles closes it, and the drag is made again.
+                # The lobby may come back with a "More Games" card over it,
+                # which would take the drag: Escape closes it once its close
+                # button shows (and does nothing in the lobby itself). The
+                # drag is made again if the tiles still opened another machine.
                 fx = None
                 for _ in range(2):
+                    time.sleep(3.5)
+                    g.key('Escape')
+                    time.sleep(1.0)
                     g.drag(0.85, 0.5, TILE_Y)
                     time.sleep(1.5)
                     g.shot('carousel.png')
