@@ -8,6 +8,7 @@
 #include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 namespace sdl {
 
@@ -36,6 +37,7 @@ void SdlSound::opened(bool ok) {
     if (!open_) {
         engine_.console.print(SoundOffLine);
         deferred_.clear();
+        late_.clear();
         return;
     }
     Mix_AllocateChannels(MixerChannels);
@@ -46,9 +48,17 @@ void SdlSound::opened(bool ok) {
 }
 
 void SdlSound::poll() {
-    if (!opener_.joinable() || openResult_.load() < 0) return;
-    opener_.join();
-    opened(openResult_.load() == 1);
+    if (opener_.joinable() && openResult_.load() >= 0) {
+        opener_.join();
+        opened(openResult_.load() == 1);
+    }
+    std::vector<int> arrived;
+    for (const auto& [channel, sound] : late_)
+        if (!isArriving(sound.first)) arrived.push_back(channel);
+    for (int channel : arrived) {
+        const auto sound = late_[channel];
+        play(channel, sound.first, sound.second); // forgets the late entry first
+    }
 }
 
 SdlSound::~SdlSound() {
@@ -65,6 +75,12 @@ SdlSound::~SdlSound() {
 }
 
 bool SdlSound::load(const std::string& file) {
+    // Not there yet, nor missing: asked again once it has come.
+    if (isArriving(file)) return false;
+    return loadNow(file);
+}
+
+bool SdlSound::loadNow(const std::string& file) {
     const std::string path = engine_.assetPath(file);
     bool ok = false;
     if (open_) {
@@ -84,7 +100,14 @@ bool SdlSound::load(const std::string& file) {
 }
 
 void SdlSound::play(int channel, const std::string& file, int loops) {
-    if (!validChannel(channel) || !load(file)) return;
+    if (!validChannel(channel)) return;
+    late_.erase(channel);
+    if (isArriving(file)) {
+        // A loop (music) starts when its file comes; a late effect is just not heard.
+        if (loops < 0 && (open_ || isOpening())) late_[channel] = {file, loops};
+        return;
+    }
+    if (!loadNow(file)) return;
     if (isOpening() && loops < 0) deferred_[channel] = {file, loops};
     if (!open_) return;
     Mix_Chunk* chunk = chunks_[file];
@@ -111,17 +134,20 @@ void SdlSound::releaseSilentLoops(const Mix_Chunk* keep) {
 }
 
 bool SdlSound::isChannelPlaying(int channel) {
+    if (late_.count(channel)) return true;
     if (isOpening()) return deferred_.count(channel) != 0;
     return open_ && validChannel(channel) && Mix_Playing(channel) != 0;
 }
 
 void SdlSound::stop(int channel) {
     deferred_.erase(channel);
+    late_.erase(channel);
     if (open_ && validChannel(channel)) Mix_HaltChannel(channel);
 }
 
 void SdlSound::stopAll() {
     deferred_.clear();
+    late_.clear();
     if (open_) Mix_HaltChannel(-1);
 }
 

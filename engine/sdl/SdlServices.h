@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -39,6 +40,12 @@ inline constexpr std::uint32_t LongSoundBytes = 1'000'000;
 // Until poll() sees the outcome the service is silent, except that the last
 // looping sound asked for on a channel (the music) starts once it is open;
 // SoundOffLine is printed by poll(), on the caller's thread.
+//
+// Files still on their way (the page downloads music after the first frame):
+// a looping sound whose file the `arriving` test says is coming is not
+// missing but late; its channel counts as playing and poll() starts it once
+// the file is no longer coming. Stopping the channel, or playing something
+// else on it, forgets it.
 class SdlSound : public eng::SoundService {
 public:
     enum class Open { now, background };
@@ -52,6 +59,8 @@ public:
 
     bool isOn() const { return open_; }
     std::size_t loadedSounds() const { return chunks_.size(); } // decoded and held
+    // Whether a file (as the game names it) is still being downloaded.
+    void setArriving(std::function<bool(const std::string&)> arriving) { arriving_ = std::move(arriving); }
 
     bool load(const std::string& file) override;
     void play(int channel, const std::string& file, int loops) override;
@@ -61,6 +70,8 @@ public:
 
 private:
     bool validChannel(int channel) const { return channel >= 0 && channel < MixerChannels; }
+    bool isArriving(const std::string& file) const { return arriving_ && arriving_(file); }
+    bool loadNow(const std::string& file);
     static bool openDevice();
     void opened(bool ok);
     void releaseSilentLoops(const Mix_Chunk* keep);
@@ -69,6 +80,8 @@ private:
     std::thread opener_;
     std::atomic<int> openResult_{-1}; // -1 while the background open runs, then 0 or 1
     std::map<int, std::pair<std::string, int>> deferred_; // channel → looping sound to start once open
+    std::map<int, std::pair<std::string, int>> late_;     // channel → looping sound whose file is coming
+    std::function<bool(const std::string&)> arriving_;
     std::map<std::string, Mix_Chunk*> chunks_; // null: unreadable
     std::map<std::string, bool> present_;      // sound off: whether the file exists
 };

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -100,6 +101,43 @@ TEST_F(SoundTest, aLongSoundNotPlayingIsReleasedWhenAnotherStarts) {
     EXPECT_TRUE(sound.isChannelPlaying(1));
     EXPECT_EQ(sound.loadedSounds(), 3u);
     EXPECT_TRUE(engine.missingAssets().empty());
+}
+
+// The page downloads music after the first frame: a loop asked for before
+// its file came starts once it is there, unless the game moved on meanwhile.
+TEST_F(SoundTest, aLoopWhoseFileIsComingStartsWhenItArrives) {
+    ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+    sdl::SdlSound sound(engine);
+    ASSERT_TRUE(sound.isOn());
+    std::set<std::string> coming{"assets/sound/music.wav", "assets/sound/other.wav", "assets/sound/never.wav"};
+    sound.setArriving([&](const std::string& file) { return coming.count(file) != 0; });
+    sound.play(1, "assets/sound/music.wav", -1);
+    sound.play(2, "assets/sound/other.wav", -1);
+    sound.play(3, "assets/sound/never.wav", -1);
+    sound.play(4, "assets/sound/music.wav", 0); // an effect that comes late is not heard later
+    EXPECT_FALSE(sound.load("assets/sound/music.wav"));
+    EXPECT_TRUE(sound.isChannelPlaying(1)) << "the game must not ask again every frame";
+    sound.stop(2); // the player left the scene before its music came
+    sound.poll();
+    EXPECT_TRUE(sound.isChannelPlaying(1));
+
+    writeWav(assets.path() + "/assets/sound/music.wav", 44100);
+    writeWav(assets.path() + "/assets/sound/other.wav", 44100);
+    coming = {"assets/sound/never.wav"};
+    sound.poll();
+    EXPECT_TRUE(sound.isChannelPlaying(1));
+    EXPECT_FALSE(sound.isChannelPlaying(2));
+    EXPECT_FALSE(sound.isChannelPlaying(4));
+    sound.stop(1);
+    EXPECT_FALSE(sound.isChannelPlaying(1)) << "the late loop really plays on the mixer, and stops";
+    EXPECT_TRUE(engine.missingAssets().empty());
+
+    // A file that stops coming without being there is missing, as any other.
+    coming.clear();
+    sound.poll();
+    EXPECT_FALSE(sound.isChannelPlaying(3));
+    EXPECT_EQ(engine.missingAssets(), std::vector<std::string>{"assets/sound/never.wav"});
+    sound.stopAll();
 }
 
 TEST(SdlDevice, givesTheDesktopValues) {
