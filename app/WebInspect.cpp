@@ -2,6 +2,7 @@
 
 #include "engine/headless/Harness.h"
 
+#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #include <cstdio>
@@ -51,5 +52,9 @@ EMSCRIPTEN_KEEPALIVE const char* morvane_alert() {
     if (const eng::Alert* alert = inspected ? inspected->alerts.top() : nullptr) answer = alert->title;
     return answer.c_str();
 }
+
+// Whether the mixer really plays a channel (a loop waiting for its file
+// counts as playing to the game, not here).
+EMSCRIPTEN_KEEPALIVE int morvane_mixing(int channel) { return Mix_Playing(channel); }
 
 } // extern "C"

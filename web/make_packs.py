@@ -3,8 +3,11 @@
 
     web/make_packs.py ASSETS SETTINGS SYSTEM_FONT OUT_DIR MANIFEST
 
-The lobby pack holds what the lobby, its alerts and options need, the fonts
-and the lobby music: the page waits for it alone before the first frame.
+The lobby pack holds what the lobby, its alerts and options need and the
+fonts: the page waits for it alone before the first frame. Music is the
+largest part of a scene's sounds and nothing waits on it: each pack's music
+is a pack of its own (NAME-music) that downloads right after it, and the
+game starts a loop whose file comes late once it is there.
 The pop-ups pack (the shop's and the full-page advert's pictures) comes
 first after it. The board pack holds the pictures and sounds every machine's
 board shares, and each machine has a pack of its own folder; a machine opens
@@ -39,11 +42,23 @@ POPUPS = {
     "advertising": ["velloraFullPage", "quillonFullPage"],
 }
 POPUP_SCENES = ["SceneBuyCoins", "SceneBuyGems", "SceneAd"]
+# The loops under the lobby and the boards; a machine's own sounds
+# (tavikBoard.wav, skorraFreeSpins.wav, ...) are all music too.
+MUSIC = ["menubackground", "freespinSound"]
 SYSTEM_FONT_PATH = "usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"  # where engine/sdl/Fonts.h looks
 
 
 def pack_of(relative):
     """The pack of a file under assets/, by its folder and name."""
+    pack = scene_pack_of(relative)
+    folder, _, name = relative.partition("/")
+    stem = os.path.splitext(os.path.basename(name))[0]
+    if folder == "sound" and (stem in MUSIC or pack in MACHINES):
+        return pack + "-music"
+    return pack
+
+
+def scene_pack_of(relative):
     folder, _, name = relative.partition("/")
     if folder in MACHINES:
         return folder
@@ -75,7 +90,7 @@ def main():
     assets, settings, system_font, out_dir, manifest = sys.argv[1:6]
     contents = {"lobby": [], "popups": [], "board": [], **{m: [] for m in MACHINES}}
     for path, full in files_under(assets, "assets/"):
-        contents[pack_of(path[len("assets/"):])].append((path, full))
+        contents.setdefault(pack_of(path[len("assets/"):]), []).append((path, full))
     contents["lobby"] += list(files_under(settings, "settings/"))
     contents["lobby"].append((SYSTEM_FONT_PATH, system_font))
 
@@ -99,6 +114,8 @@ def main():
             entry["needs"] = ["board"]
             entry["scenes"] = ["SceneBoard" + MACHINES[name]]
             entry["title"] = MACHINES[name]
+        if name.endswith("-music"):
+            entry["music"] = True  # nothing waits for it
         if name == "popups":
             entry["scenes"] = POPUP_SCENES
             entry["title"] = "Shop"

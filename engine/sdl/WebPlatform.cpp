@@ -16,6 +16,12 @@ EM_JS(int, page_has_scene, (const char* name), {
     return !Module.sceneReady || Module.sceneReady(UTF8ToString(name)) ? 1 : 0;
 });
 
+// Whether the page is still downloading a file (the music, which comes after
+// the first frame): the sound starts it once it is there.
+EM_JS(int, page_file_coming, (const char* file), {
+    return Module.fileComing && Module.fileComing(UTF8ToString(file)) ? 1 : 0;
+});
+
 // A finger's size in the canvas's pixels on a touch screen (44 CSS pixels,
 // what a thumb hits surely), 0 with a mouse.
 EM_JS(double, finger_pixels, (), {
@@ -40,6 +46,7 @@ std::vector<std::string> takeStorageFailures() {
 void runFrameLoop(SdlBackend& backend, eng::Engine& engine) {
     engine.scenes.setReadiness([](const std::string& name) { return page_has_scene(name.c_str()) != 0; });
     engine.setMinimumTouchPixels(finger_pixels());
+    backend.sound().setArriving([](const std::string& file) { return page_file_coming(file.c_str()) != 0; });
     backend.begin();
     // 0 frames a second: paced by requestAnimationFrame. True: unwind out of
     // main without running destructors, so the game objects stay alive.

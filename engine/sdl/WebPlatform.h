@@ -11,7 +11,8 @@ namespace sdl::web {
 // virtual time still counted in whole frames of ticks. Never returns, and
 // what the caller holds on its stack stays alive for the page's life.
 // Scenes open only once the page has their files: a machine tapped before
-// its pack arrived waits on the page's loading screen (web/index.html).
+// its pack arrived waits on the page's loading screen (web/index.html), and
+// music the page is still downloading starts when it has come.
 [[noreturn]] void runFrameLoop(SdlBackend& backend, eng::Engine& engine);
 
 // The console lines of the page's failed write-backs of the profile to the

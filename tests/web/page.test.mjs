@@ -1,6 +1,6 @@
 // The browser page end to end, on a phone's screen with touch: the loading
-// screen and its Retry, the lobby while the machines still download, a
-// machine tapped before its pack came, a Tavik round by touch, auto-spin by
+// screen and its Retry, the lobby while the machines and its music still
+// download, a machine tapped before its pack came, a Tavik round by touch, auto-spin by
 // a long touch, the profile kept over a reload, an unreadable stored
 // profile kept aside, every visited machine offline, a new build fetching
 // only its changed pack, and a quiet console.
@@ -31,7 +31,7 @@ async function run() {
 
   // Requests for the packs matching `held` wait until released; the first
   // lobby pack request fails, as a dropped connection would.
-  let held = /packs\/(lobby|board|tavik|rumel|skorra|olvex)\./;
+  let held = /packs\/(lobby|lobby-music|board|tavik|rumel|skorra|olvex)\./;
   let dropLobby = true;
   const waiting = [];
   const fetched = [];
@@ -69,13 +69,18 @@ async function run() {
   await b.waitForScene(page, 'SceneMenu', 30000);
   assert.ok(consoleLines().includes('Default settings created'), 'a first visit starts a first-run profile');
   assert.ok(!(await loadingShows()), 'the loading screen goes with the first frame');
+  await b.waitFor('the lobby music asked for', () => waiting.some((r) => /packs\/lobby-music\./.test(r.url())));
+  const musicMixing = () => page.evaluate(() => Module.ccall('morvane_mixing', 'number', ['number'], [1]) === 1);
+  assert.ok(!(await musicMixing()), 'no lobby music before its file');
+  release(/packs\/lobby-music\./);
+  if (!consoleLines().includes('Sound is off: no audio device')) await b.waitFor('the lobby music', musicMixing);
   await b.waitFor('the board pack asked for', () => waiting.some((r) => /packs\/board\./.test(r.url())));
   await b.touch(page, 'Buy');
   await b.waitFor('the shop', async () => (await b.scene(page)).includes('SceneBuy'));
   await b.sleep(800);
   await b.touch(page, 'Back');
   await b.waitForScene(page, 'SceneMenu');
-  assert.deepEqual(consoleLines().filter((l) => l.startsWith('Missing')), [], 'the lobby pack holds all the lobby shows');
+  assert.deepEqual(consoleLines().filter((l) => l.startsWith('Missing')), [], 'the lobby pack holds all the lobby shows, and late music is not missing');
 
   step = 'a machine tapped before its pack came shows the download, and opens when it arrives';
   await b.touch(page, 'SceneBoardTavik');
