@@ -38,9 +38,10 @@ TEXT_QUALITY, ART_QUALITY = "85-98", "60-95"
 # Vorbis quality 2 (about 96 kbit/s stereo): effects and short loops.
 VORBIS_QUALITY = "2"
 # Music (a sound longer than this) loops under the game: Vorbis's lowest
-# quality (about 40 kbit/s) at 32,000 samples a second, which still carries
-# what a phone's speaker plays of a synthesised score.
-MUSIC_SECONDS, MUSIC_QUALITY, MUSIC_RATE = 10, "-1", "32000"
+# quality at 24,000 samples a second (about 28 kbit/s mono). That keeps the
+# score up to 10 kHz, where all but a few thousandths of its energy lies;
+# 32,000 kept 12 kHz for a third more bytes.
+MUSIC_SECONDS, MUSIC_QUALITY, MUSIC_RATE = 10, "-1", "24000"
 # A side channel this much quieter than the middle one adds nothing heard.
 MONO_BELOW = 0.01
 # What a European text needs, for the alerts' font.
