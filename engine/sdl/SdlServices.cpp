@@ -52,6 +52,14 @@ void SdlSound::poll() {
         opener_.join();
         opened(openResult_.load() == 1);
     }
+    // One sound decoded a frame at most; what was played meanwhile is skipped.
+    while (open_ && !preloads_.empty()) {
+        const std::string file = std::move(preloads_.front());
+        preloads_.pop_front();
+        if (chunks_.count(file) || isArriving(file)) continue;
+        loadNow(file);
+        break;
+    }
     std::vector<int> arrived;
     for (const auto& [channel, sound] : late_)
         if (!isArriving(sound.first)) arrived.push_back(channel);
@@ -73,6 +81,8 @@ SdlSound::~SdlSound() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+void SdlSound::preload(const std::string& file) { preloads_.push_back(file); }
 
 bool SdlSound::load(const std::string& file) {
     // Not there yet, nor missing: asked again once it has come.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -59,6 +60,10 @@ public:
 
     bool isOn() const { return open_; }
     std::size_t loadedSounds() const { return chunks_.size(); } // decoded and held
+    // Decodes a sound ahead of its first play, one a frame in poll(): the
+    // page's Ogg sounds take a while each to decode, too long for the frame
+    // that first plays them.
+    void preload(const std::string& file);
     // Whether a file (as the game names it) is still being downloaded.
     void setArriving(std::function<bool(const std::string&)> arriving) { arriving_ = std::move(arriving); }
 
@@ -82,6 +87,7 @@ private:
     std::map<int, std::pair<std::string, int>> deferred_; // channel → looping sound to start once open
     std::map<int, std::pair<std::string, int>> late_;     // channel → looping sound whose file is coming
     std::function<bool(const std::string&)> arriving_;
+    std::deque<std::string> preloads_;
     std::map<std::string, Mix_Chunk*> chunks_; // null: unreadable
     std::map<std::string, bool> present_;      // sound off: whether the file exists
 };

@@ -140,6 +140,25 @@ TEST_F(SoundTest, aLoopWhoseFileIsComingStartsWhenItArrives) {
     sound.stopAll();
 }
 
+TEST_F(SoundTest, preloadsDecodeOneSoundAFrame) {
+    ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+    sdl::SdlSound sound(engine);
+    ASSERT_TRUE(sound.isOn());
+    writeWav(assets.path() + "/assets/sound/second.wav", 4410);
+    sound.preload("assets/sound/click.wav");
+    sound.preload("assets/sound/second.wav");
+    sound.poll();
+    // What was decoded plays with its file gone; what was not is read at its first play.
+    std::filesystem::remove(assets.path() + "/assets/sound/click.wav");
+    std::filesystem::remove(assets.path() + "/assets/sound/second.wav");
+    sound.play(1, "assets/sound/click.wav", 0);
+    sound.play(2, "assets/sound/second.wav", 0);
+    EXPECT_TRUE(sound.isChannelPlaying(1));
+    EXPECT_FALSE(sound.isChannelPlaying(2));
+    EXPECT_EQ(engine.missingAssets(), std::vector<std::string>{"assets/sound/second.wav"});
+    sound.stopAll();
+}
+
 TEST(SdlDevice, givesTheDesktopValues) {
     sdl::SdlDevice chosen("/tmp/profile-here");
     EXPECT_EQ(chosen.storageFolder(), "/tmp/profile-here");
