@@ -104,8 +104,12 @@ build() { # name source-folder cmake-options...
 
 # Only what the game uses of SDL: video with its renderer, events, audio,
 # timers, locale, file system and URLs; no joysticks, haptics or sensors.
+# SDL's own text conversion (UTF-8, UTF-16/32, Latin-1: all the mixer asks
+# for) rather than the C library's iconv, whose tables of Asian and EBCDIC
+# charsets were an eighth of the wasm.
 build sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
+  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+  -DSDL_SYSTEM_ICONV=OFF
 build freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build sdl2-image "$(srcdir libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
