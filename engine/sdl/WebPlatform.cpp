@@ -11,6 +11,9 @@ std::vector<std::string>& storageFailures() {
     return lines;
 }
 
+// The sound the page's arrived effects are decoded ahead into.
+SdlSound* preloading = nullptr;
+
 // The page's answer, asked each frame while a scene change waits.
 EM_JS(int, page_has_scene, (const char* name), {
     return !Module.sceneReady || Module.sceneReady(UTF8ToString(name)) ? 1 : 0;
@@ -46,6 +49,7 @@ std::vector<std::string> takeStorageFailures() {
 void runFrameLoop(SdlBackend& backend, eng::Engine& engine) {
     engine.scenes.setReadiness([](const std::string& name) { return page_has_scene(name.c_str()) != 0; });
     engine.setMinimumTouchPixels(finger_pixels());
+    preloading = &backend.sound();
     backend.sound().setArriving([](const std::string& file) { return page_file_coming(file.c_str()) != 0; });
     backend.begin();
     // 0 frames a second: paced by requestAnimationFrame. True: unwind out of
@@ -60,4 +64,11 @@ void runFrameLoop(SdlBackend& backend, eng::Engine& engine) {
 // was never answered; the game tells it at its next frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void morvane_storage_failed(const char* line) {
     if (line) sdl::web::storageFailures().emplace_back(line);
+}
+
+// Called by the page, once the game runs, for each sound effect of a pack it
+// has written: decoded
+// ahead, a frame at a time, so that no frame of play waits on a decode.
+extern "C" EMSCRIPTEN_KEEPALIVE void morvane_preload_sound(const char* file) {
+    if (file && sdl::web::preloading) sdl::web::preloading->preload(file);
 }
