@@ -11,8 +11,8 @@ Sounds become Ogg Vorbis (oggenc), mono where the two channels say the
 same, music at a lower rate and quality; each keeps its .wav name, as
 SDL_mixer tells a sound's format by its first bytes, so the game asks for
 the same path on the page as on the desktop. The fonts lose their hinting
-and unused layout features, and the system font keeps only the characters
-a European text uses. Everything else is copied as it is. The desktop's
+and the layout tables the page never reads, and the system font keeps only
+the characters a European text uses. Everything else is copied as it is. The desktop's
 files are not touched.
 """
 import array
@@ -123,10 +123,12 @@ def to_vorbis(src, dst):
 
 
 def subset_font(src, dst, chars=SYSTEM_FONT_CHARS):
-    # Debian's fontTools is a system module; the build's Python may not see it.
-    for python in (sys.executable, "/usr/bin/python3"):
+    # The page's text is drawn by FreeType without a shaper: it reads no
+    # OpenType layout (GPOS kerning, GSUB ligatures), which go.
+    for python in (sys.executable, "/usr/bin/python3"):  # Debian's fontTools is a system module
         done = subprocess.run([python, "-m", "fontTools.subset", src, f"--unicodes={chars}",
-                               "--layout-features=kern,liga", "--no-hinting", f"--output-file={dst}"],
+                               "--layout-features=", "--drop-tables+=GPOS,GSUB,GDEF,MATH", "--no-hinting",
+                               f"--output-file={dst}"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if done.returncode == 0:
             return
@@ -152,7 +154,7 @@ def main():
                     jobs.append(pool.submit(to_vorbis, s, d))
                 elif name.endswith((".otf", ".ttf")):
                     # Every character the game font has; only its hinting and
-                    # the layout features the game never asks for go.
+                    # the layout tables go.
                     jobs.append(pool.submit(subset_font, s, d, "*"))
                 else:
                     shutil.copyfile(s, d)
