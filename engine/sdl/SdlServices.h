@@ -75,7 +75,10 @@ public:
 
 private:
     bool validChannel(int channel) const { return channel >= 0 && channel < MixerChannels; }
-    bool isArriving(const std::string& file) const { return arriving_ && arriving_(file); }
+    // A file read once is asked about no more (the game plays sounds every frame).
+    bool isArriving(const std::string& file) const {
+        return arriving_ && !chunks_.count(file) && !present_.count(file) && arriving_(file);
+    }
     bool loadNow(const std::string& file);
     static bool openDevice();
     void opened(bool ok);
