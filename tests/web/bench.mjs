@@ -29,11 +29,13 @@ const links = {
   lighthouse: { offline: false, latency: 150, downloadThroughput: kbit(1638.4), uploadThroughput: kbit(750) },
 };
 
-// Marks the first animation frame in which the lobby is the scene.
+// Marks the first animation frame in which the game shows a scene: the
+// lobby, or on a later visit the board of a bonus game left under way,
+// which the game resumes (once its packs are read, the loading screen gone).
 const watchLobby = () => {
   const look = () => {
     const m = window.Module;
-    if (m && m.calledRun && m.ccall('morvane_scene', 'string') === 'SceneMenu') {
+    if (m && m.calledRun && m.ccall('morvane_scene', 'string') && document.getElementById('loading').hidden) {
       window.firstLobbyMs = performance.now();
       return;
     }
@@ -133,7 +135,7 @@ for (let run = 0; run < RUNS; ++run) {
     const mark = served().length;
     await again.page.goto(server.url);
     const lobbyMs = await lobbyShown(again.page);
-    results[name].push({ lobbyMs, bytesBeforeLobby: sumFrom(mark) });
+    results[name].push({ lobbyMs, bytesBeforeLobby: sumFrom(mark), scene: await b.scene(again.page) });
     await again.page.close();
   }
   await context.close();
@@ -143,6 +145,11 @@ const s = (ms) => (ms / 1000).toFixed(2) + ' s';
 const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
 const range = (xs, f) => `${f(median(xs))} (${f(Math.min(...xs))}–${f(Math.max(...xs))})`;
 const lobbyOf = (k) => results[k].map((r) => r.lobbyMs);
+// A visit that opened on a board resumed a bonus game the auto-spin left under way.
+const resumed = (k) => {
+  const boards = results[k].filter((r) => r.scene !== 'SceneMenu').length;
+  return boards ? ` (${boards} on a resumed board)` : '';
+};
 const page = JSON.parse(/const PAGE = (\{.*\});/.exec(readFileSync(path.join(dir, 'index.html'), 'utf8'))[1]);
 const index = served().find((r) => r.path === '/');
 const rows = [
@@ -152,9 +159,9 @@ const rows = [
   ['first lobby frame, 9 Mbit/s 60 ms, 4× CPU', range(lobbyOf('good4G'), s), '≤ 3 s'],
   ['first lobby frame, 1.6 Mbit/s 150 ms, 4× CPU', range(lobbyOf('lighthouse'), s), '≤ 10 s'],
   ['tap Tavik on a first visit → Spin plays, 9 Mbit/s', range(results.tavik, s), '≤ 3 s more'],
-  ['second visit, 4× CPU', range(lobbyOf('second'), s), '≤ 1.5 s'],
+  [`second visit, 4× CPU${resumed('second')}`, range(lobbyOf('second'), s), '≤ 1.5 s'],
   ['second visit, bytes', range(results.second.map((r) => r.bytesBeforeLobby), mb), '—'],
-  ['offline, 4× CPU', range(lobbyOf('offline'), s), '—'],
+  [`offline, 4× CPU${resumed('offline')}`, range(lobbyOf('offline'), s), '—'],
   ['bytes of a whole first visit (page + service worker)', range(results.good4G.map((r) => r.bytesWholeVisit), mb), '≤ 5 MB'],
   ['step time auto-spinning, 4× CPU: median / p95 / max',
     `${median(results.steps.map((x) => x.medianMs)).toFixed(1)} / ${median(results.steps.map((x) => x.p95Ms)).toFixed(1)} / ${median(results.steps.map((x) => x.maxStepMs)).toFixed(0)} ms`, 'p95 ≤ 16 ms'],
