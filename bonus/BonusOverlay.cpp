@@ -3,8 +3,6 @@
 #include "app/UtilityBasic.h"
 #include "ui/TextFit.h"
 
-#include <cmath>
-
 namespace bonus {
 
 namespace {
@@ -25,17 +23,14 @@ constexpr const char* OpeningSound = "assets/sound/openSoundMiniGame.wav";
 constexpr const char* ResultSound = "assets/sound/megaWinSound.wav";
 } // namespace
 
-std::int64_t wholeParam(const eng::Params& params, const char* key, std::int64_t fallback) {
-    if (!params.is_object()) return fallback;
-    auto it = params.find(key);
-    if (it == params.end()) return fallback;
-    if (it->is_number_integer()) return it->get<std::int64_t>();
-    if (it->is_number_unsigned()) return static_cast<std::int64_t>(it->get<std::uint64_t>());
-    if (it->is_number_float()) {
-        const double v = it->get<double>();
-        return std::isfinite(v) ? static_cast<std::int64_t>(std::llround(v)) : fallback;
-    }
-    return fallback;
+machines::PickBonusParams pickParamsOf(const eng::Params& params) {
+    const auto* record = params.get<machines::PickBonusParams>();
+    return record ? *record : machines::PickBonusParams{};
+}
+
+std::int64_t popupAmountOf(const eng::Params& params) {
+    const auto* record = params.get<machines::PopupAmount>();
+    return record ? record->amount : 0;
 }
 
 void ShadowedText::setText(const std::string& value) {

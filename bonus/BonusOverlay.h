@@ -1,10 +1,11 @@
 #pragma once
-// What the result pop-ups and the bonus games share: reading the numbers the
-// machine passes in, texts drawn over a black shadow, the furniture every
+// What the result pop-ups and the bonus games share: the records the
+// machine opens them with, texts drawn over a black shadow, the furniture every
 // bonus game stands on (dim layer, title, result), crediting a win in parts,
 // and the hand-back to the machine when an overlay closes itself.
 #include "app/GameContext.h"
 #include "engine/Scene.h"
+#include "machines/MachineDefinition.h"
 #include "ui/UtilityImage.h"
 
 #include <cstdint>
@@ -14,9 +15,11 @@
 
 namespace bonus {
 
-// A whole-number parameter of the overlay; absent or not a number gives
-// `fallback` (reals are rounded), so a malformed record never throws.
-std::int64_t wholeParam(const eng::Params& params, const char* key, std::int64_t fallback);
+// The board's record for a pick game. Opened without one, every stake is 0
+// (each game keeps its picks within its own limits, so it still ends).
+machines::PickBonusParams pickParamsOf(const eng::Params& params);
+// The number a result pop-up shows; 0 when it was opened without one.
+std::int64_t popupAmountOf(const eng::Params& params);
 
 // A text and its black copy beneath it, offset by `shadowOffset` design units
 // (right, down). Both change together.

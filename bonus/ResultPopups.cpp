@@ -89,7 +89,7 @@ SceneBonusFreeSpin::SceneBonusFreeSpin(app::GameContext& game) : ResultPopup(gam
 void SceneBonusFreeSpin::create(const eng::Params& params) {
     addDimLayer();
     addPicture("assets/graphics/freeSpins.png", {0, 0});
-    const std::int64_t spins = wholeParam(params, "freeSpinNumber", 0);
+    const std::int64_t spins = popupAmountOf(params);
     createShadowedText(image_, view(),
                        textProps(UtilityBasic::comma(spins), FreeSpinNumberAt, FreeSpinNumberSize,
                                  GlobalVariable::RouletteGold),
@@ -104,7 +104,7 @@ SceneBonusFreeSpinTotalWin::SceneBonusFreeSpinTotalWin(app::GameContext& game)
 void SceneBonusFreeSpinTotalWin::create(const eng::Params& params) {
     addDimLayer();
     addPicture("assets/graphics/freeSpinsWon.png", {0, 0});
-    const std::int64_t total = wholeParam(params, "freeSpinTotalWin", 0);
+    const std::int64_t total = popupAmountOf(params);
     countUp(createShadowedText(image_, view(),
                                textProps(UtilityBasic::comma(total), TotalWinAt, TotalWinSize,
                                          GlobalVariable::RouletteGold),
@@ -127,7 +127,7 @@ void SceneBonusLevelClear::create(const eng::Params& params) {
                        textProps(UtilityBasic::comma(level), UnlockPictureAt, LevelNumberSize, GlobalVariable::RouletteRed),
                        LevelShadow)
         .showNumber(level, StarShare * pictureWidth("assets/graphics/unlock.png"));
-    const std::int64_t bonus = wholeParam(params, "levelUpBonus", 0);
+    const std::int64_t bonus = popupAmountOf(params);
     createShadowedText(image_, view(),
                        textProps("Bonus: " + UtilityBasic::comma(bonus), LevelBonusAt, LevelBonusSize,
                                  GlobalVariable::RouletteRed),
@@ -149,7 +149,7 @@ SceneBonusMegaWin::SceneBonusMegaWin(app::GameContext& game) : ResultPopup(game,
 void SceneBonusMegaWin::create(const eng::Params& params) {
     addDimLayer();
     addPicture("assets/graphics/megaWin.png", MegaWinPictureAt);
-    const std::int64_t amount = wholeParam(params, "megaWinAmount", 0);
+    const std::int64_t amount = popupAmountOf(params);
     if (amount <= 0) return;
     ShadowedText count = createShadowedText(
         image_, view(), textProps("0", MegaWinAmountAt, MegaWinAmountSize, GlobalVariable::RouletteGold), FreeSpinShadow);

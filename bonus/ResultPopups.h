@@ -7,10 +7,10 @@
 // handle no touches; opened modal, they keep every touch from the machine.
 // They change nothing in the profile.
 //
-// Parameters read (overlay `params`): SceneBonusFreeSpin `freeSpinNumber`,
-// SceneBonusFreeSpinTotalWin `freeSpinTotalWin`, SceneBonusLevelClear
-// `levelUpBonus` (and the profile's totalScore for the level); the mega win
-// reads `megaWinAmount` (the round's win). Absent numbers show as 0. The
+// Each opens with a machines::PopupAmount: SceneBonusFreeSpin the free spins
+// awarded, SceneBonusFreeSpinTotalWin the free-spin total, SceneBonusLevelClear
+// the level-up bonus (and the profile's totalScore for the level), the mega
+// win the round's win. Opened without one, the number is 0. The
 // free-spin total and the mega win count their amount up from 0 as soon as
 // they have appeared, over CountUpMs, so the count is never hidden beneath
 // them.

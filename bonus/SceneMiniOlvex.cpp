@@ -57,10 +57,9 @@ ui::Props hiddenGoldText(const std::string& value, ui::Location at, double size)
 SceneMiniOlvex::SceneMiniOlvex(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
 
 void SceneMiniOlvex::create(const eng::Params& params) {
-    const std::int64_t minBonus = wholeParam(params, "miniGameMinBonus", 0);
-    const std::int64_t maxBonus = wholeParam(params, "miniGameMaxBonus", minBonus);
-    const std::int64_t risks = std::clamp<std::int64_t>(wholeParam(params, "miniGameClick", 3), 1, 1000);
-    bonusAmountTextProperty_ = openRiskGame(minBonus, maxBonus, static_cast<int>(risks), game_.random);
+    const machines::PickBonusParams opening = pickParamsOf(params);
+    bonusAmountTextProperty_ = openRiskGame(opening.miniGameMinBonus, opening.miniGameMaxBonus,
+                                            std::clamp(opening.miniGameClick, 1, 1000), game_.random);
     resultShown_ = false;
     resumeFromRecord();
 

@@ -15,9 +15,9 @@
 // free spins) and the overlay closes. It changes nothing in the profile but
 // `totalAmount`.
 //
-// Parameters (overlay `params`, read once at build): `miniGameMinBonus`
-// (default 0), `miniGameMaxBonus` (default the minimum), `miniGameClick`
-// (default 3, at least 1, so the game can always end).
+// Opened with the board's machines::PickBonusParams (read once at build):
+// `miniGameMinBonus`, `miniGameMaxBonus` (a range upside down offers the
+// minimum), `miniGameClick` (kept within 1..1000, so the game can always end).
 //
 // Object names, for scripts and tests: buttons "Risk" and "Take", the offer
 // "Offer", the risks-left counter "RisksLeft", the maximum text "MaxBonus",

@@ -36,9 +36,6 @@ constexpr int CaptionCount = 5;
 constexpr ui::Location CaptionAt[CaptionCount] = {PickCaptionAt[0], PickCaptionAt[1], PickCaptionAt[2],
                                                   PickCaptionAt[3], {0, counterRow::Y + 27}};
 
-constexpr int DefaultMaxMultiplier = 8;
-constexpr int DefaultClick = 3;
-
 constexpr const char* ItemFile = "assets/skorra/bonus.png";
 constexpr const char* OpenItemFile = "assets/skorra/bonusOpen.png";
 constexpr const char* StopFile = "assets/skorra/bonusStop.png";
@@ -63,10 +60,9 @@ SceneMiniSkorra::SceneMiniSkorra(app::GameContext& game) : game_(game), image_(g
 
 void SceneMiniSkorra::create(const eng::Params& params) {
     // A multiplier below 1 leaves nothing to draw, and no picks would never end the game.
-    state_ = skorra::openGame(
-        static_cast<int>(std::max<std::int64_t>(1, wholeParam(params, "miniGameMaxMultiplier", DefaultMaxMultiplier))),
-        wholeParam(params, "miniGameMinBonus", 0),
-        static_cast<int>(std::max<std::int64_t>(1, wholeParam(params, "miniGameClick", DefaultClick))));
+    const machines::PickBonusParams opening = pickParamsOf(params);
+    state_ = skorra::openGame(std::max(1, opening.miniGameMaxMultiplier), opening.miniGameMinBonus,
+                              std::max(1, opening.miniGameClick));
 
     const GlobalVariable& g = game_.globals;
     eng::Group& root = view();

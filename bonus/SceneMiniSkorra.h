@@ -14,9 +14,9 @@
 // timers are resumed and the overlay closes. It changes nothing in the
 // profile but `totalAmount`.
 //
-// Parameters (overlay `params`, read once at build): `miniGameMaxMultiplier`
-// (default 8, at least 1), `miniGameMinBonus` (default 0), `miniGameClick`
-// (default 3, at least 1, so the game can always end).
+// Opened with the board's machines::PickBonusParams (read once at build):
+// `miniGameMaxMultiplier` (at least 1), `miniGameMinBonus`, `miniGameClick`
+// (at least 1, so the game can always end).
 //
 // Object names, for scripts and tests: items "Item1".."Item3" (left to
 // right; a picked one shows the open chest), prize texts "Prize1".."Prize3"

@@ -50,11 +50,12 @@ void SceneMiniTavik::relayout() {
 }
 
 void SceneMiniTavik::create(const eng::Params& params) {
+    const machines::PickBonusParams opening = pickParamsOf(params);
     state_ = PickGameState{
-        .miniGameMaxMultiplier = static_cast<int>(std::max<std::int64_t>(0, wholeParam(params, "miniGameMaxMultiplier", 5))),
-        .miniGameMinBonus = wholeParam(params, "miniGameMinBonus", 0),
+        .miniGameMaxMultiplier = std::max(0, opening.miniGameMaxMultiplier),
+        .miniGameMinBonus = opening.miniGameMinBonus,
         // More picks than items, or none, would leave the game open for ever.
-        .miniGameClick = static_cast<int>(std::clamp<std::int64_t>(wholeParam(params, "miniGameClick", 3), 1, ItemCount)),
+        .miniGameClick = std::clamp(opening.miniGameClick, 1, ItemCount),
         .totalBonusAmount = 0,
     };
 

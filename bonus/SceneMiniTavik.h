@@ -11,9 +11,9 @@
 // timers are resumed (rating prompt, auto-spin, free spins) and the overlay
 // closes. It changes nothing in the profile but `totalAmount`.
 //
-// Parameters (overlay `params`, read once at build): `miniGameMaxMultiplier`
-// (default 5), `miniGameMinBonus` (default 0), `miniGameClick` (default 3,
-// kept within 1..6 so the game can always end).
+// Opened with the board's machines::PickBonusParams (read once at build):
+// `miniGameMaxMultiplier` (at least 0), `miniGameMinBonus`, `miniGameClick`
+// (kept within 1..6 so the game can always end).
 //
 // Object names, for scripts and tests: items "Item1".."Item6" (their `id`
 // "1".."6", numbered column by column), prize texts "Prize1".."Prize6",

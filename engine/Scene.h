@@ -22,9 +22,8 @@
 //   the scene; a hide, a replacing overlay or a purge for the overlay). A
 //   modal overlay that is queued already keeps touches from the scene.
 #include "engine/Display.h"
+#include "engine/Params.h"
 #include "engine/Scheduler.h"
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
@@ -35,7 +34,6 @@
 namespace eng {
 
 class Engine;
-using Params = nlohmann::json;
 
 class Scene {
 public:
@@ -50,7 +48,7 @@ public:
     Scene* parentScene() const { return parent_; }
 
     // Handlers the manager calls; `params` is the record given to
-    // gotoScene or showOverlay.
+    // gotoScene or showOverlay (engine/Params.h).
     virtual void create(const Params& params) {}
     virtual void enter(const Params& params) {}
     virtual void exit() {}
@@ -78,14 +76,14 @@ private:
 struct SceneOptions {
     std::string effect = "fade";
     Ticks time = 0;
-    Params params = Params::object();
+    Params params;
 };
 
 struct OverlayOptions {
     std::string effect = "zoomOutIn";
     Ticks time = 150 * TicksPerMs;
     bool isModal = true;
-    Params params = Params::object();
+    Params params;
     // A bonus game: paid as it is played, so it must never be cut short.
     bool carriesPrize = false;
 };

@@ -1,6 +1,7 @@
 #include "lobby/AdvertEntry.h"
 
 #include "lobby/Adverts.h"
+#include "lobby/SceneAd.h"
 
 #include <algorithm>
 
@@ -54,9 +55,10 @@ void showFullPage(app::GameContext& game, const std::string& key) {
         FullPageScene, {.effect = "zoomOutIn",
                         .time = 0,
                         .isModal = true,
-                        .params = {{"adArray", {{"picture", page.picture}, {"link", page.link}}},
-                                   {"adId", key},
-                                   {"adType", AditorType}}});
+                        .params = AdvertCard{.picture = page.picture,
+                                             .link = page.link,
+                                             .adId = key,
+                                             .adType = AditorType}});
     app::GameSettings& gs = game.gameSettings;
     const std::int64_t total = ++gs.showAdTotal[key];
     console.print(key + " aditor total " + std::to_string(total));

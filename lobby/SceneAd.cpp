@@ -8,11 +8,6 @@ namespace {
 
 using G = app::GlobalVariable;
 
-std::string textOf(const eng::Params& params, const char* key) {
-    if (!params.is_object() || !params.contains(key) || !params.at(key).is_string()) return {};
-    return params.at(key).get<std::string>();
-}
-
 } // namespace
 
 SceneAd::SceneAd(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
@@ -20,11 +15,12 @@ SceneAd::SceneAd(app::GameContext& game) : game_(game), image_(game.engine, game
 void SceneAd::create(const eng::Params& params) {
     const G& g = game_.globals;
     eng::Group& root = view();
-    const eng::Params page = params.is_object() && params.contains("adArray") ? params.at("adArray") : eng::Params{};
-    const std::string picture = textOf(page, "picture");
-    link_ = textOf(page, "link");
-    adId_ = textOf(params, "adId");
-    adType_ = textOf(params, "adType");
+    const auto* opened = params.get<AdvertCard>();
+    const AdvertCard card = opened ? *opened : AdvertCard{};
+    const std::string& picture = card.picture;
+    link_ = card.link;
+    adId_ = card.adId;
+    adType_ = card.adType;
 
     eng::Rect* backdrop = image_.createRect(root, {.location = ui::Location{0, 0},
                                                    .scale = ui::Scale{g.xScale, g.yScale},

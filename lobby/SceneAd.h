@@ -1,9 +1,9 @@
 #pragma once
 // The full-page promotion `SceneAd`: the promotion's picture as one big
 // button `Click` over an opaque black screen, and `Back` to close it.
-// Params: `adArray` {`picture`, `link`}, `adId` (the promotion key) and
-// `adType` ("aditor" for the cross-promotion table, "regional" for the
-// country-bound family).
+// Opened with an AdvertCard: the page's picture and link, `adId` (the
+// promotion key) and `adType` ("aditor" for the cross-promotion table,
+// "regional" for the country-bound family).
 //
 // `Click` opens the link and retires the promotion (its flag cleared and
 // saved) but pays nothing and leaves the page open; only `Back` (or Escape)
@@ -16,6 +16,13 @@
 #include <string>
 
 namespace lobby {
+
+struct AdvertCard {
+    std::string picture;
+    std::string link;
+    std::string adId;
+    std::string adType;
+};
 
 class SceneAd : public eng::Scene {
 public:

@@ -4,6 +4,7 @@
 #include "lobby/AdvertEntry.h"
 #include "lobby/Adverts.h"
 #include "machines/BoardLayout.h"
+#include "shop/ShopOpening.h"
 #include "ui/UtilitySpecialEffect.h"
 
 #include <algorithm>
@@ -436,7 +437,7 @@ void SceneMenu::onButton(const eng::ButtonEvent& event) {
 }
 
 void SceneMenu::showSpecialOffer() {
-    game_.engine.scenes.showOverlay(CoinShop, {.effect = "zoomOutIn", .time = 0, .params = {{"showBuyAd", true}}});
+    game_.engine.scenes.showOverlay(CoinShop, {.effect = "zoomOutIn", .time = 0, .params = shop::ShopOpening{.showBuyAd = true}});
 }
 
 void SceneMenu::collectFreeCoins() {

@@ -114,12 +114,11 @@ void installBoostPanel(SceneBoard& board) {
             .enableButtons = [&board] { board.enableButtons(); },
             .disableButtons = [&board] { board.disableButtons(); },
             .openGemShop = [&board] {
-                // The board's overlay options: the same effect, time and parameters.
+                // The board's overlay options: the same effect and time.
                 board.game().engine.scenes.showOverlay(
                     SceneBoard::GemShop, eng::OverlayOptions{.effect = "zoomOutIn",
                                                              .time = eng::msExact(SceneBoard::OverlayZoomMs),
-                                                             .isModal = true,
-                                                             .params = board.overlayParams()});
+                                                             .isModal = true});
             }});
     panel->create(board.boostLayer());
     // The board's hook keeps the panel alive for the board's lifetime.

@@ -53,13 +53,20 @@ struct ScriptedSpin {
     ForcedOutcome outcome;
 };
 
-// What the pick-bonus overlay receives; a machine sets either a multiplier
-// limit or a coin range (miniGameMaxBonus), the other stays 0.
+// What a pick game opens with, the board's record for its overlay and the
+// simulator's for its play-out; a machine sets either a multiplier limit or a
+// coin range (miniGameMaxBonus), the other stays 0.
 struct PickBonusParams {
     int miniGameMaxMultiplier = 0;
     std::int64_t miniGameMinBonus = 0;
     std::int64_t miniGameMaxBonus = 0;
     int miniGameClick = 0;
+};
+
+// What a round's pop-up opens with: the one number it shows (free spins
+// awarded, the free-spin total, the level-up bonus, the mega win).
+struct PopupAmount {
+    std::int64_t amount = 0;
 };
 
 // The pick games, by the names the catalog gives them.

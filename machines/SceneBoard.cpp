@@ -64,16 +64,7 @@ void SceneBoard::create(const eng::Params&) {
     eng::Group& root = view();
     roundOwner_ = game_.engine.scheduler.createOwner(std::string(data.sceneName) + " round");
 
-    const PickBonusParams pick = pickBonusParams(def_, GlobalVariable::MinLineMultiplier);
     overlayOptions_ = eng::OverlayOptions{.effect = "zoomOutIn", .time = eng::msExact(OverlayZoomMs), .isModal = true};
-    eng::Params& p = overlayOptions_.params;
-    p["freeSpinNumber"] = 0;
-    p["freeSpinTotalWin"] = 0;
-    p["levelUpBonus"] = 0;
-    if (pick.miniGameMaxBonus > 0) p["miniGameMaxBonus"] = pick.miniGameMaxBonus;
-    else p["miniGameMaxMultiplier"] = pick.miniGameMaxMultiplier;
-    p["miniGameMinBonus"] = GlobalVariable::MinLineMultiplier;
-    p["miniGameClick"] = pick.miniGameClick;
 
     // 1. background, 2. symbol grid, 3. frame over the hidden row.
     background_ = image_.createImage(root, {.file = config_.background, .location = ui::Location{0, 0},
@@ -690,7 +681,6 @@ void SceneBoard::evaluateRound() {
         winAwaitsOverlay_ = true;
         pendingWin_ = result.totalWin;
         pendingWinCounted_ = result.dispatch.kind == ResultCase::MegaWin;
-        overlayOptions_.params["megaWinAmount"] = result.totalWin;
     } else {
         win_->presentWin(result.totalWin, endingFrameIndex_, roundOwner_);
     }
@@ -750,25 +740,20 @@ std::vector<Cell> SceneBoard::triggerCells(const ResultDispatch& result) const {
 void SceneBoard::dispatch(const ResultDispatch& result) {
     if (result.kind == ResultCase::None) return;
     game_.timers.pauseAll(game_.engine.scheduler);
-    eng::Params& p = overlayOptions_.params;
     switch (result.kind) {
-    case ResultCase::PickBonus:
-        if (result.pickBonus.miniGameMaxBonus > 0) p["miniGameMaxBonus"] = result.pickBonus.miniGameMaxBonus;
-        else p["miniGameMaxMultiplier"] = result.pickBonus.miniGameMaxMultiplier;
-        p["miniGameMinBonus"] = result.pickBonus.miniGameMinBonus;
-        p["miniGameClick"] = result.pickBonus.miniGameClick;
-        break;
-    case ResultCase::FreeSpinsAwarded: p["freeSpinNumber"] = result.freeSpinNumber; break;
-    case ResultCase::FreeSpinsEnded: p["freeSpinTotalWin"] = result.freeSpinTotalWin; break;
-    case ResultCase::LevelUp:
-        // Credited by the round's settlement, before the pop-up shows it.
-        p["levelUpBonus"] = result.levelUpBonus;
-        break;
-    default: break;
+    case ResultCase::PickBonus: roundOverlayParams_ = result.pickBonus; break;
+    case ResultCase::FreeSpinsAwarded: roundOverlayParams_ = PopupAmount{result.freeSpinNumber}; break;
+    case ResultCase::FreeSpinsEnded: roundOverlayParams_ = PopupAmount{result.freeSpinTotalWin}; break;
+    // Credited by the round's settlement, before the pop-up shows it.
+    case ResultCase::LevelUp: roundOverlayParams_ = PopupAmount{result.levelUpBonus}; break;
+    // The round's whole win, held for the count that follows the pop-up.
+    case ResultCase::MegaWin: roundOverlayParams_ = PopupAmount{pendingWin_}; break;
+    default: roundOverlayParams_ = {}; break;
     }
     if (result.kind == ResultCase::LevelUp) game_.playSound(PopupChannel, LevelUpSound);
     else if (result.playMegaWinSound) game_.playSound(PopupChannel, MegaWinSound);
     eng::OverlayOptions options = overlayOptions_;
+    options.params = roundOverlayParams_;
     // A bonus game pays as it is played: nothing may replace it before its result.
     options.carriesPrize = result.kind == ResultCase::PickBonus;
     game_.engine.scenes.showOverlay(std::string(result.overlay), options);

@@ -186,7 +186,8 @@ public:
     WinPresentation& winPresentation() { return *win_; }
     Grid& endingFrameIndex() { return endingFrameIndex_; }
     const std::vector<int>& winningLineIndex() const { return winningLineIndex_; }
-    eng::Params& overlayParams() { return overlayOptions_.params; }
+    // The record the board opened its last pop-up or bonus game with.
+    const eng::Params& roundOverlayParams() const { return roundOverlayParams_; }
 
     int useBoostNumber() const { return round_.useBoostNumber; }
     void setUseBoostNumber(int boost) { round_.useBoostNumber = boost; }
@@ -256,7 +257,8 @@ private:
     std::unique_ptr<Reels> reels_;
     std::unique_ptr<WinPresentation> win_;
     eng::OwnerId roundOwner_ = eng::NoOwner;
-    eng::OverlayOptions overlayOptions_;
+    eng::OverlayOptions overlayOptions_;  // effect and time of every overlay the board opens
+    eng::Params roundOverlayParams_;
 
     // Layers and objects of the screen.
     eng::Picture* background_ = nullptr;

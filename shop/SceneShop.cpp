@@ -204,9 +204,8 @@ void SceneShop::create(const eng::Params&) {
 }
 
 void SceneShop::enter(const eng::Params& params) {
-    // Any value of `showBuyAd` asks for the offer; the gem shop has none.
-    specialOffer_ = currency_ == Currency::Coins && params.is_object() && params.contains("showBuyAd") &&
-                    !params.at("showBuyAd").is_null();
+    const auto* opening = params.get<ShopOpening>();
+    specialOffer_ = currency_ == Currency::Coins && opening && opening->showBuyAd;
     if (specialOffer_) {
         offer_->isVisible = true;
         buttons_.at("buyAd")->setEnabled(true);
@@ -317,7 +316,7 @@ void SceneShop::buy() {
 }
 
 void SceneShop::switchShop() {
-    eng::OverlayOptions next{.effect = "none", .time = 0, .isModal = true, .params = eng::Params::object()};
+    eng::OverlayOptions next{.effect = "none", .time = 0, .isModal = true};
     // Back from the gem shop the coin shop opens normally, never as the offer.
     game_.engine.scenes.showOverlay(currency_ == Currency::Coins ? GemShop : CoinShop, std::move(next));
 }

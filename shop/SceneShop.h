@@ -4,7 +4,7 @@
 // invisible touch area per row, a marker beside the selected row, a tab that
 // switches to the other shop, `Buy` and `Back`. The coin shop also carries
 // the special offer (row 5 on a full-screen picture, `buyAd` and `exitAd`),
-// shown when it is opened with a `showBuyAd` parameter.
+// shown when it is opened with ShopOpening{.showBuyAd = true}.
 //
 // Contracts:
 // - Every opening builds the shop afresh: row 4 selected (5 in the special
@@ -24,6 +24,7 @@
 //   highlights `RowHighlight1`..`RowHighlight7` (only the selected one shows).
 #include "app/GameContext.h"
 #include "engine/Scene.h"
+#include "shop/ShopOpening.h"
 #include "shop/ShopPacks.h"
 #include "ui/UtilityImage.h"
 

@@ -2,6 +2,7 @@
 #include "tests/support/GameHarness.h"
 
 #include "app/GameSettings.h"
+#include "lobby/SceneAd.h"
 
 #include <gtest/gtest.h>
 
@@ -253,9 +254,10 @@ TEST(FullPage, TheCountryBoundFamilyClearsItsOwnFlag) {
     GameHarness h(startWith(s));
     h.engine().scenes.showOverlay(
         FullPage, {.effect = "zoomOutIn", .time = 0,
-                   .params = {{"adArray", {{"picture", "assets/advertising/velloraFullPage.jpg"}, {"link", "x"}}},
-                              {"adId", "partner"},
-                              {"adType", "regional"}}});
+                   .params = lobby::AdvertCard{.picture = "assets/advertising/velloraFullPage.jpg",
+                                               .link = "x",
+                                               .adId = "partner",
+                                               .adType = "regional"}});
     h.advanceMs(100);
     ASSERT_TRUE(h.tap("Click"));
     const app::GameSettings disk = h.profileOnDisk();

@@ -11,7 +11,14 @@ namespace {
 
 constexpr int Wild = 10;
 
-class BoardRound : public BoardFixture {};
+class BoardRound : public BoardFixture {
+protected:
+    // The number the board opened its last pop-up with; -1 when it opened none.
+    std::int64_t popupAmount() {
+        const auto* popup = board()->roundOverlayParams().get<machines::PopupAmount>();
+        return popup ? popup->amount : -1;
+    }
+};
 
 TEST_F(BoardRound, FirstPaidSpinShowsTheExpandingWildAndIsEvaluatedAt10150ms) {
     start(std::nullopt);  // a new player
@@ -69,14 +76,14 @@ TEST_F(BoardRound, FourthPaidSpinAwardsEightFreeSpinsAndTheTotalOfNineWins) {
             EXPECT_EQ(board()->freespinLeft(), 7);  // 0 → 8 → 7 in the awarding round
         }
         if (h->overlay() == "SceneBonusFreeSpin") {
-            EXPECT_EQ(board()->overlayParams()["freeSpinNumber"], 8);
+            EXPECT_EQ(popupAmount(), 8);
         }
         totalShown = h->overlay() == "SceneBonusFreeSpinTotalWin";
     }
     ASSERT_TRUE(totalShown);
     EXPECT_EQ(rounds, 9);
     EXPECT_EQ(counters, (std::vector<std::string>{"8", "7", "6", "5", "4", "3", "2", "1"}));
-    EXPECT_EQ(board()->overlayParams()["freeSpinTotalWin"], wins);
+    EXPECT_EQ(popupAmount(), wins);
     EXPECT_EQ(board()->freeSpinTotalWin(), wins);
     // Free spins cost nothing, score nothing and are not counted.
     EXPECT_EQ(gs().totalGem, gems);
@@ -96,9 +103,11 @@ TEST_F(BoardRound, NinthPaidSpinOpensThePickBonusWithTenTimesTheLineMultiplier) 
     spinOnce();
     h->harness().advanceFrames(1);
     EXPECT_EQ(h->overlay(), "SceneMiniTavik");
-    EXPECT_EQ(board()->overlayParams()["miniGameMinBonus"], 2000);
-    EXPECT_EQ(board()->overlayParams()["miniGameMaxMultiplier"], 5);
-    EXPECT_EQ(board()->overlayParams()["miniGameClick"], 3);
+    const auto* pick = board()->roundOverlayParams().get<machines::PickBonusParams>();
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->miniGameMinBonus, 2000);
+    EXPECT_EQ(pick->miniGameMaxMultiplier, 5);
+    EXPECT_EQ(pick->miniGameClick, 3);
 }
 
 TEST_F(BoardRound, EachScoringSpinAddsLn3500AndTheThirteenthReachesLevelTwo) {
@@ -128,7 +137,7 @@ TEST_F(BoardRound, EachScoringSpinAddsLn3500AndTheThirteenthReachesLevelTwo) {
             // Credited and saved before the pop-up shows it; the win comes in steps later.
             EXPECT_EQ(atEvaluation, coins - 3500 + 10000);
             EXPECT_EQ(onDisk, coins - 3500 + 10000);
-            EXPECT_EQ(board()->overlayParams()["levelUpBonus"], 10000);
+            EXPECT_EQ(popupAmount(), 10000);
             EXPECT_NEAR(gs().totalScore, 1 + 13 * std::log(3500.0), 1e-9);
         }
     }

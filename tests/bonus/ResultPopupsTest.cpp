@@ -70,21 +70,20 @@ TEST_P(ResultPopups, showForTheirTimeIgnoreTouchesThenResumeTheBoardTimersAndClo
 INSTANTIATE_TEST_SUITE_P(
     AllFour, ResultPopups,
     ::testing::Values(
-        PopupCase{"SceneBonusFreeSpin", {{"freeSpinNumber", 8}}, 2000, {"8", "8"}},
-        PopupCase{"SceneBonusFreeSpinTotalWin", {{"freeSpinTotalWin", 1234567}}, 2000, {"1,234,567", "1,234,567"}},
-        PopupCase{"SceneBonusLevelClear", {{"levelUpBonus", 300000}}, 4000,
+        PopupCase{"SceneBonusFreeSpin", machines::PopupAmount{8}, 2000, {"8", "8"}},
+        PopupCase{"SceneBonusFreeSpinTotalWin", machines::PopupAmount{1234567}, 2000, {"1,234,567", "1,234,567"}},
+        PopupCase{"SceneBonusLevelClear", machines::PopupAmount{300000}, 4000,
                   {"1", "1", "Bonus: 300,000", "Bonus: 300,000"}},
-        PopupCase{"SceneBonusMegaWin", {{"megaWinAmount", 45000}}, 2000, {"45,000", "45,000"}}),
+        PopupCase{"SceneBonusMegaWin", machines::PopupAmount{45000}, 2000, {"45,000", "45,000"}}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 // The free-spin total and the mega win count their amount up where it is
 // seen: inside the pop-up, from 0 as it appears to the amount, well before it closes.
 TEST(ResultPopupCount, theTotalAndTheMegaWinCountUpInsideThePopup) {
-    for (const auto& [scene, key] : {std::pair{"SceneBonusFreeSpinTotalWin", "freeSpinTotalWin"},
-                                     std::pair{"SceneBonusMegaWin", "megaWinAmount"}}) {
+    for (const char* scene : {"SceneBonusFreeSpinTotalWin", "SceneBonusMegaWin"}) {
         GameHarness h(boardOptions());
         h.advanceMs(500);
-        openOverlay(h, scene, {{key, 90000}});
+        openOverlay(h, scene, machines::PopupAmount{90000});
         auto shown = [&] {
             const std::vector<std::string> texts = overlayTexts(h);
             EXPECT_EQ(texts.size(), 2u) << scene;
@@ -112,7 +111,7 @@ TEST(LevelClearPopup, showsTheLevelOfTheScoreTheMachineJustRaised) {
         GameHarness h(boardOptions());
         h.advanceMs(500);
         h.game().gameSettings.totalScore = c.score;
-        openOverlay(h, "SceneBonusLevelClear", {{"levelUpBonus", 20000}});
+        openOverlay(h, "SceneBonusLevelClear", machines::PopupAmount{20000});
         const std::vector<std::string> texts = overlayTexts(h);
         ASSERT_EQ(texts.size(), 4u) << c.score;
         EXPECT_EQ(texts[0], c.level) << c.score;
@@ -128,9 +127,9 @@ TEST(ResultPopupTexts, sitOnABlackShadowOffsetRightAndDown) {
         eng::Params params;
         double dx, dy; // design units
     };
-    for (const Case& c : {Case{"SceneBonusFreeSpin", {{"freeSpinNumber", 8}}, 2, 2},
-                          Case{"SceneBonusFreeSpinTotalWin", {{"freeSpinTotalWin", 5000}}, 2, 2},
-                          Case{"SceneBonusLevelClear", {{"levelUpBonus", 10000}}, 1, 2}}) {
+    for (const Case& c : {Case{"SceneBonusFreeSpin", machines::PopupAmount{8}, 2, 2},
+                          Case{"SceneBonusFreeSpinTotalWin", machines::PopupAmount{5000}, 2, 2},
+                          Case{"SceneBonusLevelClear", machines::PopupAmount{10000}, 1, 2}}) {
         GameHarness h(boardOptions());
         h.advanceMs(500);
         openOverlay(h, c.scene, c.params);
@@ -162,7 +161,7 @@ TEST(LevelClearPopup, offersACachedInterstitialAt2600MsAndLooksAndLastsTheSameWi
         InterstitialSwap swap(h.engine(), ads);
         PausedMachineTimers timers(h, {{"freespin", 100}});
 
-        const double appeared = openOverlay(h, "SceneBonusLevelClear", {{"levelUpBonus", 300000}});
+        const double appeared = openOverlay(h, "SceneBonusLevelClear", machines::PopupAmount{300000});
         (cached ? textsWith : textsWithout) = overlayTexts(h);
         h.advanceMs(appeared + 2590 - nowMs(h));
         EXPECT_TRUE(ads.asked.empty());
@@ -194,7 +193,7 @@ TEST(ResultPopupClose, withNoOrStaleMachineTimersJustCloses) {
     h.advanceMs(50);
     ASSERT_EQ(fired, 1);
 
-    openOverlay(h, "SceneBonusMegaWin", eng::Params::object());
+    openOverlay(h, "SceneBonusMegaWin", eng::Params{});
     h.advanceMs(2100);
     EXPECT_EQ(h.overlay(), "");
     h.advanceMs(1000);

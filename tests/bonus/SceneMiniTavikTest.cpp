@@ -22,7 +22,7 @@ protected:
     PickGame() : h(overBoard()) {}
 
     // Opens the game as the Tavik board does, at a line multiplier of 100.
-    void open(eng::Params params = {{"miniGameMaxMultiplier", 5}, {"miniGameMinBonus", 1000}, {"miniGameClick", 3}}) {
+    void open(eng::Params params = machines::PickBonusParams{.miniGameMaxMultiplier = 5, .miniGameMinBonus = 1000, .miniGameClick = 3}) {
         h.advanceMs(500);
         coinsBefore = h.game().gameSettings.totalAmount;
         soundsBefore = h.sounds().size();
@@ -238,7 +238,7 @@ TEST(PickGameSound, offPlaysNothingAndChangesNothingElse) {
         h.game().gameSettings.soundOn = soundOn;
         const std::size_t before = h.sounds().size();
         const double appeared = openOverlay(
-            h, "SceneMiniTavik", {{"miniGameMaxMultiplier", 5}, {"miniGameMinBonus", 1000}, {"miniGameClick", 3}});
+            h, "SceneMiniTavik", machines::PickBonusParams{.miniGameMaxMultiplier = 5, .miniGameMinBonus = 1000, .miniGameClick = 3});
         h.advanceMs(appeared + TitleMs + 1 - nowMs(h));
         Run run;
         for (int i : {6, 1, 4}) touchAt(h, centreOf(*overlayObject(h, "Item" + std::to_string(i))));
@@ -261,10 +261,22 @@ TEST(PickGameSound, offPlaysNothingAndChangesNothingElse) {
 // The machine passes whole numbers; a malformed record must not leave the
 // player stuck in a game that can never end.
 TEST_F(PickGame, moreClicksThanItemsStillEnds) {
-    open({{"miniGameMaxMultiplier", 5}, {"miniGameMinBonus", 1000}, {"miniGameClick", 9}});
+    open(machines::PickBonusParams{.miniGameMaxMultiplier = 5, .miniGameMinBonus = 1000, .miniGameClick = 9});
     untilItemsShow();
     for (int i = 1; i <= 6; ++i) tapItem(i);
     EXPECT_EQ(game().state().miniGameClick, 0);
+    h.advanceMs(3100);
+    EXPECT_EQ(h.overlay(), "");
+}
+
+// Opened with a record of another kind, the game has no stake and one pick,
+// so it still ends.
+TEST_F(PickGame, aRecordOfAnotherKindOpensOnePickAtNoStake) {
+    open(machines::PopupAmount{5000});
+    EXPECT_EQ(game().state().miniGameMinBonus, 0);
+    EXPECT_EQ(game().state().miniGameClick, 1);
+    untilItemsShow();
+    tapItem(1);
     h.advanceMs(3100);
     EXPECT_EQ(h.overlay(), "");
 }

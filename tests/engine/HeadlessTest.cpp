@@ -101,12 +101,18 @@ TEST(Harness, textsAreMeasuredByAFixedRule) {
 }
 
 // find(): the topmost layer holding a visible, touchable object of the name.
+struct SpinAt {
+    double x = 100;
+    bool visible = true;
+};
+
 struct Board : eng::Scene {
     void create(const eng::Params& p) override {
+        const SpinAt at = p.get<SpinAt>() ? *p.get<SpinAt>() : SpinAt{};
         auto b = eng::make<eng::Button>("up.png", "down.png", 40, 40);
         b->name = "Spin";
-        b->setPosition(p.value("x", 100.0), 100);
-        b->isVisible = p.value("visible", true);
+        b->setPosition(at.x, 100);
+        b->isVisible = at.visible;
         view().insertObject(b);
         auto pic = eng::make<eng::Picture>("pic.png", 20, 20);
         pic->id = "3";
@@ -120,14 +126,14 @@ TEST(Harness, findLooksInTheTopmostLayerWithATouchableObjectOfThatName) {
     headless::Harness h(headless::failingTests());
     eng::Engine& e = h.engine();
     e.scenes.registerScene("Board", [] { return std::make_unique<Board>(); });
-    e.scenes.gotoScene("Board", {.params = {{"x", 100.0}}});
-    e.scenes.showOverlay("Board", {.params = {{"x", 200.0}, {"visible", false}}});
+    e.scenes.gotoScene("Board", {.params = SpinAt{.x = 100}});
+    e.scenes.showOverlay("Board", {.params = SpinAt{.x = 200, .visible = false}});
     h.advanceMs(500);
     ASSERT_NE(h.find("Spin"), nullptr);
     EXPECT_EQ(h.find("Spin")->x, 100); // the overlay's is hidden
     EXPECT_EQ(h.find("3")->kind(), eng::Kind::Picture);
     EXPECT_EQ(h.find("Nothing"), nullptr);
-    e.scenes.showOverlay("Board", {.params = {{"x", 200.0}}});
+    e.scenes.showOverlay("Board", {.params = SpinAt{.x = 200}});
     h.advanceMs(500);
     EXPECT_EQ(h.find("Spin")->x, 200);
 }

@@ -95,6 +95,46 @@ TEST_F(Scenes, aSceneNotYetReadyWaitsWithWhatFollowsItAndTheCurrentOneTakesNoInp
     EXPECT_EQ(scenes.overlayName(), "Popup");
 }
 
+// The opener's record reaches create and the enter that follows the effect,
+// after the opener's own copy is gone; asked as another type it is absent.
+TEST(SceneParams, theRecordOfTheOpenerReachesCreateAndTheLaterEnterByItsTypeOnly) {
+    struct Opening {
+        std::string title;
+        int picks = 0;
+    };
+    struct Reader : eng::Scene {
+        std::vector<std::string>* seen;
+        void read(const char* when, const eng::Params& p) {
+            const Opening* o = p.get<Opening>();
+            seen->push_back(std::string(when) + (o ? " " + o->title + " " + std::to_string(o->picks) : " none") +
+                            (p.get<int>() ? " int" : ""));
+        }
+        void create(const eng::Params& p) override { read("create", p); }
+        void enter(const eng::Params& p) override { read("enter", p); }
+    };
+    std::vector<std::string> seen;
+    eng::Engine engine{eng::Engine::Config{}};
+    engine.scenes.registerScene("Reader", [&seen] {
+        auto r = std::make_unique<Reader>();
+        r->seen = &seen;
+        return r;
+    });
+    {
+        eng::OverlayOptions options{.time = ms(300), .params = Opening{.title = std::string(64, 'x'), .picks = 3}};
+        engine.scenes.showOverlay("Reader", options);
+    }
+    engine.advance(eng::TicksPerFrame);
+    engine.advance(ms(400));
+    const std::string opened = std::string(64, 'x') + " 3";
+    EXPECT_EQ(seen, (std::vector<std::string>{"create " + opened, "enter " + opened}));
+
+    seen.clear();
+    engine.scenes.hideOverlay();
+    engine.scenes.showOverlay("Reader", {.time = 0});
+    engine.advance(eng::TicksPerFrame);
+    EXPECT_EQ(seen, (std::vector<std::string>{"create none", "enter none"}));
+}
+
 TEST_F(Scenes, anUnknownNamePrintsOneLineAndChangesNothing) {
     add("A");
     scenes.gotoScene("A");

@@ -120,7 +120,7 @@ TEST_P(FramedNumbers, popUpAmountsStayInTheirPictures) {
         app::GameSettings p = returningPlayer();
         p.totalScore = amount == Largest ? 1e30 : static_cast<double>(amount);
         auto h = start("SceneBoardTavik", p);
-        h->engine().scenes.showOverlay("SceneBonusFreeSpinTotalWin", {.params = {{"freeSpinTotalWin", amount}}});
+        h->engine().scenes.showOverlay("SceneBonusFreeSpinTotalWin", {.params = machines::PopupAmount{amount}});
         h->advanceMs(300);
         eng::Group& won = h->engine().scenes.overlay()->view();
         // Dim layer, picture, shadow, amount.
@@ -145,7 +145,7 @@ TEST_P(FramedNumbers, riskGameOfferStaysBetweenItsSidePictures) {
         SCOPED_TRACE("offer " + std::to_string(amount));
         auto h = start("SceneBoardOlvex", returningPlayer());
         h->engine().scenes.showOverlay(
-            "SceneMiniOlvex", {.params = {{"miniGameMinBonus", amount}, {"miniGameMaxBonus", amount}, {"miniGameClick", 3}}});
+            "SceneMiniOlvex", {.params = machines::PickBonusParams{.miniGameMinBonus = amount, .miniGameMaxBonus = amount, .miniGameClick = 3}});
         h->advanceMs(1500);
         SCOPED_TRACE(static_cast<eng::Text&>(object(*h, "Offer")).text() + " at " + std::to_string(static_cast<eng::Text&>(object(*h, "Offer")).fontSize()));
         EXPECT_TRUE(leftOf(object(*h, "SideLeft"), object(*h, "Offer")));

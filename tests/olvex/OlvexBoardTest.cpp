@@ -43,11 +43,12 @@ TEST_F(OlvexBoard, TheSecondPaidSpinOpensTheRiskGameWithItsCoinRange) {
     // No expanding wild on this machine: the reels alone take 4200 ms.
     EXPECT_NEAR(evaluatedAfter, 4200, 70);
     ASSERT_EQ(h->overlay(), "SceneMiniOlvex");
-    const eng::Params& p = board()->overlayParams();
-    EXPECT_EQ(p["miniGameMinBonus"], 800);
-    EXPECT_EQ(p["miniGameMaxBonus"], 40000);
-    EXPECT_EQ(p["miniGameClick"], 3);
-    EXPECT_FALSE(p.contains("miniGameMaxMultiplier"));
+    const auto* p = board()->roundOverlayParams().get<machines::PickBonusParams>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->miniGameMinBonus, 800);
+    EXPECT_EQ(p->miniGameMaxBonus, 40000);
+    EXPECT_EQ(p->miniGameClick, 3);
+    EXPECT_EQ(p->miniGameMaxMultiplier, 0);
     EXPECT_EQ(h->profileOnDisk().totalSpinTimes[Olvex], 2);
 
     h->advanceMs(1500);  // the title, and the spin's own credit, are over

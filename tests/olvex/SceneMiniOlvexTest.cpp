@@ -32,7 +32,7 @@ protected:
         : h({.seed = seed, .wallClock = 1'800'000'000, .startScene = "SceneBoardOlvex"}) {}
 
     // Opens the game as the Olvex board does at a line multiplier of 100.
-    void open(eng::Params params = {{"miniGameMinBonus", MinBonus}, {"miniGameMaxBonus", MaxBonus}, {"miniGameClick", 3}}) {
+    void open(eng::Params params = machines::PickBonusParams{.miniGameMinBonus = MinBonus, .miniGameMaxBonus = MaxBonus, .miniGameClick = 3}) {
         h.advanceMs(500);
         coinsBefore = h.game().gameSettings.totalAmount;
         soundsBefore = h.sounds().size();

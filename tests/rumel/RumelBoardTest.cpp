@@ -236,7 +236,9 @@ TEST_F(RumelBoard, TheFifthPaidSpinAwardsFreeSpins) {
     EXPECT_EQ(h->overlay(), "SceneBonusFreeSpin");
     EXPECT_TRUE(board()->isFreespin());
     EXPECT_EQ(board()->freespinLeft(), 7);
-    EXPECT_EQ(board()->overlayParams()["freeSpinNumber"], 8);
+    const auto* popup = board()->roundOverlayParams().get<machines::PopupAmount>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->amount, 8);
 }
 
 // A boost above 1 on a profile that never boosted puts three scatters on one

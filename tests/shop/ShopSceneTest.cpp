@@ -59,12 +59,12 @@ struct ShopGame {
     std::string id(Currency c, int row) { return shop::Packs::productId(listed.prefix, c, row); }
 
     // Opened as the lobby opens it.
-    void open(const char* name, eng::Params params = eng::Params::object(), double time = 150) {
+    void open(const char* name, eng::Params params = eng::Params{}, double time = 150) {
         h.engine().scenes.showOverlay(name, {.effect = "zoomOutIn", .time = eng::ms(time), .isModal = true,
                                              .params = std::move(params)});
         h.harness().advanceFrames(1); // the change applies at the next frame
     }
-    void openOffer() { open(CoinShop, {{"showBuyAd", true}}, 0); }
+    void openOffer() { open(CoinShop, shop::ShopOpening{.showBuyAd = true}, 0); }
 
     shop::SceneShop& shown() { return dynamic_cast<shop::SceneShop&>(*h.engine().scenes.overlay()); }
 

@@ -33,7 +33,7 @@ protected:
         coinsBefore = h.game().gameSettings.totalAmount;
         soundsBefore = h.sounds().size();
         appeared = openOverlay(h, "SceneMiniSkorra",
-                               {{"miniGameMaxMultiplier", 8}, {"miniGameMinBonus", 1000}, {"miniGameClick", 3}});
+                               machines::PickBonusParams{.miniGameMaxMultiplier = 8, .miniGameMinBonus = 1000, .miniGameClick = 3});
     }
     void untilItemsShow() { h.advanceMs(appeared + TitleMs + 1 - nowMs(h)); }
 
@@ -273,7 +273,7 @@ TEST_F(StopGame, playsItsSoundsOnTheBonusChannelsAndNoneWithTheSoundOff) {
     quiet.advanceMs(500);
     quiet.game().gameSettings.soundOn = false;
     const std::size_t before = quiet.sounds().size();
-    openOverlay(quiet, "SceneMiniSkorra", {{"miniGameMaxMultiplier", 8}, {"miniGameMinBonus", 1000}, {"miniGameClick", 1}});
+    openOverlay(quiet, "SceneMiniSkorra", machines::PickBonusParams{.miniGameMaxMultiplier = 8, .miniGameMinBonus = 1000, .miniGameClick = 1});
     quiet.advanceMs(1100);
     ASSERT_TRUE(quiet.tap("Item2"));
     quiet.advanceMs(3100);
@@ -291,7 +291,7 @@ TEST_F(StopGame, aRecordWithoutPicksOrMultiplesStillPaysOnceAndEnds) {
     h.advanceMs(500);
     coinsBefore = h.game().gameSettings.totalAmount;
     appeared = openOverlay(h, "SceneMiniSkorra",
-                           {{"miniGameMaxMultiplier", 0}, {"miniGameMinBonus", 1000}, {"miniGameClick", 0}});
+                           machines::PickBonusParams{.miniGameMaxMultiplier = 0, .miniGameMinBonus = 1000, .miniGameClick = 0});
     untilItemsShow();
     ASSERT_TRUE(h.tap("Item3"));
     EXPECT_EQ(game().state().totalBonusAmount, 1000);

@@ -39,22 +39,14 @@ TEST_F(SkorraBoard, TheFifthPaidSpinOpensThePickGameWithEightMultiplesOfTenLineM
     // No expanding wild on this machine: the reels alone take 4200 ms.
     EXPECT_NEAR(evaluatedAfter, 4200, 70);
     EXPECT_EQ(h->overlay(), "SceneMiniSkorra");
-    const eng::Params& p = board()->overlayParams();
-    EXPECT_EQ(p["miniGameMinBonus"], 2000);
-    EXPECT_EQ(p["miniGameMaxMultiplier"], 8);
-    EXPECT_EQ(p["miniGameClick"], 3);
-    EXPECT_FALSE(p.contains("miniGameMaxBonus"));
+    const auto* p = board()->roundOverlayParams().get<machines::PickBonusParams>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->miniGameMinBonus, 2000);
+    EXPECT_EQ(p->miniGameMaxMultiplier, 8);
+    EXPECT_EQ(p->miniGameClick, 3);
+    EXPECT_EQ(p->miniGameMaxBonus, 0);
     EXPECT_EQ(h->profileOnDisk().totalSpinTimes[Skorra], 5);
     EXPECT_EQ(h->profileOnDisk().totalAmount, 300'000 - 40 * 200);
-}
-
-TEST_F(SkorraBoard, BeforeAnyBonusTheParamsCarryTheBaseAwardOfTheLowestBet) {
-    start(player(0));
-    const eng::Params& p = board()->overlayParams();
-    EXPECT_EQ(p["miniGameMinBonus"], 100);
-    EXPECT_EQ(p["miniGameMaxMultiplier"], 8);
-    EXPECT_EQ(p["miniGameClick"], 3);
-    EXPECT_FALSE(p.contains("miniGameMaxBonus"));
 }
 
 // The eleventh paid spin awards eight free spins; they cost nothing, are not
