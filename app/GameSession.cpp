@@ -5,6 +5,8 @@
 #include "app/Startup.h"
 #include "shop/ShopPacks.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include "machines/BoardScenes.h"
 

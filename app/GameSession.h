@@ -5,6 +5,8 @@
 #include "app/GameContext.h"
 #include "engine/headless/Harness.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "app/GameSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -256,7 +258,7 @@ struct Reader {
 
     // Unknown keys are kept for a newer or older build, but only while they
     // stay small: the record is written whole on every change.
-    void keepUnknown(const json& source, json& extra) {
+    void keepUnknown(const json& source, std::map<std::string, std::string>& extra) {
         std::size_t total = 0;
         for (const auto& [key, value] : source.items()) {
             if (known.contains(key)) continue;
@@ -264,7 +266,7 @@ struct Reader {
                 const std::size_t size = key.size() + writtenSize(value);
                 if (size <= MaxExtraBytes && total + size <= MaxExtraTotalBytes) {
                     total += size;
-                    extra[key] = value;
+                    extra[key] = value.dump();
                     continue;
                 }
             }
@@ -455,7 +457,11 @@ GameSettings firstRunSettings(std::int64_t nowSeconds) {
 }
 
 json toJson(const GameSettings& settings) {
-    json object = settings.extra.is_object() ? settings.extra : json::object();
+    json object = json::object();
+    for (const auto& [key, text] : settings.extra) {
+        json value = json::parse(text, nullptr, false);
+        if (!value.is_discarded()) object[key] = std::move(value);
+    }
     // Before the known keys, which always win over an entry of the same name.
     for (const auto& [key, n] : settings.moreBigWinFrequencies) object[key] = n;
     visitFields(settings, settings, Writer{object});

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace eng { class Console; }
 
@@ -83,9 +83,10 @@ struct GameSettings {
     std::int64_t firstStartTime = 0;     // seconds since the epoch
     std::optional<PendingRound> pendingRound; // written only while there is one
 
-    // Keys of a loaded file that this version does not know; written back
-    // unchanged so a newer or older build loses nothing. Always an object.
-    nlohmann::json extra = nlohmann::json::object();
+    // Keys of a loaded file that this version does not know, each with its
+    // value's JSON text; written back unchanged so a newer or older build
+    // loses nothing. Text keeps the JSON library out of this header.
+    std::map<std::string, std::string> extra;
 
     bool operator==(const GameSettings&) const = default;
 };

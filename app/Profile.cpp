@@ -1,5 +1,7 @@
 #include "app/Profile.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>

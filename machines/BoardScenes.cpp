@@ -8,6 +8,8 @@
 #include "machines/SceneBoard.h"
 #include "machines/SuperSpinRules.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <memory>
 

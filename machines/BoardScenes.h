@@ -4,7 +4,7 @@
 // script driver the board's state. The context must outlive the scenes.
 #include "app/GameContext.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace machines {
 

@@ -3,6 +3,8 @@
 #include "machines/BoardLayout.h"
 #include "machines/BoostPanel.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <memory>
 

@@ -5,6 +5,8 @@
 #include "machines/BoardLayout.h"
 #include "ui/TextFit.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string_view>
 

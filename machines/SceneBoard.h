@@ -44,6 +44,8 @@
 #include "ui/UtilityImage.h"
 #include "ui/UtilitySpecialEffect.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <map>

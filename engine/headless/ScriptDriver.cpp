@@ -1,5 +1,7 @@
 #include "engine/headless/ScriptDriver.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>

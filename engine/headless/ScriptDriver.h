@@ -14,7 +14,7 @@
 //   stays flat.
 #include "engine/headless/Harness.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <iosfwd>

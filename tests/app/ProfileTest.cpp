@@ -1,5 +1,7 @@
 #include "app/Profile.h"
 
+#include <nlohmann/json.hpp>
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -151,7 +153,8 @@ TEST_F(ProfileFolder, unknownKeysAreKeptAndWrittenBack) {
 
     GameSettings s = load();
     EXPECT_TRUE(console.lines().empty());
-    EXPECT_EQ(s.extra, (json{{"futureFeature", stored["futureFeature"]}, {"otherFlag", false}}));
+    EXPECT_EQ(s.extra, (std::map<std::string, std::string>{{"futureFeature", stored["futureFeature"].dump()},
+                                                            {"otherFlag", "false"}}));
     s.totalAmount += 1;
     ASSERT_TRUE(app::saveProfile(folder.path(), s, console));
     stored["totalAmount"] = s.totalAmount;
@@ -384,7 +387,7 @@ TEST_F(ProfileFolder, aFileSizeLimitFailsTheSaveLeavesTheOldFileAndNoTemporary) 
         eng::Console quiet;
         quiet.setSink([](const std::string&) {});
         GameSettings large = playedRecord();
-        large.extra["notes"] = std::string(4096, 'n');
+        large.extra["notes"] = json(std::string(4096, 'n')).dump();
         const bool saved = app::saveProfile(folder.path(), large, quiet);
         const bool told = quiet.lines().size() == 1 &&
                           quiet.lines()[0].rfind("Profile not saved (write): File too large", 0) == 0;
@@ -403,7 +406,7 @@ TEST_F(ProfileFolder, aFileSizeLimitFailsTheSaveLeavesTheOldFileAndNoTemporary) 
 TEST_F(ProfileFolder, killedWhileSavingAlwaysLeavesALoadableProfile) {
     GameSettings record = playedRecord();
     // A sizeable record, so a save spans more than a moment.
-    for (int i = 0; i < 3000; ++i) record.extra["padding" + std::to_string(i)] = std::string(20, 'p');
+    for (int i = 0; i < 3000; ++i) record.extra["padding" + std::to_string(i)] = json(std::string(20, 'p')).dump();
     ASSERT_TRUE(app::saveProfile(folder.path(), record, console));
 
     eng::Random random(20240611);
@@ -520,7 +523,7 @@ TEST_F(ProfileFolder, deepOrLargeUnknownKeysAreDroppedWithOneLineAndTheRecordIsK
 
     GameSettings s = load();
     GameSettings expected = playedRecord();
-    expected.extra = {{"small", stored["small"]}, {"shallowEnough", stored["shallowEnough"]}};
+    expected.extra = {{"small", stored["small"].dump()}, {"shallowEnough", stored["shallowEnough"].dump()}};
     EXPECT_EQ(s, expected);
     ASSERT_EQ(console.lines().size(), 1u);
     EXPECT_EQ(console.lines()[0], "Profile keys too large or too deeply nested, dropped: alsoDeep, deep, long and 1 more");

@@ -2,6 +2,8 @@
 // syncs (to show what the syncing costs), the text encoding alone, and what
 // a frame pays for a save handed to the background writer (the window's
 // way) while that writer syncs: a win saves ten times in a row.
+#include <nlohmann/json.hpp>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

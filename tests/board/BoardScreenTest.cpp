@@ -7,6 +7,8 @@
 #include "machines/WinPresentation.h"
 #include "app/UtilityBasic.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <set>
 

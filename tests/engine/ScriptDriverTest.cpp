@@ -3,6 +3,8 @@
 #include "engine/headless/TestHarness.h"
 #include "tests/engine/EngineFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

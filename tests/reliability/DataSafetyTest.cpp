@@ -7,6 +7,8 @@
 #include "app/UtilityBasic.h"
 #include "engine/Display.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <limits>
 

@@ -16,6 +16,8 @@
 #include "engine/Console.h"
 #include "engine/Random.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>

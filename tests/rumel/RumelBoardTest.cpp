@@ -9,6 +9,8 @@
 #include "machines/SuperSpinRules.h"
 #include "machines/SceneBoard.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,6 +1,8 @@
 // The simulator: the same figures for a seed whatever the thread count, and
 // simulated figures within their 99 % interval of the exact ones, through
 // the round core and through the fast path.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "tools/sim/Report.h"

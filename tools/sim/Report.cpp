@@ -2,6 +2,8 @@
 
 #include "machines/RoundRules.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

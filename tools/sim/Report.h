@@ -1,7 +1,7 @@
 #pragma once
 // The PAR sheet of a simulation: as text, as JSON and as one self-contained
 // HTML page (inline SVG, no script).
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

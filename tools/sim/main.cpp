@@ -1,5 +1,7 @@
 // morvane-sim: the PAR sheets of our machines, played through the game's own
 // round core. See docs/par.md.
+#include <nlohmann/json.hpp>
+
 #include <CLI/CLI.hpp>
 
 #include <chrono>
