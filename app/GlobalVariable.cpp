@@ -6,8 +6,7 @@
 
 namespace app {
 
-GlobalVariable GlobalVariable::build(double contentCenterX, double contentCenterY,
-                                     double visibleWidth, double visibleHeight) {
+GlobalVariable GlobalVariable::build(double contentCenterX, double contentCenterY, double visibleWidth, double visibleHeight) {
     GlobalVariable table;
     table.xCenter = contentCenterX;
     table.yCenter = contentCenterY;
@@ -17,7 +16,7 @@ GlobalVariable GlobalVariable::build(double contentCenterX, double contentCenter
     return table;
 }
 
-std::map<std::string, Advertising> GlobalVariable::advertisingWithLinks(const Settings& settings) const {
+std::map<std::string, Advertising> Promotions::advertisingWithLinks(const Settings& settings) const {
     std::map<std::string, Advertising> joined = advertising;
     for (auto& [key, entry] : joined) {
         if (const PromotionLinks* links = promotionLinks(settings, key)) {
