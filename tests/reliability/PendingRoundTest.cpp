@@ -9,6 +9,7 @@
 #include "bonus/SceneMiniOlvex.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace boardtest {
 namespace {
