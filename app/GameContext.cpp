@@ -36,7 +36,7 @@ GameContext::GameContext(eng::Engine& engine_, Settings settings_, std::filesyst
 
 void GameContext::rebuildGlobals() {
     const eng::ContentArea& c = engine.content();
-    globals = GlobalVariable::build(c.centerX(), c.centerY(), c.visibleWidth, c.visibleHeight);
+    tables = GameTables::build(c.centerX(), c.centerY(), c.visibleWidth, c.visibleHeight);
 }
 
 GameContext::~GameContext() {

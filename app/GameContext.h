@@ -4,7 +4,7 @@
 // random source and the three machine timer handles that a board shares with
 // the overlays it opens.
 #include "app/GameSettings.h"
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "app/Settings.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -40,7 +40,7 @@ public:
     ~GameContext(); // writes what the background writer still holds
 
     eng::Engine& engine;
-    GlobalVariable globals;
+    GameTables tables;
     GameSettings gameSettings;
     Settings settings;
     // The outcome stream: every draw that decides money (outcomes, feature

@@ -1,6 +1,6 @@
 #include "app/GameScenes.h"
 
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 
 #include "bonus/BonusScenes.h"
 #include "lobby/LobbyScenes.h"
@@ -13,7 +13,7 @@ namespace {
 // Alerts as one of the game's own panels: the game font, a gold frame on the
 // dark purple of the pop-ups, the glossy green buttons, a dimmed backdrop.
 eng::AlertStyle gameAlertStyle() {
-    return {.font = std::string(GlobalVariable::font),
+    return {.font = std::string(ScreenLayout::font),
             .titleSize = 19,
             .messageSize = 13,
             .buttonSize = 15,

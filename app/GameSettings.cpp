@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "app/UtilityBasic.h"
 #include "engine/Console.h"
 #include "machines/MachineCatalog.h"
@@ -359,7 +359,7 @@ std::optional<PendingRound> pendingFrom(const json& j) {
     else ok = false;
     // Terms are kept both or neither (0: a record older than them).
     if (j.contains("lineMultiplier") || j.contains("useBoostNumber")) {
-        whole("lineMultiplier", p.lineMultiplier, GlobalVariable::MaxLineMultiplier);
+        whole("lineMultiplier", p.lineMultiplier, Economy::MaxLineMultiplier);
         whole("useBoostNumber", p.useBoostNumber, MaxBoostNumber);
         const bool none = p.lineMultiplier == 0 && p.useBoostNumber == 0;
         if (!none && (!UtilityBasic::isLineMultiplier(p.lineMultiplier) || p.useBoostNumber < 1)) ok = false;
@@ -423,8 +423,8 @@ GameSettings firstRunSettings(std::int64_t nowSeconds) {
         .totalScore = firstRunScore,
         .soundOn = true,
         // Twice the interval back, so both timed bonuses are due at once.
-        .startTime = nowSeconds - 2 * GlobalVariable::bonusInterval,
-        .menuBonusStartTime = nowSeconds - 2 * GlobalVariable::menuBonusInterval,
+        .startTime = nowSeconds - 2 * Economy::bonusInterval,
+        .menuBonusStartTime = nowSeconds - 2 * Economy::menuBonusInterval,
         .firstTimeUser = true,
         .firstTimePlay = true,
         .showNewGameAd = true,
@@ -432,7 +432,7 @@ GameSettings firstRunSettings(std::int64_t nowSeconds) {
         .showBuyAd = true,
         .reviewFrequency = firstRunReviewFrequency,
         .buyAdFrequency = firstRunBuyAdFrequency,
-        .lineMultiplier = GlobalVariable::MinLineMultiplier,
+        .lineMultiplier = Economy::MinLineMultiplier,
         .tavikBigWinFrequency = firstRunBigWinFrequency("tavik"),
         .olvexBigWinFrequency = firstRunBigWinFrequency("olvex"),
         .rumelBigWinFrequency = firstRunBigWinFrequency("rumel"),
@@ -441,15 +441,15 @@ GameSettings firstRunSettings(std::int64_t nowSeconds) {
         .totalBoostTimes = 0,
         .totalSpinTimes = {},
         .unlockStage = {},
-        .showAd = {{std::string(GlobalVariable::vellora), true},
-                   {std::string(GlobalVariable::quillon), true}},
-        .showAdTotal = {{std::string(GlobalVariable::vellora), 0},
-                        {std::string(GlobalVariable::quillon), 0}},
+        .showAd = {{std::string(Promotions::vellora), true},
+                   {std::string(Promotions::quillon), true}},
+        .showAdTotal = {{std::string(Promotions::vellora), 0},
+                        {std::string(Promotions::quillon), 0}},
         .showRegionalAd = {},
         .newGameBonus = true,
         .firstStartTime = nowSeconds,
     };
-    for (const auto scene : GlobalVariable::machineScenes) {
+    for (const auto scene : MachineLineup::machineScenes) {
         s.totalSpinTimes.emplace(scene, 0);
         s.unlockStage.emplace(scene, false);
     }

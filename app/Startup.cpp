@@ -30,8 +30,8 @@ void filterCountryAdverts(GameContext& game) {
     game.engine.console.print("my country is " + country);
     for (auto& [key, allowed] : game.gameSettings.showRegionalAd) {
         if (!allowed) continue;
-        auto entry = game.globals.regionalAdvertising.find(key);
-        const bool matches = entry != game.globals.regionalAdvertising.end() &&
+        auto entry = game.tables.regionalAdvertising.find(key);
+        const bool matches = entry != game.tables.regionalAdvertising.end() &&
                              UtilityBasic::checkSubString(country, entry->second.country);
         if (!matches) {
             allowed = false;
@@ -50,10 +50,10 @@ void runStartup(GameContext& game, const std::string& firstScene) {
     game.rebuildGlobals();
     engine.onResize([&game] {
         // Every screen that exists is laid out again at once, state and all.
-        const GlobalVariable before = game.globals;
+        const GameTables before = game.tables;
         game.rebuildGlobals();
         for (eng::Scene* scene : game.engine.scenes.allScenes()) {
-            ui::Relayout::apply(scene->view(), before, game.globals);
+            ui::Relayout::apply(scene->view(), before, game.tables);
             scene->relayout();
         }
     });

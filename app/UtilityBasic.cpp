@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "engine/Console.h"
 #include "engine/Random.h"
 #include "machines/RoundRules.h"
@@ -114,7 +114,7 @@ std::int64_t increaseLineMultiplier(std::int64_t lineMultiplier) {
     // Walk the values g × 10^k upward; for a rung this is "1 → 2 → 5 → 10".
     constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 10;
     for (std::int64_t decade = 1;; decade *= 10) {
-        for (const std::int64_t g : GlobalVariable::LineMultiplierGrid)
+        for (const std::int64_t g : Economy::LineMultiplierGrid)
             if (g * decade > lineMultiplier) return g * decade;
         if (decade > limit) return lineMultiplier;
     }
@@ -124,7 +124,7 @@ std::int64_t decreaseLineMultiplier(std::int64_t lineMultiplier) {
     constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 10;
     std::int64_t below = lineMultiplier;
     for (std::int64_t decade = 1;; decade *= 10) {
-        for (const std::int64_t g : GlobalVariable::LineMultiplierGrid) {
+        for (const std::int64_t g : Economy::LineMultiplierGrid) {
             if (g * decade >= lineMultiplier) return below;
             below = g * decade;
         }
@@ -133,12 +133,12 @@ std::int64_t decreaseLineMultiplier(std::int64_t lineMultiplier) {
 }
 
 bool isLineMultiplier(std::int64_t value) {
-    if (value < GlobalVariable::MinLineMultiplier || value > GlobalVariable::MaxLineMultiplier)
+    if (value < Economy::MinLineMultiplier || value > Economy::MaxLineMultiplier)
         return false;
-    std::int64_t mantissa = value / GlobalVariable::MinLineMultiplier;
-    if (mantissa * GlobalVariable::MinLineMultiplier != value) return false;
+    std::int64_t mantissa = value / Economy::MinLineMultiplier;
+    if (mantissa * Economy::MinLineMultiplier != value) return false;
     while (mantissa % 10 == 0) mantissa /= 10;
-    return indexOf(std::span<const std::int64_t>(GlobalVariable::LineMultiplierGrid), mantissa)
+    return indexOf(std::span<const std::int64_t>(Economy::LineMultiplierGrid), mantissa)
         .has_value();
 }
 

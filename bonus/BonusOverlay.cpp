@@ -6,7 +6,9 @@
 namespace bonus {
 
 namespace {
-using app::GlobalVariable;
+using app::GameTables;
+using app::Palette;
+using app::ScreenLayout;
 
 constexpr double DimOpacity = 0.9;
 constexpr double DimShiftDown = 25;
@@ -55,7 +57,7 @@ ShadowedText createShadowedText(ui::UtilityImage& image, eng::Group& group, cons
                                 ui::Location shadowOffset) {
     const auto* at = std::get_if<ui::Location>(&props.location);
     ui::Props shadow = props;
-    shadow.color = app::GlobalVariable::RouletteBlack;
+    shadow.color = app::Palette::RouletteBlack;
     if (at) shadow.location = ui::Location{at->x + shadowOffset.x, at->y + shadowOffset.y};
     ShadowedText out;
     out.shadow = image.createText(group, shadow);
@@ -75,21 +77,21 @@ void playResultSound(app::GameContext& game) {
 
 ui::Props goldText(const std::string& value, ui::Location at, double size) {
     return {.location = at,
-            .color = GlobalVariable::RouletteGold,
+            .color = Palette::RouletteGold,
             .string = value,
-            .font = std::string(GlobalVariable::font),
+            .font = std::string(ScreenLayout::font),
             .fontSize = size};
 }
 
-eng::Rect* createDimLayer(ui::UtilityImage& image, eng::Group& group, const GlobalVariable& g) {
+eng::Rect* createDimLayer(ui::UtilityImage& image, eng::Group& group, const GameTables& g) {
     return image.createRect(group, {.location = ui::Location{0, DimShiftDown},
                                     .scale = ui::Scale{g.xScale, g.yScale},
-                                    .width = GlobalVariable::boardBackgroundWidth,
-                                    .height = GlobalVariable::boardBackgroundHeight,
+                                    .width = ScreenLayout::boardBackgroundWidth,
+                                    .height = ScreenLayout::boardBackgroundHeight,
                                     .color = eng::Color{0, 0, 0, DimOpacity}});
 }
 
-eng::Picture* createTitle(ui::UtilityImage& image, eng::Group& group, const GlobalVariable& g) {
+eng::Picture* createTitle(ui::UtilityImage& image, eng::Group& group, const GameTables& g) {
     eng::Picture* title = image.createImage(group, {.file = std::string(TitleFile),
                                                     .location = ui::Location{0, 0},
                                                     .scale = ui::Scale{g.xScale / 2, g.yScale / 2}});
@@ -97,7 +99,7 @@ eng::Picture* createTitle(ui::UtilityImage& image, eng::Group& group, const Glob
     return title;
 }
 
-eng::Picture* createCaption(ui::UtilityImage& image, eng::Group& group, const GlobalVariable& g,
+eng::Picture* createCaption(ui::UtilityImage& image, eng::Group& group, const GameTables& g,
                             const std::string& file, ui::Location at) {
     return image.createImage(group, {.file = file,
                                      .location = at,
@@ -111,7 +113,7 @@ void ResultPanel::show(std::int64_t total) {
     amount.setVisible(true);
 }
 
-ResultPanel createResultPanel(ui::UtilityImage& image, eng::Group& group, const GlobalVariable& g) {
+ResultPanel createResultPanel(ui::UtilityImage& image, eng::Group& group, const GameTables& g) {
     ResultPanel out;
     out.picture = image.createImage(group, {.file = std::string(ResultFile),
                                             .location = ui::Location{0, 0},

@@ -61,14 +61,14 @@ ui::Props goldText(const std::string& value, ui::Location at, double size);
 
 // The board-sized dim layer, shifted down so the top strip (the coin counter)
 // stays readable. Created first, so everything else stands on it.
-eng::Rect* createDimLayer(ui::UtilityImage& image, eng::Group& group, const app::GlobalVariable& g);
+eng::Rect* createDimLayer(ui::UtilityImage& image, eng::Group& group, const app::GameTables& g);
 
 // The "bonus game" title picture "Title" in the middle, shown at once; the
 // game hides it when play starts.
-eng::Picture* createTitle(ui::UtilityImage& image, eng::Group& group, const app::GlobalVariable& g);
+eng::Picture* createTitle(ui::UtilityImage& image, eng::Group& group, const app::GameTables& g);
 
 // A caption picture at `at`, half size, hidden until play starts.
-eng::Picture* createCaption(ui::UtilityImage& image, eng::Group& group, const app::GlobalVariable& g,
+eng::Picture* createCaption(ui::UtilityImage& image, eng::Group& group, const app::GameTables& g,
                             const std::string& file, ui::Location at);
 
 // The result picture "Result" and its shadowed amount "ResultAmount", both
@@ -81,7 +81,7 @@ struct ResultPanel {
     // within the picture's slot.
     void show(std::int64_t total);
 };
-ResultPanel createResultPanel(ui::UtilityImage& image, eng::Group& group, const app::GlobalVariable& g);
+ResultPanel createResultPanel(ui::UtilityImage& image, eng::Group& group, const app::GameTables& g);
 
 // Credits `parts` one every 50 ms on the game's own timers (so it completes
 // even after the overlay closes); the last part comes together with the one

@@ -53,7 +53,7 @@ PickCounters createPickCounters(ui::UtilityImage& image, eng::Group& group, int 
     out.total = image.createText(group, counter);
     out.total->name = "BonusTotal";
     const double pad = image.place({TotalPadding, 0}).x - image.place({0, 0}).x;
-    const double screenRight = image.place({app::GlobalVariable::boardBackgroundWidth / 2, 0}).x - pad;
+    const double screenRight = image.place({app::ScreenLayout::boardBackgroundWidth / 2, 0}).x - pad;
     const double room = captioned ? screenRight - out.total->x : 2 * (screenRight - out.total->x);
     out.totalFit = ui::TextFit::FittedNumber(out.total, out.total->measure());
     out.totalFit.setMaxWidth(std::max(0.0, room));

@@ -9,7 +9,10 @@
 namespace bonus {
 
 namespace {
-using app::GlobalVariable;
+using app::GameTables;
+using app::Palette;
+using app::PopupTimes;
+using app::ScreenLayout;
 namespace UtilityBasic = app::UtilityBasic;
 
 constexpr ui::Location FreeSpinShadow{2, 2};
@@ -32,13 +35,13 @@ ui::Props textProps(const std::string& value, ui::Location at, double size, eng:
     return {.location = at,
             .color = color,
             .string = value,
-            .font = std::string(GlobalVariable::font),
+            .font = std::string(ScreenLayout::font),
             .fontSize = size};
 }
 } // namespace
 
 ResultPopup::ResultPopup(app::GameContext& game, std::int64_t displayMs)
-    : game_(game), image_(game.engine, game.globals), displayMs_(displayMs) {}
+    : game_(game), image_(game.engine, game.tables), displayMs_(displayMs) {}
 
 void ResultPopup::enter(const eng::Params&) {
     engine().scheduler.after(owner(), eng::msExact(displayMs_), [this] { resumeMachineAndClose(game_); });
@@ -65,26 +68,26 @@ void ResultPopup::countUp(ShadowedText text, std::int64_t amount, double maxWidt
 }
 
 void ResultPopup::addDimLayer() {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     image_.createRect(view(), {.location = ui::Location{0, 0},
                                .scale = ui::Scale{g.xScale, g.yScale},
-                               .width = GlobalVariable::boardBackgroundWidth,
-                               .height = GlobalVariable::boardBackgroundHeight,
+                               .width = ScreenLayout::boardBackgroundWidth,
+                               .height = ScreenLayout::boardBackgroundHeight,
                                .color = eng::Color{0, 0, 0, PopupDimOpacity}});
 }
 
 double ResultPopup::pictureWidth(const char* file) {
-    return game_.engine.imageSize(file).width * game_.globals.xScale;
+    return game_.engine.imageSize(file).width * game_.tables.xScale;
 }
 
 void ResultPopup::addPicture(const char* file, ui::Location at) {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     image_.createImage(view(), {.file = std::string(file), .location = at, .scale = ui::Scale{g.xScale, g.yScale}});
 }
 
 // ---- free spins awarded ------------------------------------------------------
 
-SceneBonusFreeSpin::SceneBonusFreeSpin(app::GameContext& game) : ResultPopup(game, GlobalVariable::popOutTime) {}
+SceneBonusFreeSpin::SceneBonusFreeSpin(app::GameContext& game) : ResultPopup(game, PopupTimes::popOutTime) {}
 
 void SceneBonusFreeSpin::create(const eng::Params& params) {
     addDimLayer();
@@ -92,14 +95,14 @@ void SceneBonusFreeSpin::create(const eng::Params& params) {
     const std::int64_t spins = popupAmountOf(params);
     createShadowedText(image_, view(),
                        textProps(UtilityBasic::comma(spins), FreeSpinNumberAt, FreeSpinNumberSize,
-                                 GlobalVariable::RouletteGold),
+                                 Palette::RouletteGold),
                        FreeSpinShadow);
 }
 
 // ---- free-spin total ---------------------------------------------------------
 
 SceneBonusFreeSpinTotalWin::SceneBonusFreeSpinTotalWin(app::GameContext& game)
-    : ResultPopup(game, GlobalVariable::popOutTime) {}
+    : ResultPopup(game, PopupTimes::popOutTime) {}
 
 void SceneBonusFreeSpinTotalWin::create(const eng::Params& params) {
     addDimLayer();
@@ -107,7 +110,7 @@ void SceneBonusFreeSpinTotalWin::create(const eng::Params& params) {
     const std::int64_t total = popupAmountOf(params);
     countUp(createShadowedText(image_, view(),
                                textProps(UtilityBasic::comma(total), TotalWinAt, TotalWinSize,
-                                         GlobalVariable::RouletteGold),
+                                         Palette::RouletteGold),
                                FreeSpinShadow),
             total, AmountSlotShare * pictureWidth("assets/graphics/freeSpinsWon.png"));
 }
@@ -115,7 +118,7 @@ void SceneBonusFreeSpinTotalWin::create(const eng::Params& params) {
 // ---- level reached -----------------------------------------------------------
 
 SceneBonusLevelClear::SceneBonusLevelClear(app::GameContext& game)
-    : ResultPopup(game, GlobalVariable::levelClearPopOutTime) {}
+    : ResultPopup(game, PopupTimes::levelClearPopOutTime) {}
 
 void SceneBonusLevelClear::create(const eng::Params& params) {
     addDimLayer();
@@ -124,18 +127,18 @@ void SceneBonusLevelClear::create(const eng::Params& params) {
     const std::int64_t level = game_.level();
     // The level stands inside the star.
     createShadowedText(image_, view(),
-                       textProps(UtilityBasic::comma(level), UnlockPictureAt, LevelNumberSize, GlobalVariable::RouletteRed),
+                       textProps(UtilityBasic::comma(level), UnlockPictureAt, LevelNumberSize, Palette::RouletteRed),
                        LevelShadow)
         .showNumber(level, StarShare * pictureWidth("assets/graphics/unlock.png"));
     const std::int64_t bonus = popupAmountOf(params);
     createShadowedText(image_, view(),
                        textProps("Bonus: " + UtilityBasic::comma(bonus), LevelBonusAt, LevelBonusSize,
-                                 GlobalVariable::RouletteRed),
+                                 Palette::RouletteRed),
                        LevelShadow);
 }
 
 void SceneBonusLevelClear::onShown() {
-    const auto adMoment = eng::ms(LevelClearAdMoment * static_cast<double>(GlobalVariable::levelClearPopOutTime));
+    const auto adMoment = eng::ms(LevelClearAdMoment * static_cast<double>(PopupTimes::levelClearPopOutTime));
     engine().scheduler.after(owner(), adMoment, [this] {
         eng::InterstitialService* ads = engine().interstitials;
         if (ads && ads->hasCachedInterstitial(CachedInterstitialLocation)) ads->show(CachedInterstitialLocation);
@@ -144,7 +147,7 @@ void SceneBonusLevelClear::onShown() {
 
 // ---- mega win ----------------------------------------------------------------
 
-SceneBonusMegaWin::SceneBonusMegaWin(app::GameContext& game) : ResultPopup(game, GlobalVariable::popOutTime) {}
+SceneBonusMegaWin::SceneBonusMegaWin(app::GameContext& game) : ResultPopup(game, PopupTimes::popOutTime) {}
 
 void SceneBonusMegaWin::create(const eng::Params& params) {
     addDimLayer();
@@ -152,7 +155,7 @@ void SceneBonusMegaWin::create(const eng::Params& params) {
     const std::int64_t amount = popupAmountOf(params);
     if (amount <= 0) return;
     ShadowedText count = createShadowedText(
-        image_, view(), textProps("0", MegaWinAmountAt, MegaWinAmountSize, GlobalVariable::RouletteGold), FreeSpinShadow);
+        image_, view(), textProps("0", MegaWinAmountAt, MegaWinAmountSize, Palette::RouletteGold), FreeSpinShadow);
     count.text->name = "megaWinAmount";
     countUp(count, amount, AmountSlotShare * pictureWidth("assets/graphics/megaWin.png"));
 }

@@ -8,7 +8,7 @@
 namespace bonus {
 
 namespace {
-using app::GlobalVariable;
+using app::GameTables;
 namespace UtilityBasic = app::UtilityBasic;
 
 // The side pictures stand on the bottom edge, one at each side.
@@ -54,7 +54,7 @@ ui::Props hiddenGoldText(const std::string& value, ui::Location at, double size)
 }
 } // namespace
 
-SceneMiniOlvex::SceneMiniOlvex(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+SceneMiniOlvex::SceneMiniOlvex(app::GameContext& game) : game_(game), image_(game.engine, game.tables) {}
 
 void SceneMiniOlvex::create(const eng::Params& params) {
     const machines::PickBonusParams opening = pickParamsOf(params);
@@ -63,7 +63,7 @@ void SceneMiniOlvex::create(const eng::Params& params) {
     resultShown_ = false;
     resumeFromRecord();
 
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     eng::Group& root = view();
 
     createDimLayer(image_, root, g);
@@ -142,7 +142,7 @@ void SceneMiniOlvex::create(const eng::Params& params) {
 
 void SceneMiniOlvex::fitHint() {
     // Never wider than the room between the side pictures.
-    const double pad = FitPadding * game_.globals.xScale;
+    const double pad = FitPadding * game_.tables.xScale;
     const double room = ui::TextFit::roomBetween(hint_.text->x, *sides_[0], *sides_[1], pad);
     const double width = hint_.text->width();
     const double fit = width > room && width > 0 ? room / width : 1.0;

@@ -6,7 +6,7 @@
 namespace bonus {
 
 namespace {
-using app::GlobalVariable;
+using app::GameTables;
 
 // One row of three items across the lower part of the design board.
 constexpr double MinLocationX = -320, MaxLocationX = 320;
@@ -56,7 +56,7 @@ ui::LocationList prizeLocations() {
 }
 } // namespace
 
-SceneMiniSkorra::SceneMiniSkorra(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+SceneMiniSkorra::SceneMiniSkorra(app::GameContext& game) : game_(game), image_(game.engine, game.tables) {}
 
 void SceneMiniSkorra::create(const eng::Params& params) {
     // A multiplier below 1 leaves nothing to draw, and no picks would never end the game.
@@ -64,7 +64,7 @@ void SceneMiniSkorra::create(const eng::Params& params) {
     state_ = skorra::openGame(std::max(1, opening.miniGameMaxMultiplier), opening.miniGameMinBonus,
                               std::max(1, opening.miniGameClick));
 
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     eng::Group& root = view();
     auto touch = [this](const eng::TouchEvent& e) {
         return pickWhereTouchEnds(e, items_, [this](Item& item) { pick(item); });

@@ -6,7 +6,7 @@
 namespace bonus {
 
 namespace {
-using app::GlobalVariable;
+using app::GameTables;
 
 // The grid of items spans the lower part of the design board.
 constexpr double MinLocationX = -320, MaxLocationX = 320;
@@ -36,16 +36,16 @@ ui::LocationList itemLocations() {
 }
 
 // A sparkle fills its cell without distortion.
-double sparkleScaleFor(const GlobalVariable& g) {
+double sparkleScaleFor(const GameTables& g) {
     return std::min(g.xScale * StepX / SparkleFrameSize, g.yScale * StepY / SparkleFrameSize);
 }
 } // namespace
 
-SceneMiniTavik::SceneMiniTavik(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+SceneMiniTavik::SceneMiniTavik(app::GameContext& game) : game_(game), image_(game.engine, game.tables) {}
 
 void SceneMiniTavik::relayout() {
     // The sparkles' even scale follows the smaller cell side, not the board's shape.
-    const double s = sparkleScaleFor(game_.globals);
+    const double s = sparkleScaleFor(game_.tables);
     for (Item& item : items_) item.sparkle->setScale(s, s);
 }
 
@@ -59,7 +59,7 @@ void SceneMiniTavik::create(const eng::Params& params) {
         .totalBonusAmount = 0,
     };
 
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     eng::Group& root = view();
     auto touch = [this](const eng::TouchEvent& e) {
         return pickWhereTouchEnds(e, items_, [this](Item& item) { pick(item); });

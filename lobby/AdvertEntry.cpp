@@ -7,10 +7,10 @@
 
 namespace lobby::AdvertEntry {
 
-using app::GlobalVariable;
+using app::Promotions;
 
 bool graceOver(std::int64_t nowSeconds, std::int64_t firstStartTime) {
-    return nowSeconds - firstStartTime > GlobalVariable::showAdTime;
+    return nowSeconds - firstStartTime > Promotions::showAdTime;
 }
 
 Choice choose(std::int64_t r, bool interstitialCached, bool promotion, bool promotionOffered) {
@@ -44,7 +44,7 @@ void run(app::GameContext& game, const std::optional<std::string>& selectedPromo
 }
 
 void showFullPage(app::GameContext& game, const std::string& key) {
-    const auto advertising = game.globals.advertisingWithLinks(game.settings);
+    const auto advertising = game.tables.advertisingWithLinks(game.settings);
     const auto promotion = advertising.find(key);
     // Only keys of the promotion table have a page to show.
     if (promotion == advertising.end()) return;
@@ -62,7 +62,7 @@ void showFullPage(app::GameContext& game, const std::string& key) {
     app::GameSettings& gs = game.gameSettings;
     const std::int64_t total = ++gs.showAdTotal[key];
     console.print(key + " aditor total " + std::to_string(total));
-    if (total >= GlobalVariable::maxAditorTotal) gs.showAd[key] = false;
+    if (total >= Promotions::maxAditorTotal) gs.showAd[key] = false;
     game.saveProfile();
 }
 

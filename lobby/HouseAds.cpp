@@ -1,6 +1,6 @@
 #include "lobby/HouseAds.h"
 
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "app/UtilityBasic.h"
 
 #include <algorithm>
@@ -103,7 +103,7 @@ void HouseAdCard::build() {
     panel->strokeWidth = std::max(1.0, area.visibleHeight / 160);
     view_->insert(std::move(panel));
 
-    const std::string font(app::GlobalVariable::font);
+    const std::string font(app::ScreenLayout::font);
     const double top = cy - panelH / 2;
     auto title = eng::make<eng::Text>(engine_.measureText, Title, font, area.visibleHeight * TitleShare);
     title->color = Gold;
@@ -179,7 +179,7 @@ void HouseAdCard::showReward(std::int64_t coins) {
     const std::string text = "+" + app::UtilityBasic::comma(coins);
     if (!reward_) {
         // In the tagline's place, in large gold digits over a dark outline.
-        const std::string font(app::GlobalVariable::font);
+        const std::string font(app::ScreenLayout::font);
         const double size = area.visibleHeight * RewardShare;
         const double o = std::max(1.0, size / 24);
         for (auto [dx, dy] : {std::pair{-o, 0.0}, std::pair{o, 0.0}, std::pair{0.0, -o}, std::pair{0.0, o}}) {

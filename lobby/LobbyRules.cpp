@@ -49,7 +49,7 @@ std::string paidPromotionPicture(const std::string& menuIconPicture) {
 }
 
 std::int64_t lobbyBonusAmount(std::int64_t level) {
-    using G = app::GlobalVariable;
+    using G = app::GameTables;
     const std::int64_t above = std::max<std::int64_t>(level, 1) - 1;
     // Compared before multiplying, so a very high level cannot overflow.
     if (above >= (G::menuBonusMax - G::menuBonusBase) / G::menuBonusMultiplier) return G::menuBonusMax;
@@ -57,27 +57,27 @@ std::int64_t lobbyBonusAmount(std::int64_t level) {
 }
 
 std::int64_t bonusRemaining(std::int64_t nowSeconds, std::int64_t menuBonusStartTime) {
-    return app::GlobalVariable::menuBonusInterval - (nowSeconds - menuBonusStartTime);
+    return app::Economy::menuBonusInterval - (nowSeconds - menuBonusStartTime);
 }
 
 std::string countdownText(std::int64_t remaining) {
     return remaining <= 0 ? std::string(BonusDueText) : app::UtilityBasic::printTime(remaining);
 }
 
-std::int64_t unlockLevel(const app::GlobalVariable& globals, const std::string& scene) {
-    return entryOf(globals.stageUnlock, scene);
+std::int64_t unlockLevel(const app::GameTables& tables, const std::string& scene) {
+    return entryOf(tables.stageUnlock, scene);
 }
 
-std::int64_t unlockPrice(const app::GlobalVariable& globals, const std::string& scene) {
-    return entryOf(globals.gemNumberToUnlock, scene);
+std::int64_t unlockPrice(const app::GameTables& tables, const std::string& scene) {
+    return entryOf(tables.gemNumberToUnlock, scene);
 }
 
 UnlockRule openMachineRule(const std::string& scene, std::int64_t level, std::int64_t totalGem,
-                           const app::GlobalVariable& globals, const std::map<std::string, bool>& unlockStage) {
+                           const app::GameTables& tables, const std::map<std::string, bool>& unlockStage) {
     auto unlocked = unlockStage.find(scene);
-    if (level >= unlockLevel(globals, scene) || (unlocked != unlockStage.end() && unlocked->second))
+    if (level >= unlockLevel(tables, scene) || (unlocked != unlockStage.end() && unlocked->second))
         return UnlockRule::Open;
-    if (totalGem >= unlockPrice(globals, scene)) return UnlockRule::OfferGems;
+    if (totalGem >= unlockPrice(tables, scene)) return UnlockRule::OfferGems;
     return UnlockRule::OfferShop;
 }
 

@@ -2,7 +2,7 @@
 // The lobby's decisions as plain functions: the tile table, the lobby bonus
 // and its countdown, and which way opening a machine goes. The scenes only
 // show what these decide.
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "machines/MachineCatalog.h"
 
 #include <cstdint>
@@ -57,11 +57,11 @@ enum class UnlockRule {
     OfferShop,  // too few gems: offer the gem shop
 };
 UnlockRule openMachineRule(const std::string& scene, std::int64_t level, std::int64_t totalGem,
-                           const app::GlobalVariable& globals, const std::map<std::string, bool>& unlockStage);
+                           const app::GameTables& tables, const std::map<std::string, bool>& unlockStage);
 
 // The level and the gem price that open a machine (0 for an unknown name).
-std::int64_t unlockLevel(const app::GlobalVariable& globals, const std::string& scene);
-std::int64_t unlockPrice(const app::GlobalVariable& globals, const std::string& scene);
+std::int64_t unlockLevel(const app::GameTables& tables, const std::string& scene);
+std::int64_t unlockPrice(const app::GameTables& tables, const std::string& scene);
 
 // The message of the "Unlock New World" alert for a rule other than Open.
 std::string unlockMessage(UnlockRule rule, std::int64_t level, std::int64_t gemPrice);

@@ -6,14 +6,14 @@ namespace lobby {
 
 namespace {
 
-using G = app::GlobalVariable;
+using G = app::GameTables;
 
 } // namespace
 
-SceneAd::SceneAd(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+SceneAd::SceneAd(app::GameContext& game) : game_(game), image_(game.engine, game.tables) {}
 
 void SceneAd::create(const eng::Params& params) {
-    const G& g = game_.globals;
+    const G& g = game_.tables;
     eng::Group& root = view();
     const auto* opened = params.get<AdvertCard>();
     const AdvertCard card = opened ? *opened : AdvertCard{};

@@ -6,7 +6,8 @@
 namespace lobby {
 
 namespace {
-using app::GlobalVariable;
+using app::GameTables;
+using app::ScreenLayout;
 
 constexpr double BackdropOpacity = 0.3;
 // Button places in design units from the centre.
@@ -55,19 +56,19 @@ std::string titleOf(const machines::MachineData& m) { return std::string(m.title
 } // namespace
 
 SceneInfo::SceneInfo(app::GameContext& game, const machines::MachineDefinition& machine)
-    : game_(game), def_(machine), machine_(*machine.data), image_(game.engine, game.globals) {}
+    : game_(game), def_(machine), machine_(*machine.data), image_(game.engine, game.tables) {}
 
 std::string SceneInfo::panelPicture(const machines::MachineData& machine) {
     return "assets/" + std::string(machine.theme) + "/paytablePanel.png";
 }
 
 void SceneInfo::create(const eng::Params&) {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     eng::Group& root = view();
     image_.createRect(root, {.location = ui::Location{0, 0},
                              .scale = ui::Scale{g.xScale, g.yScale},
-                             .width = GlobalVariable::boardBackgroundWidth,
-                             .height = GlobalVariable::boardBackgroundHeight,
+                             .width = ScreenLayout::boardBackgroundWidth,
+                             .height = ScreenLayout::boardBackgroundHeight,
                              .color = eng::Color{0, 0, 0, BackdropOpacity}});
     eng::Picture* panel = image_.createImage(root, {.file = panelPicture(machine_),
                                                     .location = ui::Location{0, 0},
@@ -124,7 +125,7 @@ eng::Text* SceneInfo::label(eng::Group& group, const std::string& text, double x
         ui::Props props{.location = page(x + dx, y + dy),
                         .color = c,
                         .string = text,
-                        .font = std::string(GlobalVariable::font),
+                        .font = std::string(ScreenLayout::font),
                         .fontSize = s};
         if (align) props.align = align;
         return image_.createText(group, props);
@@ -135,8 +136,8 @@ eng::Text* SceneInfo::label(eng::Group& group, const std::string& text, double x
 
 double SceneInfo::paragraph(eng::Group& group, const std::string& words, double x, double y, double width,
                             double size) {
-    const GlobalVariable& g = game_.globals;
-    const std::string font(GlobalVariable::font);
+    const GameTables& g = game_.tables;
+    const std::string font(ScreenLayout::font);
     const double s = size * ContentPerPageUnit, room = width * g.xScale;
     auto measure = [&](const std::string& line) {
         return game_.engine.measureText ? game_.engine.measureText(font, s, line).x
@@ -164,7 +165,7 @@ double SceneInfo::paragraph(eng::Group& group, const std::string& words, double 
 }
 
 void SceneInfo::symbol(eng::Group& group, int number, double x, double y, double size) {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     const double k = size / machines::SymbolFrameSize;
     eng::Sprite* s = image_.createSprite(group, {.file = std::string(machine_.symbolSheet),
                                                  .location = page(x + size / 2, y + size / 2),
@@ -177,7 +178,7 @@ void SceneInfo::symbol(eng::Group& group, int number, double x, double y, double
 }
 
 void SceneInfo::plate(eng::Group& group, double x, double y, double w, double h) {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     image_.createRect(group, {.location = page(x, y), .scale = ui::Scale{g.xScale, g.yScale}, .align = "lefttop",
                               .width = w, .height = h, .color = PlateColour});
 }
@@ -280,7 +281,7 @@ void SceneInfo::createFeaturesPage(eng::Group& p) {
 }
 
 void SceneInfo::createLinesPage(eng::Group& p) {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     const machines::MachineData& m = machine_;
     const int count = static_cast<int>(m.paylines.size());
     if (count == 0) return;

@@ -14,7 +14,10 @@ namespace lobby {
 
 namespace {
 
-using app::GlobalVariable;
+using app::GameTables;
+using app::Palette;
+using app::Promotions;
+using app::ScreenLayout;
 namespace Rules = LobbyRules;
 
 constexpr const char* BackgroundPicture = "assets/menupage/background.png";
@@ -57,10 +60,10 @@ std::string clickPicture(const std::string& file) {
 } // namespace
 
 SceneMenu::SceneMenu(app::GameContext& game)
-    : game_(game), image_(game.engine, game.globals), hud_(image_, game.globals, game.engine.measureText) {}
+    : game_(game), image_(game.engine, game.tables), hud_(image_, game.tables, game.engine.measureText) {}
 
 void SceneMenu::create(const eng::Params&) {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     const eng::ContentArea& area = game_.engine.content();
     eng::Group& root = view();
 
@@ -94,9 +97,9 @@ void SceneMenu::create(const eng::Params&) {
 
     remaining_ = Rules::bonusRemaining(game_.nowSeconds(), game_.gameSettings.menuBonusStartTime);
     countdown_ = image_.createText(root, {.location = ui::Location{0, CountdownY},
-                                          .color = GlobalVariable::RouletteGold,
+                                          .color = Palette::RouletteGold,
                                           .string = Rules::countdownText(remaining_),
-                                          .font = std::string(GlobalVariable::font),
+                                          .font = std::string(ScreenLayout::font),
                                           .fontSize = CountdownFontSize});
     countdown_->name = "countdown";
     startCountdown();
@@ -148,7 +151,7 @@ void SceneMenu::relayout() {
 }
 
 void SceneMenu::createButtons() {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     auto handler = [this](const eng::ButtonEvent& e) { onButton(e); };
     auto row = [&](std::vector<std::pair<std::string, std::string>> named, ui::LocationList locations) {
         // Buttons keep their shape (round ones stay round) at every aspect ratio.
@@ -181,7 +184,7 @@ void SceneMenu::createButtons() {
 }
 
 void SceneMenu::createTiles() {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     for (auto& data : Rules::machineTiles(selectedPromotion_, advertising_)) tiles_.push_back(Tile{.data = data});
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         Tile& tile = tiles_[i];
@@ -279,7 +282,7 @@ void SceneMenu::syncCarousel() {
     const eng::ContentArea& area = game_.engine.content();
     const double x = surface_->scrollX();
     // The wider background follows at half speed and never shows its edge.
-    const double widest = -(BackgroundDesignWidth / GlobalVariable::boardBackgroundWidth - 1) * area.visibleWidth;
+    const double widest = -(BackgroundDesignWidth / ScreenLayout::boardBackgroundWidth - 1) * area.visibleWidth;
     background_->x = area.visibleX + std::clamp(x * BackgroundScrollRatio, widest, 0.0);
     for (Tile& tile : tiles_) {
         tile.normal->x = x + tile.initialXLocation - startLocationX_;
@@ -321,7 +324,7 @@ bool SceneMenu::onTileTouch(std::size_t index, const eng::TouchEvent& e) {
         return true;
     case eng::TouchPhase::Moved: {
         release();
-        const GlobalVariable& g = game_.globals;
+        const GameTables& g = game_.tables;
         // Measured in design units, with a hair of slack for the unit conversion.
         const double dx = std::abs(e.x - e.xStart) / g.xScale;
         const double dy = std::abs(e.y - e.yStart) / g.yScale;
@@ -346,7 +349,7 @@ bool SceneMenu::onTileTouch(std::size_t index, const eng::TouchEvent& e) {
 void SceneMenu::activateTile(const Tile& tile) {
     const std::string& name = tile.data.name;
     if (name == Rules::ComingSoon) {
-        Adverts::playRewardedVideo(game_, GlobalVariable::videoAdMenupageBonusAmount);
+        Adverts::playRewardedVideo(game_, Promotions::videoAdMenupageBonusAmount);
         return;
     }
     if (selectedPromotion_ && name == *selectedPromotion_) {
@@ -367,7 +370,7 @@ void SceneMenu::openMachine(const std::string& scene) {
     if (opening_) return;
     pendingUnlock_ = scene;
     app::GameSettings& gs = game_.gameSettings;
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     const Rules::UnlockRule rule = Rules::openMachineRule(scene, level_, gs.totalGem, g, gs.unlockStage);
     const std::int64_t price = Rules::unlockPrice(g, scene);
     const std::string message = Rules::unlockMessage(rule, Rules::unlockLevel(g, scene), price);
@@ -389,7 +392,7 @@ void SceneMenu::openMachine(const std::string& scene) {
                                   .onComplete = [&game = game_, target = pendingUnlock_](int index) {
                                       if (index != 1) return;
                                       app::GameSettings& gs = game.gameSettings;
-                                      if (!game.spendGems(Rules::unlockPrice(game.globals, target))) return;
+                                      if (!game.spendGems(Rules::unlockPrice(game.tables, target))) return;
                                       gs.unlockStage[target] = true;
                                       game.saveProfile();
                                   },
@@ -426,7 +429,7 @@ void SceneMenu::onButton(const eng::ButtonEvent& event) {
     } else if (name == "Option") {
         openOverlay(game_, Options);
     } else if (name == "FreeCoins") {
-        Adverts::playRewardedVideo(game_, GlobalVariable::videoAdMenupageBonusAmount);
+        Adverts::playRewardedVideo(game_, Promotions::videoAdMenupageBonusAmount);
     } else if (name == "CollectFreeCoins") {
         collectFreeCoins();
     } else if (name == "NextWorld") {

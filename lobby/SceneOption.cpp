@@ -28,15 +28,15 @@ std::string mailUsLink(const app::Settings& settings) {
     return "mailto:" + settings.supportMail + "?subject=" + MailingListSubject + "&body=" + MailingListBody;
 }
 
-SceneOption::SceneOption(app::GameContext& game) : game_(game), image_(game.engine, game.globals) {}
+SceneOption::SceneOption(app::GameContext& game) : game_(game), image_(game.engine, game.tables) {}
 
 void SceneOption::create(const eng::Params&) {
-    const app::GlobalVariable& g = game_.globals;
+    const app::GameTables& g = game_.tables;
     eng::Group& root = view();
     image_.createRect(root, {.location = ui::Location{0, 0},
                              .scale = ui::Scale{g.xScale, g.yScale},
-                             .width = app::GlobalVariable::boardBackgroundWidth,
-                             .height = app::GlobalVariable::boardBackgroundHeight,
+                             .width = app::ScreenLayout::boardBackgroundWidth,
+                             .height = app::ScreenLayout::boardBackgroundHeight,
                              .color = eng::Color{0, 0, 0, BackdropOpacity}});
     image_.createImage(root, {.file = std::string("assets/graphics/optionsBackground.png"),
                               .location = ui::Location{0, 0},

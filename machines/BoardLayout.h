@@ -3,7 +3,7 @@
 // screen centre, y down). The reel window spans x −224.8 … 226.4 and
 // y −153 … 132.75; the head-up display uses the strips above and below it,
 // the buttons the two side columns, so nothing covers a visible symbol.
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "machines/MachineData.h"
 #include "ui/Props.h"
 
@@ -51,7 +51,7 @@ inline constexpr double CoinIconOffset = -64, CoinTextOffset = -44;
 inline constexpr double GemIconOffset = -38, GemTextOffset = -20;
 // Space kept free between a number and its frame's edge or a neighbour, in frame units.
 inline constexpr double TextPadding = 4;
-inline ui::Location inFrame(ui::Location frame, double offset, const app::GlobalVariable& g) {
+inline ui::Location inFrame(ui::Location frame, double offset, const app::GameTables& g) {
     return {frame.x + offset * g.mScale / g.xScale, frame.y};
 }
 

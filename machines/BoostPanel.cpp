@@ -17,7 +17,7 @@ BoostPanel::BoostPanel(app::GameContext& game, ui::UtilityImage& image, Board bo
     : game_(game), image_(image), board_(std::move(board)) {}
 
 void BoostPanel::create(eng::Group& layer) {
-    const app::GlobalVariable& g = game_.globals;
+    const app::GameTables& g = game_.tables;
     const ui::Scale half{g.xScale / ButtonScaleDivisor, g.yScale / ButtonScaleDivisor};
 
     group_ = layer.insert(eng::make<eng::Group>());

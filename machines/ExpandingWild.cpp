@@ -21,7 +21,7 @@ ExpandingWildFeature::ExpandingWildFeature(app::GameContext& game, ui::UtilityIm
       geometry_(geometry) {}
 
 void ExpandingWildFeature::create(eng::Group& layer) {
-    const app::GlobalVariable& g = game_.globals;
+    const app::GameTables& g = game_.tables;
     const ui::Location middle = geometry_.windowMiddle();
 
     flowers_ = effects_.createOnetimeDroppingObject(layer, FlowerFile, FlowerCount);

@@ -17,7 +17,7 @@ public:
         spin.featureGrid = expanded.grid;
         spin.featureCells = expanded.extraWilds;
         spin.evaluationDelayMs += def.expandingWild.timeMs;
-        state.endingFrameIndex = expanded.grid;
+        state.outcomeGrid = expanded.grid;
     }
 };
 

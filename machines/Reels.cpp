@@ -8,7 +8,7 @@ namespace machines {
 
 namespace L = BoardLayout;
 
-Reels::Reels(eng::Engine& engine, ui::UtilityImage& image, const app::GlobalVariable& layout,
+Reels::Reels(eng::Engine& engine, ui::UtilityImage& image, const app::GameTables& layout,
              const MachineData& data, const ReelTiming& timing, eng::Random& random)
     : engine_(engine), image_(image), layout_(layout), data_(data), timing_(timing), random_(random) {
     for (int reel = 0; reel < ReelCount; ++reel)

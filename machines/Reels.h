@@ -13,7 +13,7 @@
 //   and puts every sprite at rest on its outcome symbol, so dropped frames
 //   never leave a reel half-way.
 // - Nothing is created or destroyed during a spin: sprites switch frames and move.
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "machines/MachineData.h"
@@ -32,7 +32,7 @@ public:
 
     // `random` draws only the symbols seen in passing; the outcome comes
     // from the round. Everything passed must outlive the reels.
-    Reels(eng::Engine& engine, ui::UtilityImage& image, const app::GlobalVariable& layout,
+    Reels(eng::Engine& engine, ui::UtilityImage& image, const app::GameTables& layout,
           const MachineData& data, const ReelTiming& timing, eng::Random& random);
 
     // Makes the 20 sprites in `group`, each showing a random symbol 1..10.
@@ -81,7 +81,7 @@ private:
 
     eng::Engine& engine_;
     ui::UtilityImage& image_;
-    const app::GlobalVariable& layout_;
+    const app::GameTables& layout_;
     const MachineData& data_;
     ReelTiming timing_;
     eng::Random& random_;

@@ -22,7 +22,7 @@ RoundTerms termsOf(const MachineData& data, const RoundState& state) {
 void featuresAfterDraw(const MachineDefinition& def, RoundState& state, SpinStart& out, eng::Random& rng) {
     if (!state.terms.fixed) state.terms = termsOf(*def.data, state);
     out.terms = state.terms;
-    state.endingFrameIndex = out.drawn;
+    state.outcomeGrid = out.drawn;
     out.evaluationDelayMs = def.spinTimeMs;
     eachFeature(def, [&](const RoundFeature& f) { f.afterDraw(def, state, out, rng); });
 }
@@ -49,7 +49,7 @@ SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Rando
         out.reSpin = true;
         out.source = OutcomeSource::ReSpin;
         // Its draws were taken when its run was triggered: it replays them.
-        out.drawn = reSpinning->reSpin(def, state.endingFrameIndex, state.feature.reSpinDraws);
+        out.drawn = reSpinning->reSpin(def, state.outcomeGrid, state.feature.reSpinDraws);
         featuresAfterDraw(def, state, out, state.feature.reSpinDraws);
         return out;
     } else {
@@ -102,7 +102,7 @@ RoundResult settleRound(const MachineDefinition& def, RoundState& state) {
         out.held = true;
         return out;
     }
-    const Grid& grid = state.endingFrameIndex;
+    const Grid& grid = state.outcomeGrid;
     out.hits = takeHits(data, grid);
     out.freeSpinsAwarded = awardsFreeSpins(out.hits);
     if (out.freeSpinsAwarded) {

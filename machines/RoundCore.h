@@ -55,7 +55,7 @@ struct RoundState {
     FeatureState feature;  // a feature's run of re-spins
     // The grid the round pays on: the drawn outcome with the feature's
     // changes applied (re-spins start from it).
-    Grid endingFrameIndex{};
+    Grid outcomeGrid{};
 };
 
 // A spin that is neither a free spin nor a feature's re-spin: it is checked,
@@ -94,12 +94,12 @@ struct SpinStart {
 };
 
 // The spin starts. The caller has checked the stake (checkStake) for a paid
-// spin. Updates the state's count, N, gift, feature and endingFrameIndex,
+// spin. Updates the state's count, N, gift, feature and outcomeGrid,
 // and fixes its terms from its line multiplier and boost when it is staked.
 SpinStart startRound(const MachineDefinition& def, RoundState& state, eng::Random& rng);
 
 // The features' step after the draw for a grid drawn elsewhere (the
-// simulator's fast path draws plain grids itself): state.endingFrameIndex
+// simulator's fast path draws plain grids itself): state.outcomeGrid
 // becomes `drawn` and every feature of the machine sees it.
 SpinStart afterDrawnGrid(const MachineDefinition& def, RoundState& state, const Grid& drawn, eng::Random& rng);
 
@@ -123,7 +123,7 @@ struct RoundResult {
     RoundTerms terms;                    // what it was paid on
 };
 
-// The evaluation of state.endingFrameIndex, paid on state.terms (a state
+// The evaluation of state.outcomeGrid, paid on state.terms (a state
 // never staked, as the simulator's shortcuts make, pays on its own line
 // multiplier and boost). Updates the state's score, free spins and feature;
 // the level-up bonus of the dispatch is the caller's to credit.

@@ -11,7 +11,8 @@
 namespace machines {
 
 namespace L = BoardLayout;
-using app::GlobalVariable;
+using app::GameTables;
+using app::Palette;
 
 namespace {
 
@@ -42,7 +43,7 @@ nlohmann::json cellList(const std::vector<Cell>& cells) {
 SuperSpinFeature::SuperSpinFeature(SceneBoard& board) : board_(board) {}
 
 void SuperSpinFeature::create() {
-    const GlobalVariable& g = board_.game().globals;
+    const GameTables& g = board_.game().tables;
     ui::UtilityImage& image = board_.image();
     eng::Group& root = board_.view();
 
@@ -54,7 +55,7 @@ void SuperSpinFeature::create() {
     tint_ = image.createRect(*tintGroup, {.location = ui::Location{0, 0},
                                           .width = 2 * g.xCenter,
                                           .height = 2 * g.yCenter,
-                                          .color = GlobalVariable::RoulettePurple});
+                                          .color = Palette::RoulettePurple});
     tint_->name = "superSpinTint";
     tint_->alpha = TintAlpha;
     tint_->isVisible = false;
@@ -173,7 +174,7 @@ void SuperSpinFeature::roundSettled(const RoundResult& result) {
     case FeatureAction::ReSpin: break;
     }
     const MachineData& data = *board_.definition().data;
-    const Grid& grid = board_.endingFrameIndex();
+    const Grid& grid = board_.outcomeGrid();
     fireVisibleIndex_ = superspin::cellsHolding(grid, board_.definition().superSpin.symbol);
     wildVisibleIndex_ = superspin::cellsHolding(grid, data.wildIndex);
     for (const Cell& c : fireVisibleIndex_) fire_[c.reel][c.row]->alpha = 1;

@@ -13,7 +13,11 @@
 namespace machines {
 
 namespace L = BoardLayout;
-using app::GlobalVariable;
+using app::GameTables;
+using app::Economy;
+using app::Palette;
+using app::Promotions;
+using app::ScreenLayout;
 namespace U = app::UtilityBasic;
 
 namespace {
@@ -41,9 +45,9 @@ SceneBoard::SceneBoard(app::GameContext& game, BoardConfig config)
     : game_(game),
       config_(std::move(config)),
       def_(*config_.definition),
-      image_(game.engine, game.globals),
-      hud_(image_, game.globals, game.engine.measureText),
-      effects_(game.engine, game.globals, game.cosmeticRandom),
+      image_(game.engine, game.tables),
+      hud_(image_, game.tables, game.engine.measureText),
+      effects_(game.engine, game.tables, game.cosmeticRandom),
       displayRandom_(game.cosmeticRandom.next()) {}
 
 SceneBoard::~SceneBoard() {
@@ -61,7 +65,7 @@ eng::TimerId SceneBoard::afterTicks(eng::Ticks delay, std::function<void()> fn) 
 // ---- creation ---------------------------------------------------------------
 
 void SceneBoard::create(const eng::Params&) {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     const MachineData& data = *def_.data;
     eng::Group& root = view();
     roundOwner_ = game_.engine.scheduler.createOwner(std::string(data.sceneName) + " round");
@@ -75,7 +79,7 @@ void SceneBoard::create(const eng::Params&) {
     reels_->onReelRest = [this](int reel) { game_.playSound(ReelStopChannel, reelStopSound(reel)); };
     reels_->create(root);
     for (int reel = 0; reel < ReelCount; ++reel)
-        for (int row = 0; row < RowCount; ++row) endingFrameIndex_[reel][row] = reels_->sprite(reel, row)->frame();
+        for (int row = 0; row < RowCount; ++row) outcomeGrid_[reel][row] = reels_->sprite(reel, row)->frame();
     image_.createImage(root, {.file = std::string("assets/graphics/backgroundFrame.png"),
                               .location = ui::Location{0, 0},
                               .scale = ui::Scale{g.xScale, g.yScale}});
@@ -109,9 +113,9 @@ void SceneBoard::create(const eng::Params&) {
     countdownPlate_->stroke = {L::CountdownPlateEdge.r, L::CountdownPlateEdge.g, L::CountdownPlateEdge.b,
                                L::CountdownPlateEdge.a};
     countdownText_ = image_.createText(root, {.location = L::CountdownAt,
-                                              .color = GlobalVariable::RoulettePurple,
+                                              .color = Palette::RoulettePurple,
                                               .string = std::string("now!"),
-                                              .font = std::string(GlobalVariable::font),
+                                              .font = std::string(ScreenLayout::font),
                                               .fontSize = L::CountdownFontSize});
     countdownText_->name = "countdown";
     sizeCountdownPlate();
@@ -122,7 +126,7 @@ void SceneBoard::create(const eng::Params&) {
 }
 
 void SceneBoard::createStatusDisplay(eng::Group& root) {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     // The bet and the win sit in the bottom bar, drawn between the shared
     // top bar's balances and its level.
     hud_.createBalances(root);
@@ -132,15 +136,15 @@ void SceneBoard::createStatusDisplay(eng::Group& root) {
     };
     auto number = [&](const char* name, ui::Location at, eng::Color color) {
         eng::Text* t = image_.createText(root, {.location = at, .color = color, .string = std::string(),
-                                                .font = std::string(GlobalVariable::font),
+                                                .font = std::string(ScreenLayout::font),
                                                 .fontSize = L::StatusFontSize});
         t->name = name;
         return t;
     };
     label("assets/graphics/totalBet.png", L::TotalBetLabelAt);
-    totalBetText_ = number("totalBet", L::TotalBetTextAt, GlobalVariable::RouletteWhite);
+    totalBetText_ = number("totalBet", L::TotalBetTextAt, Palette::RouletteWhite);
     label("assets/graphics/lastWin.png", L::LastWinLabelAt);
-    lastWinText_ = number("lastWin", L::LastWinTextAt, GlobalVariable::RouletteGold);
+    lastWinText_ = number("lastWin", L::LastWinTextAt, Palette::RouletteGold);
     totalBetFit_ = ui::TextFit::FittedNumber(totalBetText_, game_.engine.measureText);
     lastWinFit_ = ui::TextFit::FittedNumber(lastWinText_, game_.engine.measureText);
     hud_.createLevel(root);
@@ -156,7 +160,7 @@ ui::TextFit::FittedNumber* SceneBoard::framedNumber(const std::string& textName)
 void SceneBoard::fitStatusTexts() {
     // Each number keeps clear of its frame's edges and of the buttons beside it.
     namespace F = ui::TextFit;
-    const double pad = L::TextPadding * game_.globals.mScale;
+    const double pad = L::TextPadding * game_.tables.mScale;
     hud_.fit(*button("Buy"), *button("Buy2"));
     totalBetFit_.setMaxWidth(F::roomBetween(totalBetText_->x, *button("MinusBet"), *button("PlusBet"), pad));
     lastWinFit_.setMaxWidth(F::roomBetween(lastWinText_->x, *button("PlusBet"), *button("Spin"), pad));
@@ -164,10 +168,10 @@ void SceneBoard::fitStatusTexts() {
 
 void SceneBoard::sizeCountdownPlate() {
     // The plate hugs the countdown's text, a little taller than its digits.
-    const double pad = L::CountdownPlatePadding * game_.globals.mScale;
+    const double pad = L::CountdownPlatePadding * game_.tables.mScale;
     countdownPlate_->setScale(1, 1);
     countdownPlate_->setSize(countdownText_->width() + 2 * pad, countdownText_->height() * L::CountdownPlateHeightShare);
-    countdownPlate_->strokeWidth = L::CountdownPlateEdgeWidth * game_.globals.mScale;
+    countdownPlate_->strokeWidth = L::CountdownPlateEdgeWidth * game_.tables.mScale;
 }
 
 void SceneBoard::relayout() {
@@ -179,7 +183,7 @@ void SceneBoard::relayout() {
 }
 
 void SceneBoard::createButtons(eng::Group& root) {
-    const GlobalVariable& g = game_.globals;
+    const GameTables& g = game_.tables;
     struct Entry {
         const char* name;
         const char* file;
@@ -232,9 +236,9 @@ void SceneBoard::createButtons(eng::Group& root) {
     freeSpinMarker_->name = "freeSpinMarker";
     freeSpinsLeftText_ = image_.createText(root, {.location = L::FreeSpinsLeftAt,
                                                   .isVisible = false,
-                                                  .color = GlobalVariable::RouletteGold,
+                                                  .color = Palette::RouletteGold,
                                                   .string = std::string("0"),
-                                                  .font = std::string(GlobalVariable::font),
+                                                  .font = std::string(ScreenLayout::font),
                                                   .fontSize = L::FreeSpinsLeftFontSize});
     freeSpinsLeftText_->name = "freeSpinsLeft";
 }
@@ -451,7 +455,7 @@ void SceneBoard::onSpinEvent(const eng::ButtonEvent& event) {
 
 void SceneBoard::changeBet(bool up) {
     std::int64_t& lm = game_.gameSettings.lineMultiplier;
-    if (up ? lm >= GlobalVariable::MaxLineMultiplier : lm <= GlobalVariable::MinLineMultiplier) return;
+    if (up ? lm >= Economy::MaxLineMultiplier : lm <= Economy::MinLineMultiplier) return;
     lm = up ? U::increaseLineMultiplier(lm) : U::decreaseLineMultiplier(lm);
     game_.saveProfile();
     game_.playSound(SoundChannel, BetSound);
@@ -460,7 +464,7 @@ void SceneBoard::changeBet(bool up) {
 // ---- free coins and the video reward --------------------------------------
 
 std::int64_t SceneBoard::freeCoinsSecondsLeft() const {
-    return GlobalVariable::bonusInterval - (game_.nowSeconds() - game_.gameSettings.startTime);
+    return Economy::bonusInterval - (game_.nowSeconds() - game_.gameSettings.startTime);
 }
 
 void SceneBoard::collectFreeCoins() {
@@ -494,8 +498,8 @@ void SceneBoard::collectFreeCoins() {
 }
 
 void SceneBoard::awardFreeCoins(bool withAlert) {
-    const std::int64_t amount = std::min<std::int64_t>(game_.level(), GlobalVariable::freeBonusMaxMultiplier) *
-                                GlobalVariable::freeBonusMultiplier;
+    const std::int64_t amount = std::min<std::int64_t>(game_.level(), Economy::freeBonusMaxMultiplier) *
+                                Economy::freeBonusMultiplier;
     game_.gameSettings.totalAmount = app::saturatingAdd(game_.gameSettings.totalAmount, amount);
     game_.gameSettings.startTime = game_.nowSeconds();
     game_.saveProfile();
@@ -516,7 +520,7 @@ void SceneBoard::awardFreeCoins(bool withAlert) {
 void SceneBoard::playVideoReward() {
     eng::Engine& engine = game_.engine;
     if (engine.device && engine.device->environment() == "simulator") {
-        game_.creditCoinsInSteps(GlobalVariable::videoAdBonusAmount);
+        game_.creditCoinsInSteps(Promotions::videoAdBonusAmount);
         enableButtons();
         return;
     }
@@ -525,8 +529,8 @@ void SceneBoard::playVideoReward() {
     disableButtons();
     phase_ = BoardPhase::VideoReward;
     after(VideoRewardDelayMs, [this] {
-        game_.creditCoinsInSteps(GlobalVariable::videoAdBonusAmount);
-        if (game_.engine.videoAds) game_.engine.videoAds->rewardPaid(GlobalVariable::videoAdBonusAmount);
+        game_.creditCoinsInSteps(Promotions::videoAdBonusAmount);
+        if (game_.engine.videoAds) game_.engine.videoAds->rewardPaid(Promotions::videoAdBonusAmount);
         if (phase_ != BoardPhase::VideoReward) return;
         phase_ = BoardPhase::Ready;
         enableButtons();
@@ -609,9 +613,9 @@ void SceneBoard::startSpin() {
     // Stake, count and the decided round: one write.
     ledgerStaked(gs, def_, spin, state);
     game_.saveProfile();
-    endingFrameIndex_ = spin.drawn;
+    outcomeGrid_ = spin.drawn;
     // The reels spin to the drawn grid; the feature and the evaluation follow on their timers.
-    reels_->start(endingFrameIndex_, roundOwner_);
+    reels_->start(outcomeGrid_, roundOwner_);
     if (!spin.featureCells.empty()) {
         afterTicks(eng::ms(reels_->totalSpinTimeMs()), [this, spin] { playFeature(spin); });
     }
@@ -620,9 +624,9 @@ void SceneBoard::startSpin() {
 }
 
 void SceneBoard::playFeature(const SpinStart& spin) {
-    endingFrameIndex_ = spin.featureGrid;
+    outcomeGrid_ = spin.featureGrid;
     if (hooks.playFeature) hooks.playFeature(spin);
-    else reels_->showGrid(endingFrameIndex_);
+    else reels_->showGrid(outcomeGrid_);
 }
 
 void SceneBoard::evaluateRound() {
@@ -633,7 +637,7 @@ void SceneBoard::evaluateRound() {
     // afresh from the profile or the board.
     RoundState& state = round_;
     // The round pays what the reels show.
-    state.endingFrameIndex = endingFrameIndex_;
+    state.outcomeGrid = outcomeGrid_;
     const RoundResult result = settleRound(def_, state);
 
     // The last round's lit lines go before this round is shown.
@@ -684,7 +688,7 @@ void SceneBoard::evaluateRound() {
         pendingWin_ = result.totalWin;
         pendingWinCounted_ = result.dispatch.kind == ResultCase::MegaWin;
     } else {
-        win_->presentWin(result.totalWin, endingFrameIndex_, roundOwner_);
+        win_->presentWin(result.totalWin, outcomeGrid_, roundOwner_);
     }
     // 11. The prompt decides no money: its chance comes from the cosmetic stream.
     const ReviewDecision review = decideReviewPrompt({.isFreespin = round_.freeSpins.isFreespin,
@@ -711,7 +715,7 @@ void SceneBoard::evaluateRound() {
     } else {
         game_.timers.pauseAll(game_.engine.scheduler);
         dispatchPending_ = true;
-        win_->markTriggers(triggers, endingFrameIndex_, roundOwner_);
+        win_->markTriggers(triggers, outcomeGrid_, roundOwner_);
         after(static_cast<std::int64_t>(WinPresentation::MarkTriggersMs), [this, d = result.dispatch] {
             dispatchPending_ = false;
             dispatch(d);
@@ -734,7 +738,7 @@ std::vector<Cell> SceneBoard::triggerCells(const ResultDispatch& result) const {
     if (symbol == 0) return cells;
     for (int reel : *reels)
         for (int row = FirstVisibleRow; row < RowCount; ++row)
-            if (reel >= 0 && reel < ReelCount && endingFrameIndex_[reel][row] == symbol)
+            if (reel >= 0 && reel < ReelCount && outcomeGrid_[reel][row] == symbol)
                 cells.push_back({.reel = reel, .row = row});
     return cells;
 }
@@ -822,7 +826,7 @@ void SceneBoard::followOverlay() {
     }
     if (winAwaitsOverlay_ && !dispatchPending_ && !scenes.overlay() && !scenes.modalOverlayOpenOrComing()) {
         winAwaitsOverlay_ = false;
-        win_->presentWin(pendingWin_, endingFrameIndex_, roundOwner_, pendingWinCounted_);
+        win_->presentWin(pendingWin_, outcomeGrid_, roundOwner_, pendingWinCounted_);
     }
     if (spinAwaitsOverlay_ && !spinCovered()) startSpin();
 }
@@ -888,7 +892,7 @@ BoardPhase SceneBoard::phase() const {
 
 nlohmann::json SceneBoard::dump() const {
     nlohmann::json grid = nlohmann::json::array();
-    for (const auto& reel : endingFrameIndex_) grid.push_back(reel);
+    for (const auto& reel : outcomeGrid_) grid.push_back(reel);
     nlohmann::json enabled = nlohmann::json::object();
     for (const std::string& name : buttonOrder_) enabled[name] = buttons_.at(name)->isEnabled();
     nlohmann::json out = {{"scene", name()},

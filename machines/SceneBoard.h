@@ -75,7 +75,7 @@ struct BoardHooks {
     std::function<void()> hideWildOverlay;
     // As the reels stop on a spin whose feature changes the grid (the
     // expanding wild). The board has already applied `spin.featureGrid` to
-    // endingFrameIndex; the hook shows it (without a hook the symbols change
+    // outcomeGrid; the hook shows it (without a hook the symbols change
     // at once). The evaluation follows when the feature's time is over.
     std::function<void(const SpinStart& spin)> playFeature;
     // Release of the Boost button (the boost panel toggles).
@@ -186,7 +186,7 @@ public:
     eng::Picture& backgroundPicture() { return *background_; }
     Reels& reels() { return *reels_; }
     WinPresentation& winPresentation() { return *win_; }
-    Grid& endingFrameIndex() { return endingFrameIndex_; }
+    Grid& outcomeGrid() { return outcomeGrid_; }
     const std::vector<int>& winningLineIndex() const { return winningLineIndex_; }
     // The record the board opened its last pop-up or bonus game with.
     const eng::Params& roundOverlayParams() const { return roundOverlayParams_; }
@@ -284,7 +284,7 @@ private:
     } shown_;
 
     // Round state.
-    Grid endingFrameIndex_{};
+    Grid outcomeGrid_{};
     std::vector<int> winningLineIndex_;
     RoundState round_;  // boost, free spins and super spin of this visit
     std::int64_t lastWin_ = 0;

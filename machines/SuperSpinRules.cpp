@@ -22,7 +22,7 @@ public:
         // Every re-spin is drawn now, in the order the re-spins take them, so
         // the round is decided whole at its stake; the re-spins replay them.
         state.feature.reSpinDraws = rng;
-        Grid grid = state.endingFrameIndex;
+        Grid grid = state.outcomeGrid;
         for (int i = 0; i < state.feature.left; ++i) grid = reDraw(def, grid, rng);
     }
     FeatureAction atSettle(const MachineDefinition&, RoundState& state) const override {

@@ -28,7 +28,7 @@ WinPresentation::WinPresentation(app::GameContext& game, ui::UtilityImage& image
     : game_(game), image_(image), effects_(effects), data_(data), random_(random) {}
 
 void WinPresentation::createBorders(eng::Group& group, const Reels& reels) {
-    const app::GlobalVariable& g = game_.globals;
+    const app::GameTables& g = game_.tables;
     reels_ = &reels;
     // A soft glow beneath each cell, lit under a symbol that starts a feature.
     glows_.assign(ReelCount, {});
@@ -75,7 +75,7 @@ void WinPresentation::createBorders(eng::Group& group, const Reels& reels) {
 }
 
 void WinPresentation::createStars(eng::Group& group) {
-    const app::GlobalVariable& g = game_.globals;
+    const app::GameTables& g = game_.tables;
     stars_ = image_.createImageArray(group, {.file = std::string(StarPicture),
                                              .location = ui::LocationList(StarCount, ui::Location{0, 0}),
                                              .scale = ui::Scale{g.xScale, g.yScale},
@@ -106,7 +106,7 @@ void WinPresentation::showLitCopy(const Cell& c, int symbol) {
 
 void WinPresentation::presentWin(std::int64_t amount, const Grid& grid, eng::OwnerId owner, bool counted) {
     if (amount <= 0 || !countGroup_) return;
-    const app::GlobalVariable& g = game_.globals;
+    const app::GameTables& g = game_.tables;
     countTarget_ = amount;
     for (std::size_t i = 0; i + 1 < borderVisibleIndex_.size(); i += 2) {
         const Cell c{.reel = borderVisibleIndex_[i] - 1, .row = borderVisibleIndex_[i + 1] - 1};
@@ -116,7 +116,7 @@ void WinPresentation::presentWin(std::int64_t amount, const Grid& grid, eng::Own
     }
     if (!count_) {
         const ui::Location at{L::ReelWindowCentre.x, L::ReelWindowCentre.y};
-        const std::string font(app::GlobalVariable::font);
+        const std::string font(app::ScreenLayout::font);
         // The banner's plate, beneath the digits and scaled with them; it
         // fades in as the amount leaves the middle.
         bannerPlate_ = image_.createImage(*countGroup_, {.file = std::string(BannerPicture), .location = at});
@@ -132,11 +132,11 @@ void WinPresentation::presentWin(std::int64_t amount, const Grid& grid, eng::Own
         // A dark outline (four offset copies) and a drop shadow keep the gold
         // digits readable over any symbol and line.
         const double o = CountOutline / std::min(g.xScale, g.yScale);
-        countBack_.push_back(digits(app::GlobalVariable::RouletteBlack, CountShadowOffset, CountShadowOffset));
+        countBack_.push_back(digits(app::Palette::RouletteBlack, CountShadowOffset, CountShadowOffset));
         countBack_.back()->color.a = 0.6;
         for (auto [dx, dy] : {std::pair{-o, 0.0}, std::pair{o, 0.0}, std::pair{0.0, -o}, std::pair{0.0, o}})
             countBack_.push_back(digits(CountOutlineColour, dx, dy));
-        count_ = digits(app::GlobalVariable::RouletteGold, 0, 0);
+        count_ = digits(app::Palette::RouletteGold, 0, 0);
         count_->name = "winCount";
     }
     // The largest amounts would run past the reel window at full size:
@@ -167,7 +167,7 @@ bool WinPresentation::countOnBanner() const {
 
 void WinPresentation::placeCount(double scale, ui::Location at) {
     // The group scales about its origin: put the digits' middle at `at`.
-    const app::GlobalVariable& g = game_.globals;
+    const app::GameTables& g = game_.tables;
     const double cx = g.xCenter + L::ReelWindowCentre.x * g.xScale, cy = g.yCenter + L::ReelWindowCentre.y * g.yScale;
     const double tx = g.xCenter + at.x * g.xScale, ty = g.yCenter + at.y * g.yScale;
     countGroup_->setScale(scale, scale);
@@ -197,8 +197,8 @@ void WinPresentation::animateWin() {
     placeCount(scale, {from.x + (BannerAt.x - from.x) * glide, from.y + (BannerAt.y - from.y) * glide});
     bannerPlate_->alpha = glide;
     const double beat = 1 + PulseAmount * (0.5 - 0.5 * std::cos(2 * M_PI * t / PulsePeriodMs));
-    const double sx = game_.globals.xScale * L::CellWidth / SymbolFrameSize;
-    const double sy = game_.globals.yScale * L::CellHeight / SymbolFrameSize;
+    const double sx = game_.tables.xScale * L::CellWidth / SymbolFrameSize;
+    const double sy = game_.tables.yScale * L::CellHeight / SymbolFrameSize;
     for (const Cell& c : litCells_) {
         if (std::find(markedCells_.begin(), markedCells_.end(), c) != markedCells_.end()) continue;
         litSymbols_[c.reel][c.row]->setScale(sx * beat, sy * beat);
@@ -228,8 +228,8 @@ void WinPresentation::animateMarks() {
     // A quick, strong heartbeat, stronger than a line win's, and a glow that breathes with it.
     const double wave = 0.5 - 0.5 * std::cos(2 * M_PI * t / MarkPeriodMs);
     const double beat = 1 + MarkPulseAmount * wave;
-    const double sx = game_.globals.xScale * L::CellWidth / SymbolFrameSize;
-    const double sy = game_.globals.yScale * L::CellHeight / SymbolFrameSize;
+    const double sx = game_.tables.xScale * L::CellWidth / SymbolFrameSize;
+    const double sy = game_.tables.yScale * L::CellHeight / SymbolFrameSize;
     for (const Cell& c : markedCells_) {
         litSymbols_[c.reel][c.row]->setScale(sx * beat, sy * beat);
         glows_[c.reel][c.row]->alpha = 0.55 + 0.45 * wave;
@@ -249,8 +249,8 @@ void WinPresentation::stopPresentation() {
     game_.engine.scheduler.removeFrameListener(markListener_);
     markListener_ = {};
     if (countGroup_) countGroup_->isVisible = false;
-    const double sx = game_.globals.xScale * L::CellWidth / SymbolFrameSize;
-    const double sy = game_.globals.yScale * L::CellHeight / SymbolFrameSize;
+    const double sx = game_.tables.xScale * L::CellWidth / SymbolFrameSize;
+    const double sy = game_.tables.yScale * L::CellHeight / SymbolFrameSize;
     auto hide = [&](const Cell& c) {
         eng::Sprite& copy = *litSymbols_[c.reel][c.row];
         copy.isVisible = false;

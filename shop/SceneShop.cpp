@@ -7,7 +7,7 @@
 namespace shop {
 
 namespace {
-using G = app::GlobalVariable;
+using G = app::GameTables;
 
 constexpr double BackdropOpacity = 0.3;
 constexpr ui::Location PictureAt{0, 9};
@@ -104,7 +104,7 @@ struct SceneShop::State {
 };
 
 SceneShop::SceneShop(app::GameContext& game, Currency currency)
-    : game_(game), currency_(currency), image_(game.engine, game.globals) {}
+    : game_(game), currency_(currency), image_(game.engine, game.tables) {}
 
 int SceneShop::selectedRow() const { return state_ ? state_->selectedRow : NormalRow; }
 
@@ -114,7 +114,7 @@ const std::vector<eng::StoreProduct>& SceneShop::products() const {
 }
 
 void SceneShop::create(const eng::Params&) {
-    const G& g = game_.globals;
+    const G& g = game_.tables;
     const bool coins = currency_ == Currency::Coins;
     const ui::Scale screen{g.xScale, g.yScale};
     eng::Group& root = view();

@@ -1,6 +1,6 @@
 #include "shop/ShopPacks.h"
 
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 
 #include <cassert>
 #include <cstdio>
@@ -9,7 +9,7 @@
 namespace shop::Packs {
 
 namespace {
-using G = app::GlobalVariable;
+using G = app::GameTables;
 
 constexpr std::array<std::string_view, PackCount> CoinPackNames = {
     "Super Mega Coins Package", "Mega Coins Package",  "Pro Coins Package",  "Deluxe Coins Package",

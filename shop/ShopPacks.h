@@ -1,6 +1,6 @@
 #pragma once
 // The seven packs of each shop and their product identifiers. Row 1 is the
-// top row and the largest pack; amounts and prices come from GlobalVariable,
+// top row and the largest pack; amounts and prices come from GameTables,
 // whose arrays list the packs in the same order. The pack name is the title
 // a store listing must carry for the pack to be bought.
 #include <array>

@@ -11,7 +11,9 @@ namespace ui {
 namespace {
 
 namespace L = machines::BoardLayout;
-using app::GlobalVariable;
+using app::GameTables;
+using app::Palette;
+using app::ScreenLayout;
 
 // The bar's pictures are 110 pixels wide; the board stretches them to LevelBarWidth.
 constexpr double LevelBarPixels = 110;
@@ -20,7 +22,7 @@ constexpr const char* LevelFillPicture = "assets/graphics/levelBar.png";
 } // namespace
 
 void HeadUpDisplay::createBalances(eng::Group& root) {
-    const GlobalVariable& g = globals_;
+    const GameTables& g = tables_;
     // Frames and icons keep their shape; the icon and the number sit inside the frame.
     auto keepShape = [&](const char* file, const char* name, Location at, double scale) {
         eng::Picture* p = image_.createImage(root, {.file = std::string(file), .location = at,
@@ -31,9 +33,9 @@ void HeadUpDisplay::createBalances(eng::Group& root) {
     auto number = [&](const char* name, Location at) {
         eng::Text* t = image_.createText(root, {.location = at,
                                                 .align = "left",
-                                                .color = GlobalVariable::RouletteGold,
+                                                .color = Palette::RouletteGold,
                                                 .string = std::string(),
-                                                .font = std::string(GlobalVariable::font),
+                                                .font = std::string(ScreenLayout::font),
                                                 .fontSize = L::StatusFontSize});
         t->name = name;
         return TextFit::FittedNumber(t, measure_);
@@ -49,7 +51,7 @@ void HeadUpDisplay::createBalances(eng::Group& root) {
 }
 
 void HeadUpDisplay::createLevel(eng::Group& root) {
-    const GlobalVariable& g = globals_;
+    const GameTables& g = tables_;
     levelStar_ = image_.createImage(root, {.file = std::string("assets/graphics/star.png"), .location = L::LevelStarAt,
                                            .scale = Scale{g.mScale / 2, g.mScale / 2}, .keepAspect = true});
     levelStar_->name = "levelStar";
@@ -65,9 +67,9 @@ void HeadUpDisplay::createLevel(eng::Group& root) {
     }
     levelFrame_->name = "levelBar";
     eng::Text* level = image_.createText(root, {.location = L::LevelTextAt,
-                                                .color = GlobalVariable::RouletteWhite,
+                                                .color = Palette::RouletteWhite,
                                                 .string = std::string(),
-                                                .font = std::string(GlobalVariable::font),
+                                                .font = std::string(ScreenLayout::font),
                                                 .fontSize = L::LevelFontSize});
     level->name = "level";
     // Levels are written plainly, without thousands separators.
@@ -75,14 +77,14 @@ void HeadUpDisplay::createLevel(eng::Group& root) {
 }
 
 void HeadUpDisplay::fit(const eng::DisplayObject& buyCoins, const eng::DisplayObject& buyGems) {
-    const double pad = L::TextPadding * globals_.mScale;
+    const double pad = L::TextPadding * tables_.mScale;
     coinFit_.setMaxWidth(TextFit::roomRightOf(coinFit_.text()->x, {coinFrame_, &buyCoins}, pad));
     gemFit_.setMaxWidth(TextFit::roomRightOf(gemFit_.text()->x, {gemFrame_, &buyGems}, pad));
     levelFit_.setMaxWidth(TextFit::roomInside(*levelFrame_, pad));
 }
 
 void HeadUpDisplay::relayout() {
-    const GlobalVariable& g = globals_;
+    const GameTables& g = tables_;
     auto put = [&](eng::DisplayObject* obj, Location at) {
         const eng::Point p = image_.place(at);
         obj->setPosition(p.x, p.y);

@@ -11,7 +11,7 @@
 //
 // The show calls may run on every frame: an unchanged figure does no work
 // and allocates nothing.
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "engine/Display.h"
 #include "ui/TextFit.h"
 #include "ui/UtilityImage.h"
@@ -25,8 +25,8 @@ class HeadUpDisplay {
 public:
     // `measure` is read when the bar is built (the engine's, which its
     // services may set after the screen is made).
-    HeadUpDisplay(UtilityImage& image, const app::GlobalVariable& globals, const eng::Text::Measure& measure)
-        : image_(image), globals_(globals), measure_(measure) {}
+    HeadUpDisplay(UtilityImage& image, const app::GameTables& tables, const eng::Text::Measure& measure)
+        : image_(image), tables_(tables), measure_(measure) {}
 
     // Built in two steps, so a screen can put its own layers between them in
     // the drawing order: the balances, then the level.
@@ -56,7 +56,7 @@ public:
 
 private:
     UtilityImage& image_;
-    const app::GlobalVariable& globals_;
+    const app::GameTables& tables_;
     const eng::Text::Measure& measure_;
 
     eng::Picture* coinFrame_ = nullptr;

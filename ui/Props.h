@@ -13,7 +13,7 @@
 // A record that lacks a key the function needs, or holds it in the wrong
 // form, is a programming error: the call prints the function and the key to
 // stderr and aborts.
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "engine/Display.h"
 
 #include <functional>

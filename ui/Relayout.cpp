@@ -45,7 +45,7 @@ void place(eng::DisplayObject& obj, const Change& c) {
 
 } // namespace
 
-void apply(eng::Group& view, const app::GlobalVariable& before, const app::GlobalVariable& after) {
+void apply(eng::Group& view, const app::GameTables& before, const app::GameTables& after) {
     if (before.xScale <= 0 || before.yScale <= 0 || before.mScale <= 0) return;
     const Change c{.cx0 = before.xCenter, .cy0 = before.yCenter, .cx1 = after.xCenter, .cy1 = after.yCenter,
                    .rx = after.xScale / before.xScale, .ry = after.yScale / before.yScale,

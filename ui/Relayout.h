@@ -14,11 +14,11 @@
 // - lines move their points with the board.
 // What a screen derives from the layout itself (a place inside a frame, a
 // text's box, a reel's wrap-around) it re-derives in Scene::relayout().
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "engine/Display.h"
 
 namespace ui::Relayout {
 
-void apply(eng::Group& view, const app::GlobalVariable& before, const app::GlobalVariable& after);
+void apply(eng::Group& view, const app::GameTables& before, const app::GameTables& after);
 
 } // namespace ui::Relayout

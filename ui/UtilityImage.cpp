@@ -76,7 +76,7 @@ eng::Point anchorFor(std::string_view align) {
     return {0.5, 0.5};
 }
 
-UtilityImage::UtilityImage(eng::Engine& engine, const app::GlobalVariable& layout)
+UtilityImage::UtilityImage(eng::Engine& engine, const app::GameTables& layout)
     : engine_(engine), layout_(layout) {}
 
 eng::Point UtilityImage::place(Location at, bool relative) const {
@@ -198,7 +198,7 @@ eng::Rect* UtilityImage::createRect(eng::Group& group, const Props& props) {
 
 eng::Text* UtilityImage::text(eng::Group& group, Location at, const Props& props) {
     auto t = eng::make<eng::Text>(engine_.measureText, props.string ? props.string->value : std::string(),
-                                  props.font ? *props.font : std::string(app::GlobalVariable::font),
+                                  props.font ? *props.font : std::string(app::ScreenLayout::font),
                                   props.fontSize.value_or(0.0));
     if (props.color) t->color = props.color->value;
     eng::Text* raw = t.get();

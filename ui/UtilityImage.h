@@ -5,7 +5,7 @@
 //
 // Placement: a design location (lx, ly) is put at
 //   (xCenter + lx × xScale, yCenter + ly × yScale)
-// of the current GlobalVariable; functions that honour `useRelativeLocation`
+// of the current GameTables; functions that honour `useRelativeLocation`
 // put it at (lx × xScale, ly × yScale) from the receiving group's origin
 // instead. Sizes are the files' own (pictures load at full resolution, one
 // pixel = one content unit); `scale` multiplies them.
@@ -32,7 +32,7 @@
 // valid while the object is in its group (the screen's lifetime). The
 // factory keeps no state between calls. A record that lacks a key the
 // function needs is a programming error (stderr message, abort).
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "engine/Display.h"
 #include "ui/Props.h"
 
@@ -56,7 +56,7 @@ class UtilityImage {
 public:
     // `layout` is read on every call, so a rebuilt table (after a resize)
     // takes effect at once. Both must outlive the factory.
-    UtilityImage(eng::Engine& engine, const app::GlobalVariable& layout);
+    UtilityImage(eng::Engine& engine, const app::GameTables& layout);
 
     // Screen position of a design location (see the placement rule above).
     eng::Point place(Location location, bool relative = false) const;
@@ -113,7 +113,7 @@ private:
                 Honour honour, bool applyScale = true);
 
     eng::Engine& engine_;
-    const app::GlobalVariable& layout_;
+    const app::GameTables& layout_;
 };
 
 } // namespace ui

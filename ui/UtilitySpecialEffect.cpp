@@ -12,10 +12,11 @@ namespace ui {
 
 namespace {
 
-using app::GlobalVariable;
+using app::GameTables;
+using app::ScreenLayout;
 
-constexpr double halfBoardWidth = GlobalVariable::boardBackgroundWidth / 2;   // 320
-constexpr double halfBoardHeight = GlobalVariable::boardBackgroundHeight / 2; // 180
+constexpr double halfBoardWidth = ScreenLayout::boardBackgroundWidth / 2;   // 320
+constexpr double halfBoardHeight = ScreenLayout::boardBackgroundHeight / 2; // 180
 
 // Whole-number draws: a..b / 10.
 double tenths(eng::Random& random, int lo, int hi) { return static_cast<double>(random.uniform(lo, hi)) / 10.0; }
@@ -23,7 +24,7 @@ double tenths(eng::Random& random, int lo, int hi) { return static_cast<double>(
 // A fractional time (the Tavik machine passes 1487.5 ms) becomes a whole ms.
 std::int64_t wholeMs(double ms) { return static_cast<std::int64_t>(std::llround(ms)); }
 
-double randomPlace(const GlobalVariable& layout, eng::Random& random) {
+double randomPlace(const GameTables& layout, eng::Random& random) {
     const auto half = static_cast<std::int64_t>(halfBoardWidth);
     return layout.xCenter + static_cast<double>(random.uniform(-half, half)) * layout.xScale;
 }
@@ -71,7 +72,7 @@ void runSegment(const std::shared_ptr<PathChain>& chain, std::size_t k, eng::Tic
 // Endless fall of one picture: fresh size, opacity, place and time each cycle.
 struct FallCycle {
     eng::Tweens* tweens;
-    const GlobalVariable* layout;
+    const GameTables* layout;
     eng::Random* random;
     eng::OwnerId owner;
     std::int64_t shortest, longest;
@@ -80,7 +81,7 @@ struct FallCycle {
 void fall(const std::weak_ptr<eng::DisplayObject>& picture, const FallCycle& cycle) {
     auto obj = picture.lock();
     if (!obj) return;
-    const GlobalVariable& layout = *cycle.layout;
+    const GameTables& layout = *cycle.layout;
     const double f = tenths(*cycle.random, 5, 20);
     obj->setScale(f * layout.xScale, f * layout.yScale);
     obj->alpha = tenths(*cycle.random, 3, 10);
@@ -97,7 +98,7 @@ void fall(const std::weak_ptr<eng::DisplayObject>& picture, const FallCycle& cyc
 
 } // namespace
 
-UtilitySpecialEffect::UtilitySpecialEffect(eng::Engine& engine, const app::GlobalVariable& layout,
+UtilitySpecialEffect::UtilitySpecialEffect(eng::Engine& engine, const app::GameTables& layout,
                                            eng::Random& random)
     : engine_(engine), layout_(layout), random_(random) {}
 
@@ -195,7 +196,7 @@ std::vector<eng::Picture*> UtilitySpecialEffect::createRisingObject(eng::Group& 
 std::vector<eng::Picture*> UtilitySpecialEffect::createOnetimeDroppingObject(eng::Group& group,
                                                                              const std::string& file, int count) {
     // Well below the board until the shower places them.
-    constexpr double outOfSight = 2 * GlobalVariable::boardBackgroundHeight;
+    constexpr double outOfSight = 2 * ScreenLayout::boardBackgroundHeight;
     UtilityImage factory(engine_, layout_);
     return factory.createImageArray(
         group, {.file = file,

@@ -15,7 +15,7 @@
 //   ends included.
 // The effects keep no state between calls; the engine, the layout table and
 // the random source must outlive every effect started (the game's do).
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "engine/Display.h"
 #include "engine/Scheduler.h"
 #include "engine/Tween.h"
@@ -67,7 +67,7 @@ public:
     static constexpr double showerHalfHeight = 216.0; // design units
     static constexpr double shakeMoveTime = 50.0;     // ms
 
-    UtilitySpecialEffect(eng::Engine& engine, const app::GlobalVariable& layout, eng::Random& random);
+    UtilitySpecialEffect(eng::Engine& engine, const app::GameTables& layout, eng::Random& random);
 
     // Moves the object through the path, one transition per point: 500 ms
     // each by default; with `constantTime` the first segment (from the
@@ -110,7 +110,7 @@ private:
     double randomX() const;
 
     eng::Engine& engine_;
-    const app::GlobalVariable& layout_;
+    const app::GameTables& layout_;
     eng::Random& random_;
 };
 

@@ -118,14 +118,14 @@ TEST(AdvertEntry, AFullPageIsShownSixTimesAndTheSixthRetiresItInTheSameSave) {
     s.showAd = {{"vellora", true}, {"quillon", false}};
     GameHarness h(startWith(s));
     passGraceWithoutInterstitial(h);
-    const auto& g = h.game().globals;
-    for (std::int64_t shown = 1; shown <= app::GlobalVariable::maxAditorTotal; ++shown) {
+    const auto& g = h.game().tables;
+    for (std::int64_t shown = 1; shown <= app::Promotions::maxAditorTotal; ++shown) {
         SCOPED_TRACE(shown);
         reenterLobby(h);
         EXPECT_EQ(fullPagePicture(h), g.advertising.at("vellora").fullPage.picture);
         const app::GameSettings disk = h.profileOnDisk();
         EXPECT_EQ(disk.showAdTotal.at("vellora"), shown);
-        EXPECT_EQ(disk.showAd.at("vellora"), shown < app::GlobalVariable::maxAditorTotal);
+        EXPECT_EQ(disk.showAd.at("vellora"), shown < app::Promotions::maxAditorTotal);
         EXPECT_EQ(disk.showAdTotal.at("quillon"), 0);
     }
     const auto& console = h.console();
@@ -146,7 +146,7 @@ TEST(AdvertEntry, TheCountCarriesOverFromEarlierSessions) {
     GameHarness h(startWith(s));
     h.advanceMs(100);
     // With an interstitial at hand and a promotion, a draw above 6 opens the full page.
-    EXPECT_EQ(fullPagePicture(h), h.game().globals.advertising.at("quillon").fullPage.picture);
+    EXPECT_EQ(fullPagePicture(h), h.game().tables.advertising.at("quillon").fullPage.picture);
     const app::GameSettings disk = h.profileOnDisk();
     EXPECT_EQ(disk.showAdTotal.at("quillon"), 6);
     EXPECT_FALSE(disk.showAd.at("quillon"));
@@ -190,7 +190,7 @@ TEST(FullPage, TheBackdropCoversTheLobbyAndTakesItsTouches) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->file(), "assets/graphics/close.png");
     EXPECT_EQ(back->pressedFile(), "assets/graphics/closeClick.png");
-    const double scale = 1.3 * h.game().globals.mScale;
+    const double scale = 1.3 * h.game().tables.mScale;
     EXPECT_DOUBLE_EQ(back->xScale, scale);
     EXPECT_DOUBLE_EQ(h.find("Click")->xScale, scale);
     // Back sits up and to the right of the centre.

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "TempFolder.h"
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "app/UtilityBasic.h"
 #include "engine/Console.h"
 #include "engine/Random.h"
@@ -20,7 +20,9 @@
 
 namespace fs = std::filesystem;
 using app::GameSettings;
-using app::GlobalVariable;
+using app::GameTables;
+using app::Economy;
+using app::MachineLineup;
 using nlohmann::json;
 
 namespace {
@@ -99,8 +101,8 @@ TEST_F(ProfileFolder, firstRunCreatesTheFileWithFirstRunValues) {
     EXPECT_EQ(s.totalScore, 1.0);
     EXPECT_EQ(machines::levelFromScore(s.totalScore), 1);
     EXPECT_EQ(s.lineMultiplier * 35, 3500);
-    EXPECT_GE(now - s.startTime, GlobalVariable::bonusInterval);          // board free coins due
-    EXPECT_GE(now - s.menuBonusStartTime, GlobalVariable::menuBonusInterval);  // lobby bonus due
+    EXPECT_GE(now - s.startTime, Economy::bonusInterval);          // board free coins due
+    EXPECT_GE(now - s.menuBonusStartTime, Economy::menuBonusInterval);  // lobby bonus due
     EXPECT_EQ(s.firstStartTime, now);
     EXPECT_EQ(s.reviewFrequency, 5);
     EXPECT_EQ(s.buyAdFrequency, 10);
@@ -111,7 +113,7 @@ TEST_F(ProfileFolder, firstRunCreatesTheFileWithFirstRunValues) {
     EXPECT_TRUE(s.soundOn && s.showReview && s.showBuyAd && s.firstTimeUser && s.newGameBonus);
     EXPECT_EQ(s.totalSpinTimes.size(), 4u);
     EXPECT_EQ(s.unlockStage.size(), 4u);
-    for (const auto scene : GlobalVariable::machineScenes) {
+    for (const auto scene : MachineLineup::machineScenes) {
         EXPECT_EQ(s.totalSpinTimes.at(std::string(scene)), 0);
         EXPECT_FALSE(s.unlockStage.at(std::string(scene)));
     }

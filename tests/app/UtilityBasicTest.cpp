@@ -7,12 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "engine/Console.h"
 #include "engine/Random.h"
 
 namespace ub = app::UtilityBasic;
-using app::GlobalVariable;
+using app::GameTables;
+using app::Economy;
 
 TEST(Comma, groupsWholeNumbersInThrees) {
     const struct { std::int64_t in; const char* out; } cases[] = {
@@ -63,13 +64,13 @@ TEST(LineMultiplierLadder, stepsBetweenNeighbouringRungs) {
 }
 
 TEST(LineMultiplierLadder, walksSixteenExactRungsFromMinToMaxAndBack) {
-    std::vector<std::int64_t> up{GlobalVariable::MinLineMultiplier};
-    while (up.back() < GlobalVariable::MaxLineMultiplier) up.push_back(ub::increaseLineMultiplier(up.back()));
+    std::vector<std::int64_t> up{Economy::MinLineMultiplier};
+    while (up.back() < Economy::MaxLineMultiplier) up.push_back(ub::increaseLineMultiplier(up.back()));
     const std::vector<std::int64_t> expected = {100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000,
                                                 100000, 200000, 500000, 1000000, 2000000, 5000000, 10000000};
     EXPECT_EQ(up, expected);
-    std::vector<std::int64_t> down{GlobalVariable::MaxLineMultiplier};
-    while (down.back() > GlobalVariable::MinLineMultiplier) down.push_back(ub::decreaseLineMultiplier(down.back()));
+    std::vector<std::int64_t> down{Economy::MaxLineMultiplier};
+    while (down.back() > Economy::MinLineMultiplier) down.push_back(ub::decreaseLineMultiplier(down.back()));
     EXPECT_EQ(std::vector<std::int64_t>(down.rbegin(), down.rend()), expected);
     for (const auto rung : expected) EXPECT_TRUE(ub::isLineMultiplier(rung)) << rung;
 }

@@ -51,7 +51,7 @@ TEST_F(BoardCoreReplay, SameSeedSameRoundsAsTheCoreAlone) {
     for (int paid = 0; paid < 14; ++paid) {
         ASSERT_TRUE(h->tap("Spin"));
         const machines::Grid drawn = playRound();
-        EXPECT_EQ(board()->endingFrameIndex(), drawn) << "paid spin " << paid;
+        EXPECT_EQ(board()->outcomeGrid(), drawn) << "paid spin " << paid;
         // A pop-up opens between frames: settle once more after it could have.
         ASSERT_TRUE(settle(200'000));
         h->advanceMs(500);

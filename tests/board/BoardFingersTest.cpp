@@ -94,7 +94,7 @@ protected:
     }
     std::int64_t expectedCoins() {
         const auto rewards = static_cast<std::int64_t>(h->harness().videoAds().shown.size());
-        return coinsAtStart - log.stakes + log.paid + credited + rewards * app::GlobalVariable::videoAdBonusAmount;
+        return coinsAtStart - log.stakes + log.paid + credited + rewards * app::Promotions::videoAdBonusAmount;
     }
     bool allButtonsEnabled() {
         for (const auto& [name, b] : board()->buttons())

@@ -29,7 +29,7 @@ TEST_F(BoardRound, FirstPaidSpinShowsTheExpandingWildAndIsEvaluatedAt10150ms) {
     EXPECT_EQ(gs().totalAmount, coins - 3500);
     EXPECT_EQ(h->profileOnDisk().totalSpinTimes[Tavik], 1);
     EXPECT_EQ(h->profileOnDisk().totalAmount, coins - 3500);
-    EXPECT_TRUE(machines::symbolOnReels(board()->endingFrameIndex(), Wild, std::vector<int>{2}));
+    EXPECT_TRUE(machines::symbolOnReels(board()->outcomeGrid(), Wild, std::vector<int>{2}));
 
     h->engine().advanceTo(released + eng::msExact(4200) - 1);
     EXPECT_EQ(consoleCount("end moving object"), 0);
@@ -37,7 +37,7 @@ TEST_F(BoardRound, FirstPaidSpinShowsTheExpandingWildAndIsEvaluatedAt10150ms) {
     EXPECT_EQ(consoleCount("end moving object"), 1);
     // Without an animation plug-in the grid change still applies: reel 3 all
     // wild and one more wild on each of reels 2, 4 and 5.
-    const machines::Grid& grid = board()->endingFrameIndex();
+    const machines::Grid& grid = board()->outcomeGrid();
     for (int row = 0; row < machines::RowCount; ++row) EXPECT_EQ(grid[2][row], Wild);
     for (int reel : {1, 3, 4}) EXPECT_TRUE(machines::symbolOnReels(grid, Wild, std::vector<int>{reel}));
 
@@ -184,9 +184,9 @@ TEST_F(BoardRound, TheFirstBoostedSpinIsTheGiftOfFreeSpinsAndEveryBoostedSpinCos
     ASSERT_TRUE(h->tap("Spin"));
     EXPECT_EQ(h->profileOnDisk().totalGem, 7);
     EXPECT_EQ(h->profileOnDisk().totalBoostTimes, 1);
-    EXPECT_TRUE(machines::symbolOnReels(board()->endingFrameIndex(), 8, std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(machines::symbolOnReels(board()->outcomeGrid(), 8, std::vector<int>{0, 1, 2}));
     ASSERT_TRUE(advanceUntil([&] { return board()->phase() != BoardPhase::Spinning; }, 11'000));
-    const auto lines = machines::evaluateLines(*board()->definition().data, board()->endingFrameIndex());
+    const auto lines = machines::evaluateLines(*board()->definition().data, board()->outcomeGrid());
     EXPECT_EQ(board()->lastWin(), lines.linePaySum * 100 * 3);  // the boost multiplies the win
     // Free spins take no gems; the boost still multiplies their wins.
     ASSERT_TRUE(settle(200'000));

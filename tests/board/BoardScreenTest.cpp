@@ -46,7 +46,7 @@ TEST_F(BoardScreen, ReelsComeToRestOnFrames26To126OnTheOutcomeAndCreateNothing) 
     for (int reel = 0; reel < ReelCount; ++reel)
         for (int row = 0; row < RowCount; ++row) {
             EXPECT_TRUE(reels.atRest(reel, row));
-            EXPECT_EQ(reels.sprite(reel, row)->frame(), board()->endingFrameIndex()[reel][row]);
+            EXPECT_EQ(reels.sprite(reel, row)->frame(), board()->outcomeGrid()[reel][row]);
         }
 }
 
@@ -62,7 +62,7 @@ TEST_F(BoardScreen, DroppedFramesStillLeaveEveryReelAtRestOnItsOutcome) {
     for (int reel = 0; reel < ReelCount; ++reel)
         for (int row = 0; row < RowCount; ++row) {
             EXPECT_TRUE(reels.atRest(reel, row));
-            EXPECT_EQ(reels.sprite(reel, row)->frame(), board()->endingFrameIndex()[reel][row]);
+            EXPECT_EQ(reels.sprite(reel, row)->frame(), board()->outcomeGrid()[reel][row]);
         }
 }
 
@@ -158,7 +158,7 @@ TEST_F(BoardScreen, alertsAreDrawnAsTheGamesOwnPanel) {
     int texts = 0;
     std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& o) {
         if (auto* t = dynamic_cast<const eng::Text*>(&o)) {
-            EXPECT_EQ(t->font(), app::GlobalVariable::font) << t->text();
+            EXPECT_EQ(t->font(), app::ScreenLayout::font) << t->text();
             ++texts;
         }
         if (auto* g = dynamic_cast<const eng::Group*>(&o))
@@ -377,7 +377,7 @@ TEST_F(BoardScreen, aPaidWinCountsUpOverTheReelsAndItsSymbolsPulseUntilTheNextSp
 
     // The largest amounts shrink to stay within the reel window.
     for (std::int64_t amount : {paid, std::int64_t{9'223'372'036'854'775'807}}) {
-        win.presentWin(amount, board()->endingFrameIndex(), h->engine().gameOwner());
+        win.presentWin(amount, board()->outcomeGrid(), h->engine().gameOwner());
         h->advanceMs(machines::WinPresentation::BannerDoneMs + 100);
         const auto digits = win.winCount()->contentBounds();
         const auto first = win.border(0, 1)->contentBounds(), last = win.border(4, 1)->contentBounds();
@@ -447,7 +447,7 @@ TEST_F(BoardScreen, theBonusSymbolsPulseOverAGlowBeforeThePickGameOpens) {
     ASSERT_TRUE(board()->marksTriggers());
     ASSERT_EQ(win.markedCells().size(), data.bonusLineIndex.size());
     for (const machines::Cell& c : win.markedCells()) {
-        EXPECT_EQ(board()->endingFrameIndex()[c.reel][c.row], data.bonusIndex);
+        EXPECT_EQ(board()->outcomeGrid()[c.reel][c.row], data.bonusIndex);
         EXPECT_TRUE(win.glow(c.reel, c.row)->effectivelyVisible());
         EXPECT_TRUE(win.litSymbol(c.reel, c.row)->effectivelyVisible());
     }
@@ -492,7 +492,7 @@ TEST_F(BoardScreen, WinningLinesCycleInOrderChimingOncePerLineAndTheNextSpinClea
     ASSERT_GE(lines.size(), 2u);
     ASSERT_TRUE(std::is_sorted(lines.begin(), lines.end()));
     // Borders: reels 1..run of every winning line, a cell once per line.
-    const auto evaluation = machines::evaluateLines(*board()->definition().data, board()->endingFrameIndex());
+    const auto evaluation = machines::evaluateLines(*board()->definition().data, board()->outcomeGrid());
     std::vector<int> flat;
     for (const auto& c : evaluation.borderVisibleIndex(*board()->definition().data)) {
         flat.push_back(c.reel + 1);

@@ -88,7 +88,7 @@ inline ::testing::AssertionResult dimsTheScreen(morvane::testing::GameHarness& h
     const auto& rect = static_cast<const eng::Rect&>(*first);
     if (rect.fill != eng::Color{0, 0, 0, opacity}) return ::testing::AssertionFailure() << "fill alpha " << rect.fill.a;
     const eng::ContentArea& area = h.engine().content();
-    const app::GlobalVariable& g = h.game().globals;
+    const app::GameTables& g = h.game().tables;
     const double top = area.visibleY + shiftDown * g.yScale;
     // In the overlay's own coordinates: its opening zoom may still be settling.
     const double w = rect.width() * rect.xScale, hgt = rect.height() * rect.yScale;

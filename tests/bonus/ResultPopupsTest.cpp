@@ -138,7 +138,7 @@ TEST(ResultPopupTexts, sitOnABlackShadowOffsetRightAndDown) {
             if (child->kind() == eng::Kind::Text) texts.push_back(static_cast<const eng::Text*>(child.get()));
         ASSERT_FALSE(texts.empty()) << c.scene;
         ASSERT_EQ(texts.size() % 2, 0u) << c.scene;
-        const app::GlobalVariable& g = h.game().globals;
+        const app::GameTables& g = h.game().tables;
         for (std::size_t i = 0; i < texts.size(); i += 2) {
             const eng::Text& shadow = *texts[i];
             const eng::Text& text = *texts[i + 1];

@@ -68,7 +68,7 @@ protected:
 
 TEST_F(PickGame, buildsSixItemsColumnByColumnUnderTheTitle) {
     open();
-    const app::GlobalVariable& g = h.game().globals;
+    const app::GameTables& g = h.game().tables;
     // Column by column: 1 and 2 form the left column, 1 above 2.
     const double xs[] = {-640.0 / 3, -640.0 / 3, 0, 0, 640.0 / 3, 640.0 / 3};
     const double ys[] = {-9, 117, -9, 117, -9, 117};

@@ -24,7 +24,7 @@ struct PanelBoard : featuretest::Board {
                               .disableButtons = [this] { setAll(false); },
                               .openGemShop = [this] { ++gemShopOpened; }});
         panel->create(root);
-        const app::GlobalVariable& g = game.globals;
+        const app::GameTables& g = game.tables;
         ui::ButtonFileList files;
         ui::LocationList at;
         std::vector<ui::ButtonHandler> events;

@@ -33,7 +33,7 @@ Grid testGrid() {
 
 struct WildBoard : featuretest::Board {
     explicit WildBoard(std::uint64_t seed = 7, bool soundOn = true) : Board(seed, soundOn) {
-        const app::GlobalVariable& g = game.globals;
+        const app::GameTables& g = game.tables;
         ui::LocationMatrix corners(machines::ReelCount);
         ExpandingWildFeature::Geometry geo;
         for (int reel = 0; reel < machines::ReelCount; ++reel)
@@ -117,8 +117,8 @@ TEST(ExpandingWild, objectsStartIdleInTheirDrawOrder) {
     const eng::Point cell = b.screen(ExpandingWildFeature::Geometry{}.centre({.reel = 3, .row = 2}));
     EXPECT_NEAR(burst->x, cell.x, 1e-9);
     EXPECT_NEAR(burst->y, cell.y, 1e-9);
-    EXPECT_NEAR(burst->width() * burst->xScale, 114.4 * b.game.globals.xScale, 1e-9);
-    EXPECT_NEAR(burst->height() * burst->yScale, 119.925 * b.game.globals.yScale, 1e-9);
+    EXPECT_NEAR(burst->width() * burst->xScale, 114.4 * b.game.tables.xScale, 1e-9);
+    EXPECT_NEAR(burst->height() * burst->yScale, 119.925 * b.game.tables.yScale, 1e-9);
     const eng::Point middle = b.screen({0.8, -10.125});
     EXPECT_NEAR(w.wildFrontSprite()->x, middle.x, 1e-9);
     EXPECT_NEAR(w.wildFrontImage()->y, middle.y, 1e-9);
@@ -211,7 +211,7 @@ TEST(ExpandingWild, soundsOnThePopupChannelAndFlowersDoneByTheEnd) {
         }
         EXPECT_EQ(plays[i].at - b.startedAt, eng::ms(times[i])) << "sound " << i;
     }
-    const double lower = b.game.globals.yCenter + 216 * b.game.globals.yScale;
+    const double lower = b.game.tables.yCenter + 216 * b.game.tables.yScale;
     for (const eng::Picture* f : b.wild->flowers()) EXPECT_NEAR(f->y, lower, 1e-9);
     EXPECT_EQ(b.engine().tweens.activeCount(), 0u);
 }

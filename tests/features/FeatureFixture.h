@@ -47,8 +47,8 @@ struct Board {
 
     headless::Harness harness;
     app::GameContext game;
-    ui::UtilityImage image{harness.engine(), game.globals};
-    ui::UtilitySpecialEffect effects{harness.engine(), game.globals, game.random};
+    ui::UtilityImage image{harness.engine(), game.tables};
+    ui::UtilitySpecialEffect effects{harness.engine(), game.tables, game.random};
     eng::OwnerId owner = harness.engine().scheduler.createOwner("board");
     eng::Group& root = *harness.engine().sceneLayer().insert(eng::make<eng::Group>());
 };

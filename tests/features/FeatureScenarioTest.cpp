@@ -85,7 +85,7 @@ TEST_F(Features, theFirstSpinsWildsLandAt6200_8000_9800msAndTheReelsPayWhatTheyS
     start(std::nullopt);  // a new player: the first paid spin forces the wild on reel 3
     spin();
     at(4200);
-    const Grid grid = board()->endingFrameIndex();  // the rule's change, applied at once
+    const Grid grid = board()->outcomeGrid();  // the rule's change, applied at once
     for (int row = 0; row < machines::RowCount; ++row) EXPECT_EQ(shown()[2][row], Wild);
     const double lands[] = {6200, 8000, 9800};
     int k = 0;
@@ -102,7 +102,7 @@ TEST_F(Features, theFirstSpinsWildsLandAt6200_8000_9800msAndTheReelsPayWhatTheyS
         ++k;
     }
     at(10150);
-    EXPECT_EQ(shown(), board()->endingFrameIndex());
+    EXPECT_EQ(shown(), board()->outcomeGrid());
     EXPECT_EQ(board()->winningLineIndex(),
               machines::evaluateLines(*board()->definition().data, shown()).winningLineIndex());
 }
@@ -126,7 +126,7 @@ TEST_F(Features, theOverlayAndItsHeaderGoWithTheWinTheyLeadTo) {
     for (const eng::Point& c : overlayPicture()->cornerOffset) EXPECT_EQ(c.x, 0);
     // The wilds the feature placed stay on the reels.
     for (int row = machines::FirstVisibleRow; row < machines::RowCount; ++row) EXPECT_EQ(shown()[2][row], Wild);
-    EXPECT_EQ(shown(), board()->endingFrameIndex());
+    EXPECT_EQ(shown(), board()->outcomeGrid());
 }
 
 TEST_F(Features, aLineWinKeepsItsLitCellsAndLinesAboveTheFeatureLayer) {
@@ -151,7 +151,7 @@ TEST_F(Features, aLineWinKeepsItsLitCellsAndLinesAboveTheFeatureLayer) {
         const int reel = lit[i] - 1, row = lit[i + 1] - 1;
         eng::Sprite* copy = win.litSymbol(reel, row);
         EXPECT_TRUE(copy->effectivelyVisible());
-        EXPECT_EQ(copy->frame(), board()->endingFrameIndex()[reel][row]);
+        EXPECT_EQ(copy->frame(), board()->outcomeGrid()[reel][row]);
         EXPECT_GT(drawIndex(copy), overlayAt);
         // The border over its symbol, in the same layer.
         const auto& layer = copy->parent()->children();
@@ -172,7 +172,7 @@ TEST_F(Features, theOverlayGoes1000msAfterAnEvaluationWithoutAWin) {
     at(10100);
     // The round evaluates a grid with the wild on reel 3 whose lines cannot
     // pay: reel 1 shows only the scatter (and no scatter on reel 2).
-    Grid& grid = board()->endingFrameIndex();
+    Grid& grid = board()->outcomeGrid();
     grid[0] = {8, 8, 8, 8};
     for (int& cell : grid[1]) cell = cell == 8 ? 1 : cell;
     at(10150);

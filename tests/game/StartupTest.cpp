@@ -35,8 +35,8 @@ TEST(Startup, firstRunCreatesTheProfileAndOpensTheLobby) {
     EXPECT_EQ(h.game().level(), 1);
     EXPECT_EQ(s.lineMultiplier * 35, 3500);
     // Both timed bonuses are due at once.
-    EXPECT_LE(s.startTime, 2'000'000'000 - app::GlobalVariable::bonusInterval);
-    EXPECT_LE(s.menuBonusStartTime, 2'000'000'000 - app::GlobalVariable::menuBonusInterval);
+    EXPECT_LE(s.startTime, 2'000'000'000 - app::Economy::bonusInterval);
+    EXPECT_LE(s.menuBonusStartTime, 2'000'000'000 - app::Economy::menuBonusInterval);
     EXPECT_EQ(s.firstStartTime, 2'000'000'000);
     EXPECT_EQ(h.profileOnDisk(), s);
     EXPECT_EQ(count(h.console(), "Default settings created"), 1);

@@ -21,8 +21,8 @@ const std::int64_t Balances[] = {0, 999'999, 4'000'708'200, 1'234'567'890'123'45
 const char* const Machines[] = {"SceneBoardTavik", "SceneBoardOlvex", "SceneBoardSkorra", "SceneBoardRumel"};
 
 std::vector<std::int64_t> ladder() {
-    std::vector<std::int64_t> rungs{app::GlobalVariable::MinLineMultiplier};
-    while (rungs.back() < app::GlobalVariable::MaxLineMultiplier)
+    std::vector<std::int64_t> rungs{app::Economy::MinLineMultiplier};
+    while (rungs.back() < app::Economy::MaxLineMultiplier)
         rungs.push_back(app::UtilityBasic::increaseLineMultiplier(rungs.back()));
     return rungs;
 }
@@ -81,7 +81,7 @@ TEST_P(FramedNumbers, lobbyTopBarHoldsAnyBalanceAndLevel) {
 
 TEST_P(FramedNumbers, boardNumbersHoldEveryRungAndAnyBalanceOrWin) {
     const std::vector<std::int64_t> rungs = ladder();
-    ASSERT_EQ(rungs.back(), app::GlobalVariable::MaxLineMultiplier);
+    ASSERT_EQ(rungs.back(), app::Economy::MaxLineMultiplier);
     for (const char* machine : Machines) {
         SCOPED_TRACE(machine);
         auto h = start(machine, returningPlayer());

@@ -334,7 +334,7 @@ TEST(SpecialOfferResize, itsCloseButtonKeepsItsShapeAndPlace) {
         }
         const eng::DisplayObject& exit = object(*resized.h, "exitAd");
         EXPECT_DOUBLE_EQ(exit.xScale, exit.yScale);
-        EXPECT_DOUBLE_EQ(exit.xScale, resized.h->game().globals.mScale);
+        EXPECT_DOUBLE_EQ(exit.xScale, resized.h->game().tables.mScale);
     }
 }
 

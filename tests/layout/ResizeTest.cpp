@@ -73,7 +73,7 @@ TEST(Resize, aSpinningBoardIsLaidOutAgainAndPlaysItsRoundOutUnchanged) {
 
     for (auto* h : {plain.get(), resized.get()}) h->advanceMs(15000);
     EXPECT_EQ(board(*resized).phase(), BoardPhase::Ready);
-    EXPECT_EQ(board(*resized).endingFrameIndex(), board(*plain).endingFrameIndex());
+    EXPECT_EQ(board(*resized).outcomeGrid(), board(*plain).outcomeGrid());
     EXPECT_EQ(board(*resized).lastWin(), board(*plain).lastWin());
     EXPECT_EQ(resized->game().gameSettings.totalAmount, plain->game().gameSettings.totalAmount);
     // Every reel came to rest in the new layout's cells.
@@ -138,7 +138,7 @@ TEST(Resize, theLobbyAndItsOpenShopAreLaidOutAgainAndStayOpen) {
 TEST(Resize, anOpenAlertStaysOpenAndAnswers) {
     auto h = start(Tavik, 1280, 720);
     h->engine().device->wallClockSeconds();
-    h->harness().clockSeconds(app::GlobalVariable::bonusInterval);
+    h->harness().clockSeconds(app::Economy::bonusInterval);
     ASSERT_TRUE(h->tap("FreeCoins"));
     h->advanceMs(100);
     ASSERT_NE(h->alert(), nullptr);

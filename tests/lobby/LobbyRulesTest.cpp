@@ -26,7 +26,7 @@ TEST(LobbyBonus, countdownShowsNowWhenDueAndExceedsAnHourWhenTheClockGoesBack) {
 }
 
 TEST(LobbyTiles, promotionTakesTileFiveOtherwiseTwoComingSoonTiles) {
-    app::GlobalVariable g;
+    app::GameTables g;
     auto plain = machineTiles(std::nullopt, g.advertising);
     ASSERT_EQ(plain.size(), 6u);
     const char* names[] = {"SceneBoardRumel", "SceneBoardTavik", "SceneBoardSkorra", "SceneBoardOlvex",
@@ -44,7 +44,7 @@ TEST(LobbyTiles, promotionTakesTileFiveOtherwiseTwoComingSoonTiles) {
 // A machine a file adds shows after the shipped four when it has tile art,
 // and pushes the promotion along; one without a tile shows none.
 TEST(LobbyTiles, aCatalogMachineWithTileArtComesAfterTheShippedFour) {
-    app::GlobalVariable g;
+    app::GameTables g;
     machines::MachineCatalog c;
     std::string error;
     ASSERT_TRUE(c.loadDirectory(machines::catalogDirectory(), error)) << error;
@@ -68,7 +68,7 @@ TEST(LobbyTiles, aCatalogMachineWithTileArtComesAfterTheShippedFour) {
 }
 
 TEST(OpenMachine, levelOrUnlockFlagOpensElseGemsDecideTheOffer) {
-    app::GlobalVariable g;
+    app::GameTables g;
     g.stageUnlock["SceneBoardOlvex"] = 10;
     g.gemNumberToUnlock["SceneBoardOlvex"] = 4;
     const std::string olvex = "SceneBoardOlvex";
@@ -78,8 +78,8 @@ TEST(OpenMachine, levelOrUnlockFlagOpensElseGemsDecideTheOffer) {
     EXPECT_EQ(openMachineRule(olvex, 9, 4, g, locked), UnlockRule::OfferGems);
     EXPECT_EQ(openMachineRule(olvex, 9, 3, g, locked), UnlockRule::OfferShop);
     // The shipped constants open every machine at once.
-    app::GlobalVariable shipped;
-    for (auto scene : app::GlobalVariable::machineScenes)
+    app::GameTables shipped;
+    for (auto scene : app::MachineLineup::machineScenes)
         EXPECT_EQ(openMachineRule(std::string(scene), 1, 0, shipped, {}), UnlockRule::Open);
 }
 

@@ -374,8 +374,8 @@ TEST(LobbyUnlock, gemsUnlockInTheLobbyAndTheNextTapOpens) {
     GameHarness h(lobbyWith(s));
     int enters = 0;
     h.engine().scenes.registerScene("SceneBoardTavik", [&] { return std::make_unique<CountingScene>(enters); });
-    h.game().globals.stageUnlock["SceneBoardTavik"] = 5;
-    h.game().globals.gemNumberToUnlock["SceneBoardTavik"] = 4;
+    h.game().tables.stageUnlock["SceneBoardTavik"] = 5;
+    h.game().tables.gemNumberToUnlock["SceneBoardTavik"] = 4;
     h.advanceMs(100);
 
     h.tap("SceneBoardTavik");
@@ -397,8 +397,8 @@ TEST(LobbyUnlock, unlockNowChecksTheGemsAgainAndTooFewOfferTheShop) {
     app::GameSettings s = returningPlayer();
     s.totalGem = 4;
     GameHarness h(lobbyWith(s));
-    h.game().globals.stageUnlock["SceneBoardTavik"] = 5;
-    h.game().globals.gemNumberToUnlock["SceneBoardTavik"] = 4;
+    h.game().tables.stageUnlock["SceneBoardTavik"] = 5;
+    h.game().tables.gemNumberToUnlock["SceneBoardTavik"] = 4;
     h.advanceMs(100);
 
     h.tap("SceneBoardTavik");

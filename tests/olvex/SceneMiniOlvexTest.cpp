@@ -98,11 +98,11 @@ TEST_F(RiskGame, showsTheOfferRangeAndCountersOnlyAfterTheTitle) {
     EXPECT_EQ(left.anchorY, 1);
     EXPECT_GT(left.xScale, 0);
     EXPECT_DOUBLE_EQ(right.xScale, -left.xScale);
-    EXPECT_LT(left.x, h.game().globals.xCenter);
-    EXPECT_GT(right.x, h.game().globals.xCenter);
+    EXPECT_LT(left.x, h.game().tables.xCenter);
+    EXPECT_GT(right.x, h.game().tables.xCenter);
     // The buttons: Take lower left, Risk lower right.
     EXPECT_LT(object("Take").x, object("Risk").x);
-    EXPECT_GT(object("Take").y, h.game().globals.yCenter);
+    EXPECT_GT(object("Take").y, h.game().tables.yCenter);
 }
 
 // Take before any risk pays the first offer: the result at once, the coins on

@@ -166,7 +166,7 @@ TEST_F(RumelBoard, TheFirstPaidSpinIsASuperSpinPaidOnceOnItsLastGrid) {
     EXPECT_TRUE(musicStarted());
 
     // Two evaluations are held, each showing the covers and re-spinning 1200 ms later.
-    Grid grid = board()->endingFrameIndex();
+    Grid grid = board()->outcomeGrid();
     ASSERT_TRUE(machines::superspin::triggers(board()->definition(), grid));
     for (int hold = 1; hold <= 2; ++hold) {
         const double evaluation = SpinMs + (hold - 1) * (SpinMs + 1200);
@@ -180,7 +180,7 @@ TEST_F(RumelBoard, TheFirstPaidSpinIsASuperSpinPaidOnceOnItsLastGrid) {
         EXPECT_EQ(board()->lastWin(), 0) << "nothing is paid before the last grid";
         EXPECT_FALSE(board()->button("Menu")->isEnabled());
         EXPECT_FALSE(board()->button("Boost")->isEnabled());
-        const Grid held = board()->endingFrameIndex();
+        const Grid held = board()->outcomeGrid();
         expectHeld(grid, held);
         grid = held;
         EXPECT_EQ(coversShown("fireCover"), count(grid, Fire));
@@ -198,7 +198,7 @@ TEST_F(RumelBoard, TheFirstPaidSpinIsASuperSpinPaidOnceOnItsLastGrid) {
     advanceTo(t0, 13'000 - 40);
     EXPECT_EQ(board()->phase(), BoardPhase::Spinning);
     advanceTo(t0, 13'000 + 40);
-    const Grid last = board()->endingFrameIndex();
+    const Grid last = board()->outcomeGrid();
     expectHeld(grid, last);
     EXPECT_FALSE(superSpin()["isSuperSpin"].get<bool>());
     EXPECT_FALSE(superSpin()["tintShown"].get<bool>());
@@ -263,7 +263,7 @@ TEST_F(RumelBoard, ABigWinHitIsASuperSpinAndRaisesTheFrequencyByFour) {
     profile.rumelBigWinFrequency = 1;
     start(profile);
     ASSERT_TRUE(h->tap("Spin"));
-    EXPECT_TRUE(machines::superspin::triggers(board()->definition(), board()->endingFrameIndex()));
+    EXPECT_TRUE(machines::superspin::triggers(board()->definition(), board()->outcomeGrid()));
     EXPECT_EQ(h->profileOnDisk().rumelBigWinFrequency, 5);
     ASSERT_TRUE(advanceUntil([&] { return board()->phase() == BoardPhase::Ready || !h->overlay().empty(); },
                              15'000));

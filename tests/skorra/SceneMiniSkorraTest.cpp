@@ -79,7 +79,7 @@ protected:
 
 TEST_F(StopGame, buildsThreeItemsInARowWithStopsAndSparklesAtThePrizeTexts) {
     open();
-    const app::GlobalVariable& g = h.game().globals;
+    const app::GameTables& g = h.game().tables;
     auto at = [&](const eng::DisplayObject& obj, double x, double y, const std::string& what) {
         EXPECT_NEAR(obj.x, g.xCenter + x * g.xScale, 1e-6) << what;
         EXPECT_NEAR(obj.y, g.yCenter + y * g.yScale, 1e-6) << what;

@@ -28,7 +28,8 @@ namespace morvane::soak {
 
 namespace {
 
-using app::GlobalVariable;
+using app::Economy;
+using app::Promotions;
 using machines::SceneBoard;
 
 constexpr std::int64_t Now = 1'800'000'000;
@@ -66,7 +67,7 @@ bool isBonusGame(const std::string& name) { return name.rfind("SceneMini", 0) ==
 bool isShop(const std::string& name) { return name == shop::CoinShop || name == shop::GemShop; }
 
 std::int64_t freeCoinAmount(std::int64_t level) {
-    return std::min<std::int64_t>(level, GlobalVariable::freeBonusMaxMultiplier) * GlobalVariable::freeBonusMultiplier;
+    return std::min<std::int64_t>(level, Economy::freeBonusMaxMultiplier) * Economy::freeBonusMultiplier;
 }
 
 class Player;
@@ -450,7 +451,7 @@ private:
             lobbyDone_ = true;
             // The lobby bonus, made due by the phone's clock now and then.
             if (chance(50)) {
-                h_.harness().clockSeconds(GlobalVariable::menuBonusInterval);
+                h_.harness().clockSeconds(Economy::menuBonusInterval);
                 const std::int64_t amount = lobby::LobbyRules::lobbyBonusAmount(level());
                 if (whenAwarded(true, [this] { tap("CollectFreeCoins"); })) {
                     ++report_.timedBonuses;
@@ -501,7 +502,7 @@ private:
             later(300, [this, boost] { tap(machines::BoostPanel::buttonName(boost)); });
             later(600, [this] { tap("Boost"); });
         } else if (r <= 76) {
-            if (chance(50)) h_.harness().clockSeconds(GlobalVariable::bonusInterval);
+            if (chance(50)) h_.harness().clockSeconds(Economy::bonusInterval);
             const std::int64_t amount = freeCoinAmount(level());
             if (whenAwarded(false, [this] { tap("FreeCoins"); })) {
                 ++report_.timedBonuses;
@@ -512,7 +513,7 @@ private:
             tap("VideoAd");
             if (videoAds_.shown > shown) {
                 ++report_.videoRewards;
-                credit(GlobalVariable::videoAdBonusAmount);
+                credit(Promotions::videoAdBonusAmount);
             }
         } else if (r <= 83) {
             wantPurchase_ = chance(70);
@@ -554,7 +555,7 @@ private:
         else h_.release(name, id);
         if (videoAds_.shown > videos) {
             ++report_.videoRewards;
-            credit(GlobalVariable::videoAdBonusAmount);
+            credit(Promotions::videoAdBonusAmount);
         }
         if (gs().startTime != freeCoinsClock) {
             ++report_.timedBonuses;

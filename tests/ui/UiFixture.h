@@ -2,7 +2,7 @@
 // A plain engine over a temporary asset folder holding a few pictures of
 // known sizes (only their PNG headers: the engine reads sizes from them),
 // and a layout whose two factors differ so a swapped factor shows.
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 
@@ -67,7 +67,7 @@ private:
 };
 
 // Content centre (240, 160); design factors 0.75 across and 0.8 down.
-inline app::GlobalVariable testLayout() { return app::GlobalVariable::build(240, 160, 480, 288); }
+inline app::GameTables testLayout() { return app::GameTables::build(240, 160, 480, 288); }
 
 class UiTest : public ::testing::Test {
 protected:
@@ -85,7 +85,7 @@ protected:
 
     TempAssets assets;
     eng::Engine engine{eng::Engine::Config{.assetRoot = assets.root()}};
-    app::GlobalVariable layout = testLayout();
+    app::GameTables layout = testLayout();
     eng::Random random{12345};
 };
 

@@ -4,7 +4,7 @@
 #include "ui/UtilityImage.h"
 #include "ui/HeadUpDisplay.h"
 
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 #include "engine/Engine.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +20,7 @@ namespace {
 
 struct Hud {
     eng::Engine engine{eng::Engine::Config{.assetRoot = MORVANE_ASSET_ROOT}};
-    app::GlobalVariable layout = app::GlobalVariable::build(240, 160, 480, 288);
+    app::GameTables layout = app::GameTables::build(240, 160, 480, 288);
     ui::UtilityImage factory{engine, layout};
     eng::Group group;
     eng::Text* coins = factory.createText(group, {.location = ui::Location{-240, -160}, .string = "300,000",
@@ -30,7 +30,7 @@ struct Hud {
 void updateTextSameContent(benchmark::State& state) {
     Hud hud;
     const ui::Props record{.location = ui::Location{-240, -160}, .align = "left",
-                           .color = app::GlobalVariable::RouletteGold, .string = "300,000",
+                           .color = app::Palette::RouletteGold, .string = "300,000",
                            .font = "Caribbean", .fontSize = 18};
     const long before = testsupport::allocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(hud.factory.updateText(*hud.coins, record));

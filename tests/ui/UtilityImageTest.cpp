@@ -174,7 +174,7 @@ TEST_F(UtilityImageTest, rectangleDefaultsItsIdToOneSpaceAndIgnoresVisibilityAnd
     eng::Group& group = freshGroup();
     eng::Rect* plain = factory.createRect(
         group, {.location = Location{0, 0}, .isVisible = false, .alpha = 0.0, .width = 100, .height = 50,
-                .color = app::GlobalVariable::RouletteTransparent});
+                .color = app::Palette::RouletteTransparent});
     EXPECT_EQ(plain->id, " ");
     EXPECT_TRUE(plain->isVisible);
     EXPECT_EQ(plain->alpha, 1.0);
@@ -194,7 +194,7 @@ TEST_F(UtilityImageTest, textsAreAlwaysOpaqueAndUnscaled) {
     eng::Text* t = factory.createText(group, {.location = Location{0, 0},
                                               .scale = ui::Scale{3, 3},
                                               .alpha = 0.0,
-                                              .color = app::GlobalVariable::RouletteGold,
+                                              .color = app::Palette::RouletteGold,
                                               .string = 1234,
                                               .font = "Caribbean",
                                               .fontSize = 20});
@@ -218,7 +218,7 @@ TEST_F(UtilityImageTest, updateTextChangesTheTextInPlaceAndSkipsUnchangedContent
     eng::Text* t = factory.createText(group, {.location = Location{0, 0}, .string = "100", .fontSize = 20});
     const std::size_t children = group.numChildren();
 
-    Props hud{.location = Location{80, 45}, .align = "right", .color = app::GlobalVariable::RouletteWhite,
+    Props hud{.location = Location{80, 45}, .align = "right", .color = app::Palette::RouletteWhite,
               .string = "2,500", .font = "Caribbean", .fontSize = 24};
     EXPECT_EQ(factory.updateText(*t, hud), t);
     EXPECT_EQ(t->text(), "2,500");

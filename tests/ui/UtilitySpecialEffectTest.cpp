@@ -281,7 +281,7 @@ TEST_F(SpecialEffectTest, showerLeavesNothingOnScreenWhenTheWindowGrowsTallerMid
     advanceTo(1000);
     // The window doubles in height: the layout the shower was started in no
     // longer puts its bottom line out of sight.
-    const app::GlobalVariable before = layout;
+    const app::GameTables before = layout;
     layout.yCenter *= 2;
     layout.yScale *= 2;
     ui::Relayout::apply(group, before, layout);

@@ -3,7 +3,7 @@
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Paint.h"
 
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 
 #include <cmath>
 #include <string>
@@ -12,7 +12,8 @@
 namespace art {
 
 using namespace paint;
-using app::GlobalVariable;
+using app::GameTables;
+using app::Economy;
 
 namespace {
 
@@ -780,8 +781,8 @@ Painter shopPicture(bool gems) {
             TextStyle name{.size = 15, .top = hex(0xffffff), .bottom = hex(0xe0d8ff), .shadowAlpha = 0.4,
                            .shadowOffset = 1, .maxWidth = rowW - 52};
             textLeft(cr, gems ? GemPackNames[row] : CoinPackNames[row], left + 42, cy - 11, name);
-            const std::int64_t amount = gems ? GlobalVariable::gemsBuyAmount[row] : GlobalVariable::coinsBuyAmount[row];
-            const double cost = gems ? GlobalVariable::gemsBuyPrice[row] : GlobalVariable::coinsBuyPrice[row];
+            const std::int64_t amount = gems ? Economy::gemsBuyAmount[row] : Economy::coinsBuyAmount[row];
+            const double cost = gems ? Economy::gemsBuyPrice[row] : Economy::coinsBuyPrice[row];
             TextStyle number = goldTitle(17);
             number.outlineWidth = 2.5;
             number.shadowOffset = 1;
@@ -814,10 +815,10 @@ void specialOffer(cairo_t* cr, const assets::AssetEntry& e) {
     }
     TextStyle amount = goldTitle(56);
     amount.maxWidth = w - 80;
-    text(cr, comma(GlobalVariable::coinsBuyAmount[Pack]) + " COINS", w / 2, 218, amount);
+    text(cr, comma(Economy::coinsBuyAmount[Pack]) + " COINS", w / 2, 218, amount);
     roundedRect(cr, w / 2 - 110, 250, 220, 54, 27);
     glossyBody(cr, w / 2 - 110, 250, 220, 54, 27, Green, false);
-    text(cr, "ONLY " + price(GlobalVariable::coinsBuyPrice[Pack]), w / 2, 276, labelStyle(28, Green, 190));
+    text(cr, "ONLY " + price(Economy::coinsBuyPrice[Pack]), w / 2, 276, labelStyle(28, Green, 190));
 }
 
 // ---- Small pictures ----------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Themes.h"
 
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 
 #include <cmath>
 #include <string>
@@ -219,7 +219,7 @@ void promoTile(cairo_t* cr, const assets::AssetEntry& e, Rgb base, std::uint64_t
     glossyBody(cr, 50, h - 96, w - 100, 50, 25, paid ? hex(0x6a5a9a) : hex(0x22b14c), false);
     TextStyle bonus{.size = 26, .top = hex(0xffffff), .bottom = hex(0xfff0c8), .outline = paid ? hex(0x2a1a4a) : hex(0x0a4a18),
                     .outlineWidth = 3, .shadowAlpha = 0.4, .maxWidth = w - 130};
-    text(cr, paid ? std::string("COINS COLLECTED") : "+" + comma(app::GlobalVariable::advertBonusAmount) + " COINS",
+    text(cr, paid ? std::string("COINS COLLECTED") : "+" + comma(app::Promotions::advertBonusAmount) + " COINS",
          w / 2, h - 72, bonus);
 }
 

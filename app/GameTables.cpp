@@ -1,4 +1,4 @@
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 
 namespace app {
 
-GlobalVariable GlobalVariable::build(double contentCenterX, double contentCenterY, double visibleWidth, double visibleHeight) {
-    GlobalVariable table;
+GameTables GameTables::build(double contentCenterX, double contentCenterY, double visibleWidth, double visibleHeight) {
+    GameTables table;
     table.xCenter = contentCenterX;
     table.yCenter = contentCenterY;
     table.xScale = visibleWidth / boardBackgroundWidth;

@@ -1,37 +1,38 @@
-#include "app/GlobalVariable.h"
+#include "app/GameTables.h"
 
 #include <gtest/gtest.h>
 
 #include "app/Settings.h"
 #include "app/UtilityBasic.h"
 
-using app::GlobalVariable;
+using app::GameTables;
+using app::Economy;
 
-TEST(GlobalVariable, scalesAreOneOnTheDesignBoardAndMScaleIsTheSmaller) {
-    const auto exact = GlobalVariable::build(320, 180, 640, 360);
+TEST(GameTables, scalesAreOneOnTheDesignBoardAndMScaleIsTheSmaller) {
+    const auto exact = GameTables::build(320, 180, 640, 360);
     EXPECT_EQ(exact.xScale, 1.0);
     EXPECT_EQ(exact.yScale, 1.0);
     EXPECT_EQ(exact.mScale, 1.0);
     EXPECT_EQ(exact.xCenter, 320.0);
     EXPECT_EQ(exact.yCenter, 180.0);
 
-    const auto taller = GlobalVariable::build(0, 0, 640, 480);
+    const auto taller = GameTables::build(0, 0, 640, 480);
     EXPECT_GT(taller.yScale, taller.xScale);
     EXPECT_EQ(taller.mScale, taller.xScale);
 
-    const auto wider = GlobalVariable::build(0, 0, 1280, 540);
+    const auto wider = GameTables::build(0, 0, 1280, 540);
     EXPECT_EQ(wider.xScale, 2.0);
     EXPECT_EQ(wider.yScale, 1.5);
     EXPECT_EQ(wider.mScale, 1.5);
 }
 
-TEST(GlobalVariable, ladderBoundsAreRungs) {
-    EXPECT_TRUE(app::UtilityBasic::isLineMultiplier(GlobalVariable::MinLineMultiplier));
-    EXPECT_TRUE(app::UtilityBasic::isLineMultiplier(GlobalVariable::MaxLineMultiplier));
+TEST(GameTables, ladderBoundsAreRungs) {
+    EXPECT_TRUE(app::UtilityBasic::isLineMultiplier(Economy::MinLineMultiplier));
+    EXPECT_TRUE(app::UtilityBasic::isLineMultiplier(Economy::MaxLineMultiplier));
 }
 
-TEST(GlobalVariable, advertisingJoinsTheLinksOfTheSettings) {
-    const auto table = GlobalVariable::build(0, 0, 640, 360);
+TEST(GameTables, advertisingJoinsTheLinksOfTheSettings) {
+    const auto table = GameTables::build(0, 0, 640, 360);
     EXPECT_TRUE(table.advertising.at("vellora").fullPage.link.empty());
 
     app::Settings settings = app::defaultSettings();

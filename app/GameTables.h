@@ -164,12 +164,12 @@ struct Palette {
     static constexpr eng::Color RouletteTransparent = {0.0, 0.0, 0.0, 0.01};
 };
 
-// All of the above, as a screen is handed them (GameContext::globals).
-struct GlobalVariable : MachineLineup, ScreenLayout, Economy, Promotions, PopupTimes, Palette {
+// All of the above, as a screen is handed them (GameContext::tables).
+struct GameTables : MachineLineup, ScreenLayout, Economy, Promotions, PopupTimes, Palette {
     // Builds the table from the display: the content centre and the visible
     // content size. xScale = width / 640, yScale = height / 360, mScale the
     // smaller. Call again after a resize; nothing else changes.
-    static GlobalVariable build(double contentCenterX, double contentCenterY, double visibleWidth, double visibleHeight);
+    static GameTables build(double contentCenterX, double contentCenterY, double visibleWidth, double visibleHeight);
 };
 
 } // namespace app
