@@ -31,7 +31,9 @@ TEST(Simulation, sameSeedSameFiguresWhateverTheThreadCount) {
 // The shortcuts (runs of plain fast-path spins in one loop, the core path's
 // plain spins without the round's records) change no figure, to the last
 // bit: every machine, both paths, steady and fresh, a boost with its gift
-// and the fresh players' checkpoints.
+// and the fresh players' checkpoints. On the core's path whole rounds go
+// through the round ledger, so the shortcuts' coins, count, N, gift, score
+// and level are the ledger's too.
 TEST(Simulation, shortcutsGiveTheFiguresOfWholeRoundsSpinBySpin) {
     for (MachineId id : AllMachines) {
         SCOPED_TRACE(std::string(machineName(id)));
@@ -41,9 +43,16 @@ TEST(Simulation, shortcutsGiveTheFiguresOfWholeRoundsSpinBySpin) {
                 for (Start start : {Start::Steady, Start::Fresh}) {
                     o.start = start;
                     o.wholeRounds = false;
-                    const Tally quick = playBlock(o, 30'000, 77);
+                    PlayerFigures quickEnd, wholeEnd;
+                    const Tally quick = playBlock(o, 30'000, 77, &quickEnd);
                     o.wholeRounds = true;
-                    EXPECT_TRUE(quick == playBlock(o, 30'000, 77)) << "fast " << fast << " boost " << boost;
+                    EXPECT_TRUE(quick == playBlock(o, 30'000, 77, &wholeEnd)) << "fast " << fast << " boost " << boost;
+                    EXPECT_TRUE(quickEnd == wholeEnd) << "fast " << fast << " boost " << boost;
+                    if (start == Start::Fresh) {
+                        // Every paid spin counted once, and the score climbed.
+                        EXPECT_EQ(wholeEnd.spinCount, 30'000);
+                        EXPECT_GT(wholeEnd.level, 1);
+                    }
                 }
                 o = {.machine = id, .spins = 5'000, .seed = 6, .threads = 2, .boost = boost, .fast = fast,
                      .freshPlayers = 3};

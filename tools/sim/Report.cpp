@@ -179,7 +179,7 @@ std::string parSheetText(const SimResult& r) {
       << ", boost " << r.options.boost << ", start " << startName(r.options.start);
     if (definitionOf(r.options.machine).pickGame.kind == machines::PickGameKind::RiskOrTake) o << ", bonus " << olvexName(r.options.olvex);
     o << "\n  " << grouped(t.spins) << " paid spins, seed " << r.options.seed << ", "
-      << (r.options.fast ? "fast evaluator" : "round core") << ", " << fmt("%.1f", r.seconds) << " s\n\n";
+      << (r.options.fast ? "fast evaluator" : "round core") << (r.options.wholeRounds ? ", whole rounds" : "") << ", " << fmt("%.1f", r.seconds) << " s\n\n";
     o << "  Line RTP of the draws (exact): plain " << pct(r.plainDrawRtp.toDouble()) << " = " << r.plainDrawRtp.str()
       << "\n                                 free spin " << pct(r.freeDrawRtp.toDouble()) << " = "
       << r.freeDrawRtp.str() << "\n\n";

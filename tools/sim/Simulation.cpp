@@ -1,9 +1,12 @@
 #include "tools/sim/Simulation.h"
 
+#include "app/GameSettings.h"
 #include "bonus/PickGames.h"
+#include "engine/Console.h"
 #include "engine/Random.h"
 #include "machines/ExpandingWildRules.h"
 #include "machines/RoundCore.h"
+#include "machines/RoundLedger.h"
 #include "machines/SuperSpinRules.h"
 #include "tools/sim/FastEvaluator.h"
 
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -127,6 +131,10 @@ struct SpinPlayer {
     std::vector<PlainFigure> plainFigures;
     std::int64_t plainFactor = 0;
     FastEvaluator plainLines{*def.data};  // the line pay of the core path's plain grids
+    // Whole rounds on the core's path: the player's record, moved by the
+    // round ledger as the board moves it, never saved; null otherwise.
+    std::unique_ptr<app::GameSettings> profile;
+    std::unique_ptr<eng::Console> console;
 
     SpinPlayer(const SimOptions& o, std::uint64_t seed)
         : options(o), def(definitionOf(o.machine)), state(startState(o)), rng(seed) {
@@ -145,11 +153,71 @@ struct SpinPlayer {
         return bonus::playOut(def.pickGame.kind, p, rng, olvexRule.takeAt);
     }
 
+    // From here on every round the core plays goes through the ledger.
+    void keepLedger() {
+        profile = std::make_unique<app::GameSettings>();
+        app::GameSettings& gs = *profile;
+        // Room enough that no stake goes short and no payment saturates.
+        gs.totalAmount = gs.totalGem = std::int64_t{1} << 60;
+        gs.lineMultiplier = state.lineMultiplier;
+        gs.totalScore = state.totalScore;
+        gs.totalBoostTimes = state.totalBoostTimes;
+        spinCountOf(gs, def) = state.spinCount;
+        if (!def.bigWinOutcome.empty()) bigWinFrequencyOf(gs, def) = state.bigWinFrequency;
+        console = std::make_unique<eng::Console>();
+        console->setSink([](const std::string&) {});
+    }
+
+    // A round started; with the ledger, on the count, N, gift and score the
+    // record holds, and staked into it.
+    SpinStart startPlayed() {
+        if (!profile) return startRound(def, state, rng);
+        app::GameSettings& gs = *profile;
+        state.spinCount = spinCountOf(gs, def);
+        if (!def.bigWinOutcome.empty()) state.bigWinFrequency = bigWinFrequencyIn(gs, def);
+        state.totalBoostTimes = gs.totalBoostTimes;
+        state.totalScore = gs.totalScore;
+        const SpinStart s = startRound(def, state, rng);
+        ledgerStaked(gs, def, s, state);
+        return s;
+    }
+
+    // The coins a settled round's win pays: with the ledger, what it put in
+    // the record less the level-up bonus (not part of the return).
+    std::int64_t paid(const RoundResult& r) {
+        if (!profile) return r.totalWin;
+        const std::int64_t before = profile->totalAmount;
+        ledgerSettled(*profile, def, r, state, *console);
+        const std::int64_t levelUp = r.dispatch.kind == ResultCase::LevelUp ? r.dispatch.levelUpBonus : 0;
+        return profile->totalAmount - before - levelUp;
+    }
+
+    // A bonus game's prize, credited to the record as the overlay does.
+    std::int64_t prized(std::int64_t prize) {
+        if (!profile) return prize;
+        const std::int64_t before = profile->totalAmount;
+        profile->totalAmount = app::saturatingAdd(before, prize);
+        app::closePendingBonus(*profile);
+        return profile->totalAmount - before;
+    }
+
+    PlayerFigures figures() {
+        PlayerFigures f{state.spinCount, state.bigWinFrequency, state.totalBoostTimes, state.totalScore, 0};
+        if (profile) {
+            f.spinCount = spinCountOf(*profile, def);
+            if (!def.bigWinOutcome.empty()) f.bigWinFrequency = bigWinFrequencyIn(*profile, def);
+            f.totalBoostTimes = profile->totalBoostTimes;
+            f.totalScore = profile->totalScore;
+        }
+        f.level = levelFromScore(f.totalScore);
+        return f;
+    }
+
     // A round to its paid evaluation, through any super-spin re-spins.
     RoundResult settle() {
         RoundResult r = settleRound(def, state);
         while (r.held) {
-            startRound(def, state, rng);
+            startPlayed();
             r = settleRound(def, state);
         }
         return r;
@@ -159,7 +227,7 @@ struct SpinPlayer {
     void followUp(const RoundResult& r, std::array<std::int64_t, SourceCount>& ret, Tally& t) {
         if (r.dispatch.kind == ResultCase::PickBonus) {
             ++t.bonusGames;
-            ret[BonusPrizes] += playBonus(r.dispatch.pickBonus);
+            ret[BonusPrizes] += prized(playBonus(r.dispatch.pickBonus));
         }
         if (r.freeSpinsAwarded) ++t.freeSpinAwards;
         while (state.freeSpins.isFreespin) {
@@ -177,10 +245,10 @@ struct SpinPlayer {
                 ret[FreeSpinLines] += settle().totalWin;
                 continue;
             }
-            const SpinStart s = startRound(def, state, rng);
+            const SpinStart s = startPlayed();
             if (s.started(superspin::Name)) ++t.superSpinsFree;
             ++t.freeSpinsPlayed;
-            ret[FreeSpinLines] += settle().totalWin;
+            ret[FreeSpinLines] += paid(settle());
         }
     }
 
@@ -396,8 +464,10 @@ struct SpinPlayer {
 
     void playCoreSpin(Tally& t) {
         std::array<std::int64_t, SourceCount> ret{};
-        const SpinStart s = startRound(def, state, rng);
-        t.gemsSpent += s.gems;
+        const std::int64_t coins = profile ? profile->totalAmount : 0, gems = profile ? profile->totalGem : 0;
+        const SpinStart s = startPlayed();
+        const std::int64_t stake = profile ? coins - profile->totalAmount : s.stake;
+        t.gemsSpent += profile ? gems - profile->totalGem : s.gems;
         const bool forced = s.source == OutcomeSource::BigWin || s.source == OutcomeSource::Scripted ||
                             s.source == OutcomeSource::FirstBoostGift;
         if (s.source == OutcomeSource::BigWin) ++t.bigWins;
@@ -405,9 +475,10 @@ struct SpinPlayer {
         if (s.started(superspin::Name)) ++t.superSpinsPaid;
         const bool feature = !s.feature.empty();
         const RoundResult r = settle();
-        ret[feature ? FeatureLines : forced ? BigWinLines : PlainLines] = r.totalWin;
+        const std::int64_t win = paid(r);
+        ret[feature ? FeatureLines : forced ? BigWinLines : PlainLines] = win;
         followUp(r, ret, t);
-        record(t, s.stake, ret, r.totalWin);
+        record(t, stake, ret, win);
     }
 
     // `spins` paid spins, as many playPaidSpin calls: the fast path plays its
@@ -444,7 +515,7 @@ struct SpinPlayer {
     }
 };
 
-Tally playBlock(const SimOptions& options, std::int64_t spins, std::uint64_t streamSeed) {
+Tally playBlock(const SimOptions& options, std::int64_t spins, std::uint64_t streamSeed, PlayerFigures* end) {
     SpinPlayer player(options, streamSeed);
     std::unique_ptr<FastMachine> fast;
     if (options.fast && options.start == Start::Steady && FastMachine::supports(player.def)) {
@@ -453,8 +524,10 @@ Tally playBlock(const SimOptions& options, std::int64_t spins, std::uint64_t str
         player.fast = fast.get();
         player.preparePlainFigures(fast->maxLinePay());
     }
+    if (options.wholeRounds && !player.fast) player.keepLedger();
     Tally t;
     player.playSpins(t, spins);
+    if (end) *end = player.figures();
     return t;
 }
 
@@ -521,6 +594,7 @@ SimResult simulate(const SimOptions& options, const std::function<void(std::int6
                 // scripted spins and N's climb are behind it.
                 std::unique_ptr<FastMachine> fast;
                 const bool mayGoFast = options.fast && FastMachine::supports(p.def);
+                if (options.wholeRounds && !mayGoFast) p.keepLedger();
                 Tally t;
                 std::size_t checkpoint = 0;
                 std::int64_t played = 0;

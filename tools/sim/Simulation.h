@@ -30,6 +30,9 @@ struct SimOptions {
     int freshPlayers = 0;
     // Every spin one by one through all the round's steps, without the
     // shortcuts that give the same figures faster (for tests that they do).
+    // On the round core's path each round's stake and settlement then go
+    // through the round ledger into a player's record held in memory, and
+    // the figures are read from that record, as the board's would be.
     bool wholeRounds = false;
 };
 
@@ -92,8 +95,18 @@ double levelUpBonusOver(std::int64_t spins, std::int64_t totalBet);
 
 // ---- what a block plays, for tests and benchmarks ------------------------
 struct SpinPlayer;
+// Where a block leaves the player: from the ledger's record in whole rounds
+// on the round core's path, from the round state otherwise. The fast path's
+// plain spins move none of these.
+struct PlayerFigures {
+    std::int64_t spinCount = 0, bigWinFrequency = 0, totalBoostTimes = 0;
+    double totalScore = 0;
+    int level = 0;
+    bool operator==(const PlayerFigures&) const = default;
+};
 // One block of `spins` paid spins from `start`, its stream from `streamSeed`.
-Tally playBlock(const SimOptions& options, std::int64_t spins, std::uint64_t streamSeed);
+Tally playBlock(const SimOptions& options, std::int64_t spins, std::uint64_t streamSeed,
+                PlayerFigures* end = nullptr);
 // The stream of block `index` of a run.
 std::uint64_t blockSeed(std::uint64_t seed, MachineId machine, std::uint64_t domain, std::uint64_t index);
 

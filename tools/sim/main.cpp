@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     int boost = 1;
     std::string start = "steady";
     std::string olvex = "take-first";
-    bool json = false, fast = false;
+    bool json = false, fast = false, wholeRounds = false;
     std::string html;
     std::string machineFile;
     int freshPlayers = -1;
@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     app.add_flag("--json", json, "print the PAR sheets as JSON");
     app.add_option("--html", html, "also write the PAR sheets as one HTML page to FILE");
     app.add_flag("--fast", fast, "plain paid spins through the fast evaluator (steady start)");
+    app.add_flag("--whole-rounds", wholeRounds,
+                 "every spin through all of its round's steps; on the round core, each stake and settlement "
+                 "through the round ledger into a player's record (the reference mode: the same figures, slower)");
     app.add_option("--fresh-players", freshPlayers,
                    "players of the fresh-profile figures, 10,000 spins each (default: spins / 100,000, 10 to 1,000)")
         ->check(CLI::Range(0, 100'000));
@@ -106,7 +109,8 @@ int main(int argc, char** argv) {
                           .olvex = olvex == "optimal" ? sim::OlvexStrategy::Optimal : sim::OlvexStrategy::TakeFirst,
                           .fast = fast,
                           .freshPlayers = freshPlayers >= 0 ? freshPlayers
-                                                            : static_cast<int>(std::clamp<std::int64_t>(spins / 100'000, 10, 1'000))};
+                                                            : static_cast<int>(std::clamp<std::int64_t>(spins / 100'000, 10, 1'000)),
+                          .wholeRounds = wholeRounds};
         const auto began = std::chrono::steady_clock::now();
         auto lastLine = began;
         bool shown = false;
