@@ -68,30 +68,52 @@ std::int64_t bigWinFrequencyIn(const app::GameSettings& gs, const MachineDefinit
     return it == gs.moreBigWinFrequencies.end() ? firstRunFrequency(def) : it->second;
 }
 
-void ledgerStaked(app::GameSettings& gs, const MachineDefinition& def, const SpinStart& spin,
-                  const RoundState& state) {
+namespace {
+
+// The stake's write. `round` is the state as staked, and is left where the
+// round's settlement leaves it: that settlement is the round as decided now.
+RoundResult staked(app::GameSettings& gs, const MachineDefinition& def, const SpinStart& spin, RoundState& round) {
     if (spin.paid) {
         gs.totalAmount -= spin.stake;
         gs.totalGem -= spin.gems;
     }
     if (!spin.reSpin) {
         // A machine without a big-win rule keeps no N.
-        if (!def.bigWinOutcome.empty()) bigWinFrequencyOf(gs, def) = state.bigWinFrequency;
-        gs.totalBoostTimes = state.totalBoostTimes;
-        spinCountOf(gs, def) = state.spinCount;
+        if (!def.bigWinOutcome.empty()) bigWinFrequencyOf(gs, def) = round.bigWinFrequency;
+        gs.totalBoostTimes = round.totalBoostTimes;
+        spinCountOf(gs, def) = round.spinCount;
     }
+    RoundResult result = settleRound(def, round);
+    if (result.held) {
+        // A feature's re-spins were drawn with the spin that started them:
+        // they are played out on a copy to the grid the round pays on.
+        RoundState decided = round;
+        RoundResult last = result;
+        eng::Random unused{0};
+        while (last.held) {
+            startRound(def, decided, unused);
+            last = settleRound(def, decided);
+        }
+        gs.pendingRound = pendingOf(def, last, decided);
+        return result;
+    }
+    gs.pendingRound = pendingOf(def, result, round);
+    return result;
+}
+
+} // namespace
+
+void ledgerStaked(app::GameSettings& gs, const MachineDefinition& def, const SpinStart& spin,
+                  const RoundState& state) {
     // The core decided the whole round now: its settlement, worked out on a
     // copy, is what the round pays whatever happens to the game meanwhile.
     RoundState decided = state;
-    RoundResult result = settleRound(def, decided);
-    // A feature's re-spins were drawn with the spin that started them: they
-    // are played out here to the grid the round pays on.
-    eng::Random unused{0};
-    while (result.held) {
-        startRound(def, decided, unused);
-        result = settleRound(def, decided);
-    }
-    gs.pendingRound = pendingOf(def, result, decided);
+    staked(gs, def, spin, decided);
+}
+
+RoundResult ledgerStakedAndSettled(app::GameSettings& gs, const MachineDefinition& def, const SpinStart& spin,
+                                   RoundState& state) {
+    return staked(gs, def, spin, state);
 }
 
 std::int64_t ledgerSettled(app::GameSettings& gs, const MachineDefinition& def, const RoundResult& result,

@@ -34,6 +34,12 @@ std::int64_t bigWinFrequencyIn(const app::GameSettings& settings, const MachineD
 void ledgerStaked(app::GameSettings& settings, const MachineDefinition& def, const SpinStart& spin,
                   const RoundState& state);
 
+// ledgerStaked then settleRound(def, state), for a caller that shows
+// nothing between the two (the simulator): the settlement the stake's write
+// works out is the one returned, so the round is settled once, not twice.
+RoundResult ledgerStakedAndSettled(app::GameSettings& settings, const MachineDefinition& def, const SpinStart& spin,
+                                   RoundState& state);
+
 // After settleRound of a round that is not held: `state` is the round state
 // it left. Pays what `result` says; a pending round that had decided
 // otherwise is told in one console line (the presentation changed a

@@ -83,9 +83,11 @@ static void CorePathTavikPaidSpin(benchmark::State& state) {
 BENCHMARK(CorePathTavikPaidSpin);
 
 // The same spins with each stake and settlement applied to a profile
-// through the round ledger, as the board does, the profile never saved:
-// what the simulator's core path would cost if it kept its figures there.
-static void CorePathTavikPaidSpinThroughLedger(benchmark::State& state) {
+// through the round ledger, the profile never saved. The simulator's whole
+// rounds settle once, in the stake's write; the board settles again when
+// its reels stop (the "AsTheBoard" variant).
+template <bool AsTheBoard>
+static void ledgerPaidSpins(benchmark::State& state) {
     const machines::MachineDefinition& def = machines::machineNamed("tavik");
     app::GameSettings profile{.totalAmount = std::int64_t{1} << 60, .totalScore = 1.0};
     machines::spinCountOf(profile, def) = 1000;
@@ -102,8 +104,13 @@ static void CorePathTavikPaidSpinThroughLedger(benchmark::State& state) {
     const std::int64_t before = testsupport::allocationCount();
     const auto play = [&] {
         const machines::SpinStart s = machines::startRound(def, round, rng);
-        machines::ledgerStaked(profile, def, s, round);
-        const machines::RoundResult r = machines::settleRound(def, round);
+        machines::RoundResult r;
+        if constexpr (AsTheBoard) {
+            machines::ledgerStaked(profile, def, s, round);
+            r = machines::settleRound(def, round);
+        } else {
+            r = machines::ledgerStakedAndSettled(profile, def, s, round);
+        }
         if (!r.held) machines::ledgerSettled(profile, def, r, round, console);
     };
     for (auto _ : state) {
@@ -115,7 +122,10 @@ static void CorePathTavikPaidSpinThroughLedger(benchmark::State& state) {
         static_cast<double>(testsupport::allocationCount() - before) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
+static void CorePathTavikPaidSpinThroughLedger(benchmark::State& state) { ledgerPaidSpins<false>(state); }
 BENCHMARK(CorePathTavikPaidSpinThroughLedger);
+static void CorePathTavikPaidSpinThroughLedgerAsTheBoard(benchmark::State& state) { ledgerPaidSpins<true>(state); }
+BENCHMARK(CorePathTavikPaidSpinThroughLedgerAsTheBoard);
 
 static void SimulatorBlock(benchmark::State& state) {
     SimOptions o{.machine = static_cast<MachineId>(state.range(0)), .fast = state.range(1) != 0};

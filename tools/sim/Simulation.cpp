@@ -168,18 +168,27 @@ struct SpinPlayer {
         console->setSink([](const std::string&) {});
     }
 
-    // A round started; with the ledger, on the count, N, gift and score the
-    // record holds, and staked into it.
+    // A round's start: with the ledger, on the count, N, gift and score the
+    // record holds.
     SpinStart startPlayed() {
-        if (!profile) return startRound(def, state, rng);
-        app::GameSettings& gs = *profile;
-        state.spinCount = spinCountOf(gs, def);
-        if (!def.bigWinOutcome.empty()) state.bigWinFrequency = bigWinFrequencyIn(gs, def);
-        state.totalBoostTimes = gs.totalBoostTimes;
-        state.totalScore = gs.totalScore;
-        const SpinStart s = startRound(def, state, rng);
-        ledgerStaked(gs, def, s, state);
-        return s;
+        if (profile) {
+            const app::GameSettings& gs = *profile;
+            state.spinCount = spinCountOf(*profile, def);
+            if (!def.bigWinOutcome.empty()) state.bigWinFrequency = bigWinFrequencyIn(gs, def);
+            state.totalBoostTimes = gs.totalBoostTimes;
+            state.totalScore = gs.totalScore;
+        }
+        return startRound(def, state, rng);
+    }
+
+    // The round of start `s` to its paid evaluation, through any super-spin
+    // re-spins; with the ledger, each spin staked into the record, the
+    // stake's write settling it.
+    RoundResult settlePlayed(const SpinStart& s) {
+        if (!profile) return settle();
+        RoundResult r = ledgerStakedAndSettled(*profile, def, s, state);
+        while (r.held) r = ledgerStakedAndSettled(*profile, def, startPlayed(), state);
+        return r;
     }
 
     // The coins a settled round's win pays: with the ledger, what it put in
@@ -217,7 +226,7 @@ struct SpinPlayer {
     RoundResult settle() {
         RoundResult r = settleRound(def, state);
         while (r.held) {
-            startPlayed();
+            startRound(def, state, rng);
             r = settleRound(def, state);
         }
         return r;
@@ -246,9 +255,10 @@ struct SpinPlayer {
                 continue;
             }
             const SpinStart s = startPlayed();
+            const RoundResult free = settlePlayed(s);
             if (s.started(superspin::Name)) ++t.superSpinsFree;
             ++t.freeSpinsPlayed;
-            ret[FreeSpinLines] += paid(settle());
+            ret[FreeSpinLines] += paid(free);
         }
     }
 
@@ -466,6 +476,7 @@ struct SpinPlayer {
         std::array<std::int64_t, SourceCount> ret{};
         const std::int64_t coins = profile ? profile->totalAmount : 0, gems = profile ? profile->totalGem : 0;
         const SpinStart s = startPlayed();
+        const RoundResult r = settlePlayed(s);
         const std::int64_t stake = profile ? coins - profile->totalAmount : s.stake;
         t.gemsSpent += profile ? gems - profile->totalGem : s.gems;
         const bool forced = s.source == OutcomeSource::BigWin || s.source == OutcomeSource::Scripted ||
@@ -474,7 +485,6 @@ struct SpinPlayer {
         if (s.started(expanding::Name)) ++t.expandingWilds;
         if (s.started(superspin::Name)) ++t.superSpinsPaid;
         const bool feature = !s.feature.empty();
-        const RoundResult r = settle();
         const std::int64_t win = paid(r);
         ret[feature ? FeatureLines : forced ? BigWinLines : PlainLines] = win;
         followUp(r, ret, t);
