@@ -118,12 +118,12 @@ RoundResult ledgerStakedAndSettled(app::GameSettings& gs, const MachineDefinitio
 
 std::int64_t ledgerSettled(app::GameSettings& gs, const MachineDefinition& def, const RoundResult& result,
                            const RoundState& state, eng::Console& console) {
-    const app::PendingRound settled = pendingOf(def, result, state);
+    app::PendingRound settled = pendingOf(def, result, state);
     if (gs.pendingRound && !gs.pendingRound->settled && *gs.pendingRound != settled)
         console.print("round on " + settled.machine + " settled otherwise than decided at its stake: " +
                       std::to_string(settled.win) + " coins paid, " + std::to_string(gs.pendingRound->win) +
                       " decided");
-    gs.pendingRound = settled;
+    gs.pendingRound = std::move(settled);
     const std::int64_t before = gs.totalAmount;
     app::settlePendingRound(gs);
     // What the win itself added, at most (the level-up bonus shows at once).

@@ -104,13 +104,15 @@ static void ledgerPaidSpins(benchmark::State& state) {
     const std::int64_t before = testsupport::allocationCount();
     const auto play = [&] {
         const machines::SpinStart s = machines::startRound(def, round, rng);
-        machines::RoundResult r;
-        if constexpr (AsTheBoard) {
-            machines::ledgerStaked(profile, def, s, round);
-            r = machines::settleRound(def, round);
-        } else {
-            r = machines::ledgerStakedAndSettled(profile, def, s, round);
-        }
+        const auto settled = [&] {
+            if constexpr (AsTheBoard) {
+                machines::ledgerStaked(profile, def, s, round);
+                return machines::settleRound(def, round);
+            } else {
+                return machines::ledgerStakedAndSettled(profile, def, s, round);
+            }
+        };
+        const machines::RoundResult r = settled();
         if (!r.held) machines::ledgerSettled(profile, def, r, round, console);
     };
     for (auto _ : state) {
