@@ -63,11 +63,11 @@ bool HouseAdCard::show(std::function<void()> onClosed) {
     onClosed_ = std::move(onClosed);
     closable_ = false;
     rewardCoins_ = 0;
-    const std::int64_t seconds = CloseDelayMs / CountdownTickMs;
+    constexpr std::int64_t seconds = CloseDelayMs / CountdownTickMs;
     secondsLeft_ = seconds;
     owner_ = engine_.scheduler.createOwner("HouseAdCard");
     build();
-    engine_.scheduler.every(owner_, eng::msExact(CountdownTickMs), static_cast<int>(seconds), [this, seconds](int tick) {
+    engine_.scheduler.every(owner_, eng::msExact(CountdownTickMs), static_cast<int>(seconds), [this](int tick) {
         secondsLeft_ = seconds - tick;
         if (tick >= seconds) {
             closable_ = true;
