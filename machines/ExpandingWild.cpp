@@ -110,8 +110,8 @@ void ExpandingWildFeature::turnOverlay() {
     };
     clock.removeFrameListener(turnListener_);
     const eng::Ticks start = clock.now();
-    const eng::Ticks length = eng::msExact(WildFrontPlayTimeMs);
-    turnListener_ = clock.onFrame(owner_, [&clock, start, length, setTurn] {
+    constexpr eng::Ticks length = eng::msExact(WildFrontPlayTimeMs);
+    turnListener_ = clock.onFrame(owner_, [&clock, start, setTurn] {
         setTurn(static_cast<double>(clock.now() - start) / static_cast<double>(length));
     });
     clock.after(owner_, length, [this, &clock, setTurn] {
