@@ -5,7 +5,8 @@
 //   node tests/web/bench.mjs build/web        (make web-bench)
 //
 // Bytes are counted where they leave the server (scripts/serve.py --log),
-// so the service worker's downloads count as much as the page's.
+// so the service worker's downloads count as much as the page's; those
+// before the first frame are the ones the page had fetched by then.
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -37,6 +38,12 @@ const watchLobby = () => {
     const m = window.Module;
     if (m && m.calledRun && m.ccall('morvane_scene', 'string') && document.getElementById('loading').hidden) {
       window.firstLobbyMs = performance.now();
+      // What the page had fetched by then: the server sends a file into the
+      // socket faster than the emulated link delivers it, so a pack asked for
+      // just after this frame would otherwise count as needed before it.
+      window.fetchedBeforeLobby = performance.getEntriesByType('resource')
+        .filter((e) => e.responseEnd <= window.firstLobbyMs)
+        .map((e) => { const u = new URL(e.name); return u.pathname + u.search; });
       return;
     }
     requestAnimationFrame(look);
@@ -59,6 +66,11 @@ const lobbyShown = (page, ms = 240000) => b.waitFor('the lobby', () => page.eval
 const allPacks = (page) => b.waitFor('every pack', () => page.evaluate(
   () => typeof packs !== 'undefined' && [...packs.values()].every((p) => p.state === 'ready')), 240000, 100);
 const sumFrom = (mark) => served().slice(mark).reduce((a, r) => a + r.bytes, 0);
+// The page itself and what it had fetched by its first frame.
+const sumBeforeLobby = async (page, mark) => {
+  const fetched = new Set(await page.evaluate(() => window.fetchedBeforeLobby));
+  return served().slice(mark).filter((r) => r.path === '/' || fetched.has(r.path)).reduce((a, r) => a + r.bytes, 0);
+};
 
 // A first visit: the lobby's first frame, the bytes before it, and (when
 // asked) Tavik tapped at once until Spin can be tapped, then every pack.
@@ -68,7 +80,7 @@ async function firstVisit(link, { tapTavik = false } = {}) {
   const mark = served().length;
   await page.goto(server.url);
   const lobbyMs = await lobbyShown(page);
-  const before = sumFrom(mark);
+  const before = await sumBeforeLobby(page, mark);
   const out = { lobbyMs, bytesBeforeLobby: before };
   if (tapTavik) {
     const t0 = Date.now();
@@ -135,7 +147,7 @@ for (let run = 0; run < RUNS; ++run) {
     const mark = served().length;
     await again.page.goto(server.url);
     const lobbyMs = await lobbyShown(again.page);
-    results[name].push({ lobbyMs, bytesBeforeLobby: sumFrom(mark), scene: await b.scene(again.page) });
+    results[name].push({ lobbyMs, bytesBeforeLobby: await sumBeforeLobby(again.page, mark), scene: await b.scene(again.page) });
     await again.page.close();
   }
   await context.close();
