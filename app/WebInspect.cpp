@@ -1,6 +1,7 @@
 #include "app/WebInspect.h"
 
 #include "engine/headless/Harness.h"
+#include "engine/sdl/SdlServices.h"
 
 #include <SDL_mixer.h>
 #include <emscripten.h>
@@ -54,7 +55,7 @@ EMSCRIPTEN_KEEPALIVE const char* morvane_alert() {
 }
 
 // Whether the mixer really plays a channel (a loop waiting for its file
-// counts as playing to the game, not here).
-EMSCRIPTEN_KEEPALIVE int morvane_mixing(int channel) { return Mix_Playing(channel); }
+// counts as playing to the game, not here); a streamed loop counts.
+EMSCRIPTEN_KEEPALIVE int morvane_mixing(int channel) { return sdl::SdlSound::isMixing(channel) ? 1 : 0; }
 
 } // extern "C"

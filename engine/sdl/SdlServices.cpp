@@ -42,6 +42,9 @@ void SdlSound::opened(bool ok) {
     }
     Mix_AllocateChannels(MixerChannels);
     Mix_MasterVolume(MixerMasterVolume);
+    // The master volume leaves the music stream alone: the same share keeps
+    // a streamed loop as loud as it was as a chunk.
+    Mix_VolumeMusic(MixerMasterVolume);
     auto waiting = std::move(deferred_);
     deferred_.clear();
     for (const auto& [channel, sound] : waiting) play(channel, sound.first, sound.second);
@@ -76,6 +79,7 @@ SdlSound::~SdlSound() {
     }
     if (!open_) return;
     Mix_HaltChannel(-1);
+    closeStream();
     for (auto& [file, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -117,9 +121,15 @@ void SdlSound::play(int channel, const std::string& file, int loops) {
         if (loops < 0 && (open_ || isOpening())) late_[channel] = {file, loops};
         return;
     }
+    if (open_ && loops < 0 && isLongFile(file) && (streamChannel_ < 0 || streamChannel_ == channel ||
+                                                   !Mix_PlayingMusic())) {
+        Mix_HaltChannel(channel);
+        if (startStream(channel, file)) return;
+    }
     if (!loadNow(file)) return;
     if (isOpening() && loops < 0) deferred_[channel] = {file, loops};
     if (!open_) return;
+    if (channel == streamChannel_) closeStream();
     Mix_Chunk* chunk = chunks_[file];
     Mix_PlayChannel(channel, chunk, loops < 0 ? -1 : loops);
     releaseSilentLoops(chunk);
@@ -143,22 +153,71 @@ void SdlSound::releaseSilentLoops(const Mix_Chunk* keep) {
     }
 }
 
+bool SdlSound::isLongFile(const std::string& file) {
+    auto it = long_.find(file);
+    if (it == long_.end()) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(engine_.assetPath(file), ec);
+        if (ec) return false; // missing: loadNow says so
+        it = long_.emplace(file, bytes >= StreamedLoopFileBytes).first;
+    }
+    return it->second;
+}
+
+bool SdlSound::startStream(int channel, const std::string& file) {
+    if (stream_ && streamFile_ == file) {
+        Mix_HaltMusic();
+    } else {
+        closeStream();
+        stream_ = Mix_LoadMUS(engine_.assetPath(file).c_str());
+        if (!stream_) return false; // tried again as a chunk, which reports it missing
+        streamFile_ = file;
+    }
+    if (Mix_PlayMusic(stream_, -1) != 0) {
+        closeStream();
+        return false;
+    }
+    streamChannel_ = channel;
+    // The loop that had the stream before is one of the long chunks let go.
+    releaseSilentLoops(nullptr);
+    return true;
+}
+
+void SdlSound::closeStream() {
+    if (stream_) Mix_FreeMusic(stream_); // halts it first
+    stream_ = nullptr;
+    streamFile_.clear();
+    streamChannel_ = -1;
+}
+
+bool SdlSound::isStreaming(int channel) const {
+    return open_ && stream_ && channel == streamChannel_ && Mix_PlayingMusic();
+}
+
+bool SdlSound::isMixing(int channel) {
+    return Mix_Playing(channel) != 0 || (channel >= 0 && channel == streamChannel_ && Mix_PlayingMusic());
+}
+
 bool SdlSound::isChannelPlaying(int channel) {
     if (late_.count(channel)) return true;
     if (isOpening()) return deferred_.count(channel) != 0;
-    return open_ && validChannel(channel) && Mix_Playing(channel) != 0;
+    return open_ && validChannel(channel) && (Mix_Playing(channel) != 0 || isStreaming(channel));
 }
 
 void SdlSound::stop(int channel) {
     deferred_.erase(channel);
     late_.erase(channel);
-    if (open_ && validChannel(channel)) Mix_HaltChannel(channel);
+    if (!open_ || !validChannel(channel)) return;
+    Mix_HaltChannel(channel);
+    if (channel == streamChannel_) Mix_HaltMusic(); // the file stays open for the loop's return
 }
 
 void SdlSound::stopAll() {
     deferred_.clear();
     late_.clear();
-    if (open_) Mix_HaltChannel(-1);
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
 }
 
 // ---- device -----------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <thread>
 
 typedef struct Mix_Chunk Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace eng {
 class Engine;
@@ -30,6 +31,10 @@ inline constexpr const char* SoundOffLine = "Sound is off: no audio device";
 // effects are under 0.4 MB) are released when a new sound starts and they
 // are not playing.
 inline constexpr std::uint32_t LongSoundBytes = 1'000'000;
+// A loop whose file is this big (the music: 2.6 MB and more as WAV, 130 kB
+// and more as the page's Ogg; the looping coin roll is 88 kB) streams from
+// its file through the mixer's one music stream instead of being decoded whole.
+inline constexpr std::uintmax_t StreamedLoopFileBytes = 100'000;
 
 // Numbered channels on SDL_mixer. Without an audio device it prints
 // SoundOffLine once and stays silent; load() still tells whether the file
@@ -41,6 +46,13 @@ inline constexpr std::uint32_t LongSoundBytes = 1'000'000;
 // Until poll() sees the outcome the service is silent, except that the last
 // looping sound asked for on a channel (the music) starts once it is open;
 // SoundOffLine is printed by poll(), on the caller's thread.
+//
+// Music streams: a loop with a file of StreamedLoopFileBytes or more plays
+// through SDL_mixer's music stream, read a little at a time, and the game
+// still sees it on its channel. There is one stream: a second long loop
+// started while one streams on another channel is decoded whole as before,
+// so that neither goes quiet (the game stops its board loop before the
+// free-spin loop, so this is short-lived).
 //
 // Files still on their way (the page downloads music after the first frame):
 // a looping sound whose file the `arriving` test says is coming is not
@@ -59,7 +71,12 @@ public:
     SdlSound& operator=(const SdlSound&) = delete;
 
     bool isOn() const { return open_; }
-    std::size_t loadedSounds() const { return chunks_.size(); } // decoded and held
+    // Decoded and held, and the stream's file if one is open.
+    std::size_t loadedSounds() const { return chunks_.size() + (stream_ ? 1 : 0); }
+    // Whether a channel streams its loop (for tests and the page's inspection).
+    bool isStreaming(int channel) const;
+    // Whether the mixer really sounds a channel, its stream included.
+    static bool isMixing(int channel);
     // Decodes a sound ahead of its first play, one a frame in poll(): the
     // page's Ogg sounds take a while each to decode, too long for the frame
     // that first plays them.
@@ -77,12 +94,16 @@ private:
     bool validChannel(int channel) const { return channel >= 0 && channel < MixerChannels; }
     // A file read once is asked about no more (the game plays sounds every frame).
     bool isArriving(const std::string& file) const {
-        return arriving_ && !chunks_.count(file) && !present_.count(file) && arriving_(file);
+        return arriving_ && !chunks_.count(file) && !present_.count(file) && !long_.count(file) &&
+               arriving_(file);
     }
     bool loadNow(const std::string& file);
     static bool openDevice();
     void opened(bool ok);
     void releaseSilentLoops(const Mix_Chunk* keep);
+    bool isLongFile(const std::string& file);
+    bool startStream(int channel, const std::string& file);
+    void closeStream();
     eng::Engine& engine_;
     bool open_ = false;
     std::thread opener_;
@@ -93,6 +114,11 @@ private:
     std::deque<std::string> preloads_;
     std::map<std::string, Mix_Chunk*> chunks_; // null: unreadable
     std::map<std::string, bool> present_;      // sound off: whether the file exists
+    std::map<std::string, bool> long_;         // whether a file is big enough to stream as a loop
+    Mix_Music* stream_ = nullptr;
+    std::string streamFile_;
+    // The mixer has one music stream in the process: the channel it plays for.
+    static inline int streamChannel_ = -1;
 };
 
 // The device through SDL: URLs, locale, clocks and the private folder.

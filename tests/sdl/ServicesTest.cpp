@@ -103,6 +103,43 @@ TEST_F(SoundTest, aLongSoundNotPlayingIsReleasedWhenAnotherStarts) {
     EXPECT_TRUE(engine.missingAssets().empty());
 }
 
+// Music streams from its file; the game still sees it on its channel.
+TEST_F(SoundTest, aLongLoopStreamsOnItsChannel) {
+    ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+    for (const char* name : {"lobby", "board"}) writeWav(assets.path() + "/assets/sound/" + name + ".wav", 6 * 44100);
+    sdl::SdlSound sound(engine);
+    ASSERT_TRUE(sound.isOn());
+    sound.play(1, "assets/sound/lobby.wav", -1);
+    EXPECT_TRUE(sound.isStreaming(1));
+    EXPECT_TRUE(sound.isChannelPlaying(1));
+    EXPECT_TRUE(sdl::SdlSound::isMixing(1));
+    EXPECT_FALSE(sound.isChannelPlaying(2));
+    sound.play(2, "assets/sound/click.wav", -1);
+    EXPECT_FALSE(sound.isStreaming(2)) << "a short loop stays a chunk";
+
+    // A second long loop meanwhile is decoded: neither goes quiet.
+    sound.play(3, "assets/sound/board.wav", -1);
+    EXPECT_TRUE(sound.isStreaming(1));
+    EXPECT_TRUE(sound.isChannelPlaying(3));
+    EXPECT_FALSE(sound.isStreaming(3));
+
+    sound.stop(1);
+    EXPECT_FALSE(sound.isChannelPlaying(1));
+    EXPECT_TRUE(sound.isChannelPlaying(3));
+    sound.stop(3);
+    sound.play(3, "assets/sound/board.wav", -1);
+    EXPECT_TRUE(sound.isStreaming(3)) << "the stream is free again once its loop stopped";
+    EXPECT_FALSE(sound.isChannelPlaying(1));
+    sound.play(3, "assets/sound/click.wav", 0);
+    EXPECT_FALSE(sound.isStreaming(3)) << "an effect on the stream's channel takes the channel";
+    EXPECT_TRUE(sound.isChannelPlaying(3));
+    sound.play(1, "assets/sound/lobby.wav", -1);
+    sound.stopAll();
+    EXPECT_FALSE(sound.isChannelPlaying(1));
+    EXPECT_FALSE(sdl::SdlSound::isMixing(1));
+    EXPECT_TRUE(engine.missingAssets().empty());
+}
+
 // The page downloads music after the first frame: a loop asked for before
 // its file came starts once it is there, unless the game moved on meanwhile.
 TEST_F(SoundTest, aLoopWhoseFileIsComingStartsWhenItArrives) {
