@@ -8,6 +8,8 @@
 #include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace sdl {
@@ -157,9 +159,14 @@ bool SdlSound::isLongFile(const std::string& file) {
     auto it = long_.find(file);
     if (it == long_.end()) {
         std::error_code ec;
-        const auto bytes = std::filesystem::file_size(engine_.assetPath(file), ec);
+        const std::string path = engine_.assetPath(file);
+        const auto bytes = std::filesystem::file_size(path, ec);
         if (ec) return false; // missing: loadNow says so
-        it = long_.emplace(file, bytes >= StreamedLoopFileBytes).first;
+        // The page's sounds are Ogg under their WAV names, a tenth the size.
+        char magic[4] = {};
+        std::ifstream(path, std::ios::binary).read(magic, sizeof magic);
+        const bool ogg = std::string_view(magic, sizeof magic) == "OggS";
+        it = long_.emplace(file, bytes >= (ogg ? StreamedLoopOggBytes : StreamedLoopFileBytes)).first;
     }
     return it->second;
 }

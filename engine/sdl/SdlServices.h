@@ -31,10 +31,12 @@ inline constexpr const char* SoundOffLine = "Sound is off: no audio device";
 // effects are under 0.4 MB) are released when a new sound starts and they
 // are not playing.
 inline constexpr std::uint32_t LongSoundBytes = 1'000'000;
-// A loop whose file is this big (the music: 2.6 MB and more as WAV, 130 kB
-// and more as the page's Ogg; the looping coin roll is 88 kB) streams from
-// its file through the mixer's one music stream instead of being decoded whole.
+// A loop whose file is this big streams from its file through the mixer's one
+// music stream instead of being decoded whole: the music is 2.6 MB and more as
+// WAV (the looping coin roll 88 kB), 80 kB and more as the page's Ogg (its
+// longest effect 35 kB).
 inline constexpr std::uintmax_t StreamedLoopFileBytes = 100'000;
+inline constexpr std::uintmax_t StreamedLoopOggBytes = 50'000;
 
 // Numbered channels on SDL_mixer. Without an audio device it prints
 // SoundOffLine once and stays silent; load() still tells whether the file
