@@ -112,8 +112,9 @@ for path in ${WINDOW_TEST_PATHS:-auto opengl}; do
   fi
   kill "$game" 2>/dev/null; wait "$game" 2>/dev/null
   # No error on the console (the sound library's own complaints about a
-  # missing sound card aside).
-  if grep -v '^ALSA lib ' "$log" | grep -iE 'error|missing|not saved|unreadable|no renderer|no window|no display'; then
+  # missing sound card aside: it writes them in pieces from the device's
+  # thread, so a piece can land on a line of the game's own).
+  if grep -v -E '^ALSA lib |snd_[a-z_]+ returned error' "$log" | grep -iE 'error|missing|not saved|unreadable|no renderer|no window|no display'; then
     echo "  console error above"; ok=0
   fi
   if [ $ok -eq 1 ]; then echo "window $path: ok"; else echo "window $path: FAILED"; cat "$log"; failed=1; fi
