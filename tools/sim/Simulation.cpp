@@ -339,13 +339,7 @@ struct SpinPlayer {
             ++t.buckets[0];
             return;
         }
-        const PlainFigure& f = plainFigures[static_cast<std::size_t>(linePay)];
-        t.sumSq[PlainLines] += f.square;
-        t.totalSumSq += f.square;
-        ++t.hits;
-        t.megaWins += f.mega;
-        t.largestWin = std::max(t.largestWin, f.bets);
-        ++t.buckets[f.bucket];
+        tallyPlainHit(t, plainFigures[static_cast<std::size_t>(linePay)]);
     }
 
     void playPaidSpin(Tally& t) {
@@ -428,8 +422,12 @@ struct SpinPlayer {
             ++t.buckets[0];
             return;
         }
-        const PlainFigure& f = coreFigures[static_cast<std::size_t>(pay)];
         t.returned[PlainLines] += win;
+        tallyPlainHit(t, coreFigures[static_cast<std::size_t>(pay)]);
+    }
+
+    // A plain grid's win, from the figures worked out once per line pay.
+    static void tallyPlainHit(Tally& t, const PlainFigure& f) {
         t.sumSq[PlainLines] += f.square;
         t.totalSumSq += f.square;
         ++t.hits;
