@@ -24,7 +24,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <random>
 
 namespace {
@@ -91,43 +93,96 @@ int runHeadless(const app::Options& o) {
 }
 
 #ifdef MORVANE_HAS_WINDOW
-int runWindowed(const app::Options& o) {
-    eng::Engine engine({.assetRoot = assetRoot(o), .windowWidth = o.width, .windowHeight = o.height});
-    sdl::SdlBackend backend(engine, {.width = o.width, .height = o.height, .fullscreen = o.fullscreen,
-                                     .profileDir = o.profileDir});
-    if (!backend.open()) return 1;
-    // Adverts are our own "More Games" card, drawn in the window.
-    lobby::HouseAdCard houseAd(engine);
-    lobby::HouseVideoAds videoAds(houseAd);
-    lobby::HouseInterstitials interstitials(houseAd);
-    engine.videoAds = &videoAds;
-    engine.interstitials = &interstitials;
-    const std::string folder = o.profileDir.empty() ? backend.device().storageFolder() : o.profileDir;
-    app::GameContext game(engine, app::loadSettings(settingsFile(), engine.console), folder, seedOf(o));
-#ifndef __EMSCRIPTEN__
-    // A sync on slow storage must never hold a frame up. (The browser has no
-    // threads here: its saves go to memory and reach IndexedDB asynchronously.)
-    game.useBackgroundSaves();
-#endif
-    // Purchases go through the sandbox store: a confirmation, and no money charged.
-    shop::SandboxStore store(engine, app::productPrefix(game.settings, shop::SandboxStore::StoreName));
-    engine.store = &store;
-    app::registerGameScenes(game);
-    game.quit = [&backend] { backend.quit(); };
-    app::runStartup(game, o.scene.empty() ? "SceneMenu" : o.scene);
+// What a windowed run keeps alive, made a piece at a time: the page makes one
+// piece an animation frame so that no task of its start-up keeps the browser
+// from answering for long; the desktop makes them one after the other.
+struct WindowedRun {
+    explicit WindowedRun(const app::Options& o)
+        : options(o), engine({.assetRoot = assetRoot(o), .windowWidth = o.width, .windowHeight = o.height}),
+          backend(engine,
+                  {.width = o.width, .height = o.height, .fullscreen = o.fullscreen, .profileDir = o.profileDir}) {}
+
+    // Each false when the game cannot start (having said why).
+    std::vector<std::function<bool()>> pieces() {
+        return {
+            // The machines are read before anything plays them.
+            [] {
+                machines::catalog();
+                return true;
+            },
 #ifdef __EMSCRIPTEN__
-    // The page writes the profile back to the browser's storage after each
-    // save; a write-back that failed is told like any failed save.
-    engine.scheduler.onFrame(engine.gameOwner(), [&game] {
-        for (const std::string& line : sdl::web::takeStorageFailures()) game.reportSaveFailure(line);
-    });
-    app::web::inspectFrom(engine);
-    sdl::web::runFrameLoop(backend, engine); // the browser runs the frames; this never returns
+            [this] { return backend.openWindow(); },
+            [] {
+                sdl::web::makeContext();
+                return true;
+            },
+            [this] { return backend.openRenderer(); },
 #else
-    backend.run();
+            [this] { return backend.open(); },
 #endif
-    engine.scenes.shutdown();
+            [this] {
+                // Adverts are our own "More Games" card, drawn in the window.
+                houseAd.emplace(engine);
+                videoAds.emplace(*houseAd);
+                interstitials.emplace(*houseAd);
+                engine.videoAds = &*videoAds;
+                engine.interstitials = &*interstitials;
+                const std::string folder =
+                    options.profileDir.empty() ? backend.device().storageFolder() : options.profileDir;
+                game.emplace(engine, app::loadSettings(settingsFile(), engine.console), folder, seedOf(options));
+                return true;
+            },
+            [this] { return startGame(); },
+        };
+    }
+
+    bool startGame() {
+#ifndef __EMSCRIPTEN__
+        // A sync on slow storage must never hold a frame up. (The browser has no
+        // threads here: its saves go to memory and reach IndexedDB asynchronously.)
+        game->useBackgroundSaves();
+#endif
+        // Purchases go through the sandbox store: a confirmation, and no money charged.
+        store.emplace(engine, app::productPrefix(game->settings, shop::SandboxStore::StoreName));
+        engine.store = &*store;
+        app::registerGameScenes(*game);
+        game->quit = [this] { backend.quit(); };
+        app::runStartup(*game, options.scene.empty() ? "SceneMenu" : options.scene);
+#ifdef __EMSCRIPTEN__
+        // The page writes the profile back to the browser's storage after each
+        // save; a write-back that failed is told like any failed save.
+        engine.scheduler.onFrame(engine.gameOwner(), [this] {
+            for (const std::string& line : sdl::web::takeStorageFailures()) game->reportSaveFailure(line);
+        });
+#endif
+        return true;
+    }
+
+    const app::Options options;
+    eng::Engine engine;
+    sdl::SdlBackend backend;
+    std::optional<lobby::HouseAdCard> houseAd;
+    std::optional<lobby::HouseVideoAds> videoAds;
+    std::optional<lobby::HouseInterstitials> interstitials;
+    std::optional<app::GameContext> game;
+    std::optional<shop::SandboxStore> store;
+};
+
+int runWindowed(const app::Options& o) {
+#ifdef __EMSCRIPTEN__
+    // Lives as long as the page: the browser runs its frames after main returns.
+    auto* run = new WindowedRun(o);
+    // The page's tests see the game once it shows, as a player does.
+    sdl::web::runFrameLoop(run->pieces(), run->backend, run->engine,
+                           [run] { app::web::inspectFrom(run->engine); }); // never returns
+#else
+    WindowedRun run(o);
+    for (const auto& piece : run.pieces())
+        if (!piece()) return 1;
+    run.backend.run();
+    run.engine.scenes.shutdown();
     return 0;
+#endif
 }
 #endif
 
@@ -145,10 +200,13 @@ int main(int argc, char** argv) {
         std::fputs(app::usage(), stdout);
         return 0;
     }
-    // The machines are read before anything plays them; a refused file says
-    // why in one line and the game does not start.
+    // The machines are read before anything plays them (the page reads them
+    // in a start-up piece of its own); a refused file says why in one line and
+    // the game does not start.
     machines::setCatalogDirectory(assetRoot(*options) + "/assets/machines");
+#ifndef __EMSCRIPTEN__
     machines::catalog();
+#endif
     if (!options->machineFile.empty() && !machines::useMachineFile(options->machineFile, error)) {
         std::fprintf(stderr, "morvane: %s\n", error.c_str());
         return 2;

@@ -64,10 +64,7 @@ Renderer::~Renderer() {
     releaseGlyphs();
 }
 
-void Renderer::draw() {
-    ++frame_;
-    // However many pictures a frame waits for, it waits this long at most.
-    decodeDeadline_ = ImageDecoder::Clock::now() + std::chrono::milliseconds(MaxDecodeWaitMs);
+eng::Affine Renderer::measureOutput() {
     int outW = 1, outH = 1;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     outW_ = outW;
@@ -75,12 +72,38 @@ void Renderer::draw() {
     const eng::ContentArea& c = engine_.content();
     ppuX_ = std::max(outW, 1) / c.visibleWidth;
     ppuY_ = std::max(outH, 1) / c.visibleHeight;
+    return {ppuX_, 0, 0, ppuY_, -c.visibleX * ppuX_, -c.visibleY * ppuY_};
+}
+
+bool Renderer::decodeAhead(std::chrono::milliseconds budget) {
+    const eng::Affine view = measureOutput();
+    decodeDeadline_ = ImageDecoder::Clock::now() + std::chrono::milliseconds(MaxDecodeWaitMs);
+    // The prefetch walk decodes what it asks for when there are no workers;
+    // past the budget it only counts what is left.
+    aheadUntil_ = ImageDecoder::Clock::now() + budget;
+    aheadLeft_ = 0;
+    aheadTaken_ = 0;
+    pass_ = Pass::Prefetch;
+    pendingOnScreen_ = 0;
+    leaf_ = 0;
+    firstUncovered_ = 0;
+    drawObject(engine_.stage(), view, 1);
+    pass_ = Pass::Draw;
+    aheadUntil_.reset();
+    return aheadLeft_ == 0 && pendingOnScreen_ == 0;
+}
+
+void Renderer::draw() {
+    ++frame_;
+    // However many pictures a frame waits for, it waits this long at most.
+    decodeDeadline_ = ImageDecoder::Clock::now() + std::chrono::milliseconds(MaxDecodeWaitMs);
+    const eng::Affine view = measureOutput();
+    const int outW = outW_, outH = outH_;
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     covered_ = false;
     if (compositor_) compositor_->beginFrame(outW, outH, frame_);
 
-    const eng::Affine view{ppuX_, 0, 0, ppuY_, -c.visibleX * ppuX_, -c.visibleY * ppuY_};
     // First the pictures on and near the output are asked for, so they all
     // decode at once on the workers while this frame draws.
     pass_ = Pass::Prefetch;
@@ -238,6 +261,12 @@ void Renderer::drawPicture(const eng::Picture& pic, const eng::Affine& m, double
         // (a carousel being dragged), so decoded ahead.
         const bool near = x1 >= -outW_ && y1 >= -outH_ && x0 <= 2.0 * outW_ && y0 <= 2.0 * outH_;
         if (!near || toSdlColor(tint, alpha).a == 0) return;
+        const bool unknown = aheadUntil_ && !pictures_.contains(*file);
+        if (unknown && aheadTaken_ > 0 && ImageDecoder::Clock::now() >= *aheadUntil_) {
+            ++aheadLeft_;
+            return;
+        }
+        if (unknown) ++aheadTaken_;
         const Texture* known = picture(*file, false);
         if (!known && onScreen) ++pendingOnScreen_;
         if (known && covers(*known, corners, toSdlColor(tint, alpha)) && pic.kind() != eng::Kind::Sprite) {

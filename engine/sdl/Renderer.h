@@ -47,7 +47,9 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,12 @@ public:
 
     // Clears the output and draws the tree and the curtain (no present).
     void draw();
+    // Decodes the pictures the next frame shows (and those near the output)
+    // for `budget` at most, so that a host drawing its first screen on one
+    // thread can spread the decoding over several of its own frames (the
+    // budget is checked between pictures, and one is always taken). True
+    // when none is left.
+    bool decodeAhead(std::chrono::milliseconds budget);
 
     // What the renderer has done so far (tests and benchmarks read it).
     struct Stats {
@@ -134,6 +142,8 @@ private:
     bool covers(const Texture& tex, const Vertex2 (&corners)[4], SDL_Color color) const;
     void sweepPictures();
     void releaseUnseenPictures(); // those this frame has not asked for
+    // The output's size and pixels per content unit, and the view they make.
+    eng::Affine measureOutput();
     std::map<std::string, Texture>::iterator releasePicture(std::map<std::string, Texture>::iterator it);
     // The scene and the overlays the last frame showed.
     struct Screen {
@@ -180,6 +190,11 @@ private:
     std::int64_t pictureBytes_ = 0;
     ImageDecoder decoder_;
     ImageDecoder::Clock::time_point decodeDeadline_ = ImageDecoder::Clock::time_point::max();
+    // decodeAhead's walk: when it stops decoding, what it took (at least one
+    // a call, however small the budget) and what it left undone.
+    std::optional<ImageDecoder::Clock::time_point> aheadUntil_;
+    int aheadTaken_ = 0;
+    int aheadLeft_ = 0;
     std::set<std::string> late_; // pictures that missed a frame's deadline, still on their way
     Pass pass_ = Pass::Draw;
     int pendingOnScreen_ = 0; // prefetch pass: pictures on the output not yet decoded

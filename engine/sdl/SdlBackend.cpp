@@ -86,7 +86,9 @@ SdlBackend::~SdlBackend() {
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool SdlBackend::open() {
+bool SdlBackend::open() { return openWindow() && openRenderer(); }
+
+bool SdlBackend::openWindow() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine_.console.print(std::string("No display: ") + SDL_GetError());
         return false;
@@ -118,12 +120,22 @@ bool SdlBackend::open() {
     // Shown with its first frame, so it never shows black.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+    // The page's renderer is always WebGL: a window made for it at once is
+    // not made again by the renderer (each time resizing the canvas, and
+    // with it the context's drawing buffer).
+    flags |= SDL_WINDOW_OPENGL;
+#endif
     window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, options_.width), std::max(1, options_.height), flags);
     if (!window_) {
         engine_.console.print(std::string("No window: ") + SDL_GetError());
         return false;
     }
+    return true;
+}
+
+bool SdlBackend::openRenderer() {
     renderer_ = createRenderer(window_);
     if (!renderer_) {
         engine_.console.print(std::string("No renderer: ") + SDL_GetError());
@@ -188,6 +200,16 @@ void SdlBackend::begin() {
     frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     start_ = SDL_GetPerformanceCounter();
     framesRun_ = 0;
+}
+
+void SdlBackend::makeFirstScreen() {
+    begin();
+    engine_.advance(eng::TicksPerFrame);
+    ++framesRun_;
+}
+
+bool SdlBackend::decodeFirstScreen(std::chrono::milliseconds budget) {
+    return !drawer_ || drawer_->decodeAhead(budget);
 }
 
 bool SdlBackend::step() {

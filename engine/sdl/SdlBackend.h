@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ public:
     // engine its services and the window's drawable size. False (with the
     // reason printed) when there is no display or no renderer.
     bool open();
+    // The same in two pieces, for a host that keeps each of its tasks short:
+    // the window (and the audio), then the renderer and the rest.
+    bool openWindow();
+    bool openRenderer();
     // Runs frames until the window is closed or quit() is called.
     void run();
     void quit() { running_ = false; }
@@ -55,6 +60,12 @@ public:
     // One frame: the pending events, the virtual frames due for the real
     // time passed, and a drawing. False once the window is closed or quit().
     bool step();
+    // A host that must keep each of its tasks short (the page) makes the
+    // first screen before its first step(): makeFirstScreen() runs the first
+    // virtual frame, then decodeFirstScreen() decodes its pictures `budget`
+    // at a time until it returns true, and the first step() draws it whole.
+    void makeFirstScreen();
+    bool decodeFirstScreen(std::chrono::milliseconds budget);
     // Seconds until the next virtual frame is due (0 when already due).
     double secondsToNextFrame() const;
     // Screens stop their sounds and timers while the services still exist.

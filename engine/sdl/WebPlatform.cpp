@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <chrono>
+#include <utility>
+
 namespace sdl::web {
 
 namespace {
@@ -31,14 +34,78 @@ EM_JS(double, finger_pixels, (), {
     return matchMedia('(pointer: coarse)').matches ? 44 * (window.devicePixelRatio || 1) : 0;
 });
 
+// The page hides its loading screen when the first frame is drawn, and
+// then fetches the rest; it says so when the game could not start.
+EM_JS(void, page_game_shown, (), {
+    if (Module.gameShown) Module.gameShown();
+});
+EM_JS(void, page_game_failed, (), {
+    if (Module.gameFailed) Module.gameFailed();
+});
+
+// Pictures decoded per animation frame before the first is drawn: a share
+// of a frame that leaves a slow phone's page answering.
+constexpr std::chrono::milliseconds FirstScreenSlice{8};
+
+struct FrameLoop {
+    std::vector<StartPiece> start;
+    std::size_t next = 0;
+    enum class Phase { Starting, Decoding, Running } phase = Phase::Starting;
+    bool shown = false;
+    std::function<void()> onShown;
+    SdlBackend* backend = nullptr;
+    eng::Engine* engine = nullptr;
+};
+
+void beginFrames(FrameLoop& loop) {
+    SdlBackend& backend = *loop.backend;
+    loop.engine->scenes.setReadiness([](const std::string& name) { return page_has_scene(name.c_str()) != 0; });
+    loop.engine->setMinimumTouchPixels(finger_pixels());
+    preloading = &backend.sound();
+    backend.sound().setArriving([](const std::string& file) { return page_file_coming(file.c_str()) != 0; });
+    backend.makeFirstScreen();
+}
+
 void frame(void* arg) {
-    auto* backend = static_cast<SdlBackend*>(arg);
-    if (backend->step()) return;
-    backend->finish();
-    emscripten_cancel_main_loop();
+    auto& loop = *static_cast<FrameLoop*>(arg);
+    switch (loop.phase) {
+    case FrameLoop::Phase::Starting:
+        if (loop.next < loop.start.size()) {
+            if (!loop.start[loop.next++]()) {
+                emscripten_cancel_main_loop();
+                page_game_failed();
+            }
+            return;
+        }
+        beginFrames(loop);
+        loop.phase = FrameLoop::Phase::Decoding;
+        return;
+    case FrameLoop::Phase::Decoding:
+        if (loop.backend->decodeFirstScreen(FirstScreenSlice)) loop.phase = FrameLoop::Phase::Running;
+        return;
+    case FrameLoop::Phase::Running: break;
+    }
+    if (!loop.backend->step()) {
+        loop.backend->finish();
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (std::exchange(loop.shown, true)) return;
+    if (loop.onShown) loop.onShown();
+    page_game_shown();
 }
 
 } // namespace
+
+// The attributes are those the renderer asks for: no alpha, a depth
+// buffer, no stencil, no antialiasing.
+EM_JS(void, make_webgl_context, (), {
+    if (Module.preinitializedWebGLContext) return;
+    var gl = Module.canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+    if (gl) Module.preinitializedWebGLContext = gl;
+});
+
+void makeContext() { make_webgl_context(); }
 
 std::vector<std::string> takeStorageFailures() {
     std::vector<std::string> lines;
@@ -46,15 +113,14 @@ std::vector<std::string> takeStorageFailures() {
     return lines;
 }
 
-void runFrameLoop(SdlBackend& backend, eng::Engine& engine) {
-    engine.scenes.setReadiness([](const std::string& name) { return page_has_scene(name.c_str()) != 0; });
-    engine.setMinimumTouchPixels(finger_pixels());
-    preloading = &backend.sound();
-    backend.sound().setArriving([](const std::string& file) { return page_file_coming(file.c_str()) != 0; });
-    backend.begin();
+void runFrameLoop(std::vector<StartPiece> start, SdlBackend& backend, eng::Engine& engine,
+                  std::function<void()> shown) {
+    // Kept for the page's life, as the frames are.
+    auto* loop = new FrameLoop{
+        .start = std::move(start), .onShown = std::move(shown), .backend = &backend, .engine = &engine};
     // 0 frames a second: paced by requestAnimationFrame. True: unwind out of
     // main without running destructors, so the game objects stay alive.
-    emscripten_set_main_loop_arg(frame, &backend, 0, true);
+    emscripten_set_main_loop_arg(frame, loop, 0, true);
     __builtin_unreachable();
 }
 

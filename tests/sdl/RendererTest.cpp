@@ -262,6 +262,25 @@ TEST_F(RendererTest, aLargePictureScaledAheadOnTheWorkerDrawsTheSame) {
     }
 }
 
+TEST_F(RendererTest, picturesDecodedAheadInSlicesLeaveTheFirstDrawNothingToDecode) {
+    // However small the slice, each call takes a picture more: the host's
+    // loop always ends, and the frame it then draws decodes nothing.
+    for (const char* file : {"red.png", "white.png", "square.png", "up.png"})
+        stage().insert(picture(file))->setAnchor(0, 0);
+    int calls = 1;
+    EXPECT_FALSE(canvas.renderer().decodeAhead(std::chrono::milliseconds(0))) << "four pictures, one a call";
+    while (!canvas.renderer().decodeAhead(std::chrono::milliseconds(0)) && calls < 5000) {
+        ++calls;
+        SDL_Delay(1); // pictures asked of the decoding threads arrive meanwhile
+    }
+    EXPECT_LT(calls, 5000);
+    const auto loads = canvas.renderer().stats().textureLoads;
+    EXPECT_EQ(loads, 4u);
+    canvas.draw();
+    EXPECT_EQ(canvas.renderer().stats().textureLoads, loads);
+    EXPECT_TRUE(pixelIs(canvas, 10, 10, Green)) << "the last picture inserted is on top";
+}
+
 TEST_F(RendererTest, buttonShowsItsPressedPictureWhileHeld) {
     auto b = stage().insert(make<Button>("up.png", "down.png", 20, 20));
     b->setPosition(100, 100);
