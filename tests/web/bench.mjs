@@ -34,6 +34,14 @@ const links = {
 // lobby, or on a later visit the board of a bonus game left under way,
 // which the game resumes (once its packs are read, the loading screen gone).
 const watchLobby = () => {
+  // Start-up tasks over 50 ms and the first paint, for the blocking time.
+  window.startTasks = [];
+  window.firstPaintMs = 0;
+  new PerformanceObserver((list) => { for (const e of list.getEntries()) window.startTasks.push([e.startTime, e.duration]); })
+    .observe({ type: 'longtask', buffered: true });
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) if (e.name === 'first-contentful-paint') window.firstPaintMs = e.startTime;
+  }).observe({ type: 'paint', buffered: true });
   const look = () => {
     const m = window.Module;
     if (m && m.calledRun && m.ccall('morvane_scene', 'string') && document.getElementById('loading').hidden) {
@@ -82,6 +90,15 @@ async function firstVisit(link, { tapTavik = false } = {}) {
   const lobbyMs = await lobbyShown(page);
   const before = await sumBeforeLobby(page, mark);
   const out = { lobbyMs, bytesBeforeLobby: before };
+  if (!tapTavik) {
+    // Blocking time as a page-speed audit counts it: what each task over
+    // 50 ms took beyond 50, from the first paint to 5 s after the lobby.
+    await b.sleep(5000);
+    out.blockingMs = await page.evaluate(() => window.startTasks
+      .filter(([at]) => at >= window.firstPaintMs && at <= window.firstLobbyMs + 5000)
+      .reduce((sum, [, ms]) => sum + Math.max(0, ms - 50), 0));
+    out.longestStartTaskMs = await page.evaluate(() => Math.max(0, ...window.startTasks.map(([, ms]) => ms)));
+  }
   if (tapTavik) {
     const t0 = Date.now();
     await b.touch(page, 'SceneBoardTavik');
@@ -170,6 +187,9 @@ const rows = [
   ['first lobby frame, localhost, 4× CPU', range(lobbyOf('localhost'), s), '—'],
   ['first lobby frame, 9 Mbit/s 60 ms, 4× CPU', range(lobbyOf('good4G'), s), '≤ 3 s'],
   ['first lobby frame, 1.6 Mbit/s 150 ms, 4× CPU', range(lobbyOf('lighthouse'), s), '≤ 10 s'],
+  ['start-up blocking time (first paint → lobby + 5 s), localhost, 4× CPU',
+    range(results.localhost.map((r) => r.blockingMs), (ms) => ms.toFixed(0) + ' ms'), '— (page-speed audits: ≤ 200 ms)'],
+  ['longest start-up task, localhost, 4× CPU', range(results.localhost.map((r) => r.longestStartTaskMs), (ms) => ms.toFixed(0) + ' ms'), '—'],
   ['tap Tavik on a first visit → Spin plays, 9 Mbit/s', range(results.tavik, s), '≤ 3 s more'],
   [`second visit, 4× CPU${resumed('second')}`, range(lobbyOf('second'), s), '≤ 1.5 s'],
   ['second visit, bytes', range(results.second.map((r) => r.bytesBeforeLobby), mb), '—'],
