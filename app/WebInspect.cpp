@@ -58,4 +58,12 @@ EMSCRIPTEN_KEEPALIVE const char* morvane_alert() {
 // counts as playing to the game, not here); a streamed loop counts.
 EMSCRIPTEN_KEEPALIVE int morvane_mixing(int channel) { return sdl::SdlSound::isMixing(channel) ? 1 : 0; }
 
+// The rate the mixer runs at once open, 0 before: the sounds' own rate means
+// nothing is resampled when it is decoded.
+EMSCRIPTEN_KEEPALIVE int morvane_mixer_rate() {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    return Mix_QuerySpec(&rate, &format, &channels) ? rate : 0;
+}
+
 } // extern "C"

@@ -113,7 +113,8 @@ bool SdlBackend::openWindow() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The audio device opens meanwhile (hints are set before: SDL reads them there).
 #ifdef __EMSCRIPTEN__
-    sound_ = std::make_unique<SdlSound>(engine_, SdlSound::Open::now); // no threads there
+    // The page opens it at the player's first gesture (web/index.html).
+    sound_ = std::make_unique<SdlSound>(engine_, SdlSound::Open::whenAsked);
 #else
     sound_ = std::make_unique<SdlSound>(engine_, SdlSound::Open::background);
 #endif

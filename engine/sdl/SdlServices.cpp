@@ -17,6 +17,10 @@ namespace sdl {
 // ---- sound ------------------------------------------------------------------
 
 SdlSound::SdlSound(eng::Engine& engine, Open open) : engine_(engine) {
+    if (open == Open::whenAsked) {
+        waiting_ = true;
+        return;
+    }
     if (open == Open::background) {
         opener_ = std::thread([this] {
             openResult_ = openDevice() ? 1 : 0;
@@ -24,6 +28,12 @@ SdlSound::SdlSound(eng::Engine& engine, Open open) : engine_(engine) {
         });
         return;
     }
+    opened(openDevice());
+}
+
+void SdlSound::open() {
+    if (!waiting_) return;
+    waiting_ = false;
     opened(openDevice());
 }
 

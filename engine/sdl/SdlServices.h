@@ -49,6 +49,11 @@ inline constexpr std::uintmax_t StreamedLoopOggBytes = 50'000;
 // looping sound asked for on a channel (the music) starts once it is open;
 // SoundOffLine is printed by poll(), on the caller's thread.
 //
+// Opening when asked (the page): a browser plays nothing before the player's
+// first gesture, and opening its audio costs a start-up a good many
+// milliseconds, so the device waits for open(), called from that gesture.
+// Until then the service behaves as one opening in the background.
+//
 // Music streams: a loop with a file of StreamedLoopFileBytes or more plays
 // through SDL_mixer's music stream, read a little at a time, and the game
 // still sees it on its channel. There is one stream: a second long loop
@@ -63,12 +68,14 @@ inline constexpr std::uintmax_t StreamedLoopOggBytes = 50'000;
 // else on it, forgets it.
 class SdlSound : public eng::SoundService {
 public:
-    enum class Open { now, background };
+    enum class Open { now, background, whenAsked };
     explicit SdlSound(eng::Engine& engine, Open open = Open::now);
     ~SdlSound() override;
     // Takes the background open's outcome once it is there (every frame).
     void poll();
-    bool isOpening() const { return opener_.joinable(); }
+    // Opens a device that waits to be asked; nothing otherwise.
+    void open();
+    bool isOpening() const { return opener_.joinable() || waiting_; }
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
@@ -109,6 +116,7 @@ private:
     eng::Engine& engine_;
     bool open_ = false;
     std::thread opener_;
+    bool waiting_ = false; // for open()
     std::atomic<int> openResult_{-1}; // -1 while the background open runs, then 0 or 1
     std::map<int, std::pair<std::string, int>> deferred_; // channel → looping sound to start once open
     std::map<int, std::pair<std::string, int>> late_;     // channel → looping sound whose file is coming

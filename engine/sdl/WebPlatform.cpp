@@ -14,8 +14,14 @@ std::vector<std::string>& storageFailures() {
     return lines;
 }
 
-// The sound the page's arrived effects are decoded ahead into.
-SdlSound* preloading = nullptr;
+// The sound the page's arrived effects are decoded ahead into, and which the
+// player's first gesture opens.
+SdlSound* pageSound = nullptr;
+
+// Whether the player has touched the page already (while it was loading).
+EM_JS(int, page_sound_unlocked, (), {
+    return Module.soundUnlocked ? 1 : 0;
+});
 
 // The page's answer, asked each frame while a scene change waits.
 EM_JS(int, page_has_scene, (const char* name), {
@@ -61,8 +67,9 @@ void beginFrames(FrameLoop& loop) {
     SdlBackend& backend = *loop.backend;
     loop.engine->scenes.setReadiness([](const std::string& name) { return page_has_scene(name.c_str()) != 0; });
     loop.engine->setMinimumTouchPixels(finger_pixels());
-    preloading = &backend.sound();
+    pageSound = &backend.sound();
     backend.sound().setArriving([](const std::string& file) { return page_file_coming(file.c_str()) != 0; });
+    if (page_sound_unlocked()) backend.sound().open();
     backend.makeFirstScreen();
 }
 
@@ -136,5 +143,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morvane_storage_failed(const char* line) {
 // has written: decoded
 // ahead, a frame at a time, so that no frame of play waits on a decode.
 extern "C" EMSCRIPTEN_KEEPALIVE void morvane_preload_sound(const char* file) {
-    if (file && sdl::web::preloading) sdl::web::preloading->preload(file);
+    if (file && sdl::web::pageSound) sdl::web::pageSound->preload(file);
+}
+
+// Called by the page inside the player's first gesture: browsers (iOS above
+// all) let audio play only once it was opened or resumed in one. A gesture
+// before the game runs is remembered by the page and asked at the start.
+extern "C" EMSCRIPTEN_KEEPALIVE void morvane_open_sound() {
+    if (sdl::web::pageSound) sdl::web::pageSound->open();
 }

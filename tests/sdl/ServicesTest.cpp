@@ -177,6 +177,39 @@ TEST_F(SoundTest, aLoopWhoseFileIsComingStartsWhenItArrives) {
     sound.stopAll();
 }
 
+// The page's device opens at the player's first gesture: until then the music
+// asked for is remembered, effects are not heard and preloads wait.
+TEST_F(SoundTest, aDeviceOpenedWhenAskedStartsTheLoopsAskedForMeanwhile) {
+    ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+    writeWav(assets.path() + "/assets/sound/music.wav", 44100);
+    sdl::SdlSound sound(engine, sdl::SdlSound::Open::whenAsked);
+    sound.preload("assets/sound/click.wav");
+    sound.play(1, "assets/sound/music.wav", -1);
+    sound.play(2, "assets/sound/click.wav", -1);
+    sound.play(3, "assets/sound/click.wav", 0);
+    sound.stop(2); // its scene went before the tap
+    EXPECT_TRUE(sound.isChannelPlaying(1));
+    EXPECT_FALSE(sound.isChannelPlaying(3));
+    for (int frame = 0; frame < 3; ++frame) sound.poll();
+    EXPECT_FALSE(sound.isOn()) << "only open() opens it";
+    EXPECT_EQ(sound.loadedSounds(), 0u) << "nothing decoded before the device";
+    EXPECT_FALSE(sound.load("assets/sound/gone.wav")) << "a missing file is missing all the same";
+
+    sound.open();
+    ASSERT_TRUE(sound.isOn());
+    EXPECT_FALSE(sound.isOpening());
+    EXPECT_TRUE(sdl::SdlSound::isMixing(1));
+    EXPECT_FALSE(sdl::SdlSound::isMixing(2));
+    EXPECT_FALSE(sdl::SdlSound::isMixing(3)) << "an effect of before the tap is not heard late";
+    EXPECT_EQ(sound.loadedSounds(), 1u);
+    sound.poll();
+    EXPECT_EQ(sound.loadedSounds(), 2u) << "the waiting preload decodes once open";
+    sound.open(); // a second gesture changes nothing
+    EXPECT_TRUE(sdl::SdlSound::isMixing(1));
+    EXPECT_EQ(engine.missingAssets(), std::vector<std::string>{"assets/sound/gone.wav"});
+    sound.stopAll();
+}
+
 TEST_F(SoundTest, preloadsDecodeOneSoundAFrame) {
     ScopedEnv env("SDL_AUDIODRIVER", "dummy");
     sdl::SdlSound sound(engine);

@@ -47,6 +47,14 @@ async function run() {
   const release = (pattern) => {
     for (let i = waiting.length; i-- > 0;) if (pattern.test(waiting[i].url())) waiting.splice(i, 1)[0].continue();
   };
+  // A tap on the lobby's backdrop between two tiles: a gesture that opens nothing.
+  const tapLobby = async () => {
+    const at = await page.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return { x: r.left + 0.672 * r.width, y: r.top + 0.44 * r.height };
+    });
+    await page.touchscreen.tap(at.x, at.y);
+  };
   const loadingShows = () => page.evaluate(() => !document.getElementById('loading').hidden);
   const statusText = () => page.evaluate(() => document.getElementById('status').textContent);
 
@@ -73,7 +81,17 @@ async function run() {
   const musicMixing = () => page.evaluate(() => Module.ccall('morvane_mixing', 'number', ['number'], [1]) === 1);
   assert.ok(!(await musicMixing()), 'no lobby music before its file');
   release(/packs\/lobby-music\./);
-  if (!consoleLines().includes('Sound is off: no audio device')) await b.waitFor('the lobby music', musicMixing);
+  await b.waitFor('the lobby music written', () => page.evaluate(() => !Module.fileComing('assets/sound/menubackground.wav')));
+  await b.sleep(300);
+  // The Retry reloaded the page: no gesture since, so no audio yet.
+  assert.ok(!(await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext))), 'no audio before the first tap');
+  assert.ok(!(await musicMixing()), 'no lobby music before the first tap');
+  await tapLobby();
+  if (!consoleLines().includes('Sound is off: no audio device')) {
+    await b.waitFor('the lobby music after the first tap', musicMixing);
+    const rates = await page.evaluate(() => [Module.SDL2.audioContext.sampleRate, Module.ccall('morvane_mixer_rate', 'number', [], [])]);
+    assert.deepEqual(rates, [44100, 44100], 'the page\'s audio and its mixer run at the sounds\' own rate');
+  }
   await b.waitFor('the board pack asked for', () => waiting.some((r) => /packs\/board\./.test(r.url())));
   await b.touch(page, 'Buy');
   await b.waitFor('the shop', async () => (await b.scene(page)).includes('SceneBuy'));
