@@ -186,7 +186,9 @@ bool SdlSound::startStream(int channel, const std::string& file) {
         Mix_HaltMusic();
     } else {
         closeStream();
-        stream_ = Mix_LoadMUS(engine_.assetPath(file).c_str());
+        // Told by its first bytes, not its name: Mix_LoadMUS takes a ".wav" for
+        // a WAV, and the page's Ogg files keep their WAV names.
+        stream_ = Mix_LoadMUS_RW(SDL_RWFromFile(engine_.assetPath(file).c_str(), "rb"), 1);
         if (!stream_) return false; // tried again as a chunk, which reports it missing
         streamFile_ = file;
     }

@@ -14,8 +14,9 @@ namespace {
 using namespace eng;
 using namespace sdltest;
 
-// A short PCM WAV of silence (mono, 16 bit, 44.1 kHz).
-void writeWav(const std::string& path, int samples) {
+// A short PCM WAV (mono, 16 bit, 44.1 kHz) of silence, or of noise, which
+// an encoder cannot shrink to nothing.
+void writeWav(const std::string& path, int samples, bool noise = false) {
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i))); };
     auto u16 = [&](std::uint16_t v) { out.put(static_cast<char>(v)); out.put(static_cast<char>(v >> 8)); };
@@ -32,7 +33,11 @@ void writeWav(const std::string& path, int samples) {
     u16(16);
     out.write("data", 4);
     u32(data);
-    for (std::uint32_t i = 0; i < data; ++i) out.put(0);
+    std::uint32_t seed = 1;
+    for (std::uint32_t i = 0; i < data; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        out.put(noise ? static_cast<char>(seed >> 24) : 0);
+    }
 }
 
 class SoundTest : public ::testing::Test {
@@ -138,6 +143,24 @@ TEST_F(SoundTest, aLongLoopStreamsOnItsChannel) {
     EXPECT_FALSE(sound.isChannelPlaying(1));
     EXPECT_FALSE(sdl::SdlSound::isMixing(1));
     EXPECT_TRUE(engine.missingAssets().empty());
+}
+
+// The page's music is Ogg under its WAV name, and streams all the same.
+TEST_F(SoundTest, anOggLoopUnderAWavNameStreams) {
+    ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+    const std::string wav = assets.path() + "/long.wav";
+    const std::string ogg = assets.path() + "/assets/sound/lobby.wav";
+    writeWav(wav, 6 * 44100, true);
+    const std::string encode = "oggenc --quiet --output '" + ogg + "' '" + wav + "' 2>/dev/null";
+    if (std::system(encode.c_str()) != 0) GTEST_SKIP() << "no oggenc (vorbis-tools) to make the Ogg file";
+    ASSERT_GE(std::filesystem::file_size(ogg), sdl::StreamedLoopOggBytes) << "the fixture must be long enough to stream";
+    sdl::SdlSound sound(engine);
+    ASSERT_TRUE(sound.isOn());
+    sound.play(1, "assets/sound/lobby.wav", -1);
+    EXPECT_TRUE(sound.isStreaming(1));
+    EXPECT_EQ(sound.loadedSounds(), 1u) << "streamed, not decoded whole as well";
+    EXPECT_TRUE(engine.missingAssets().empty());
+    sound.stopAll();
 }
 
 // The page downloads music after the first frame: a loop asked for before
