@@ -165,6 +165,7 @@ void SdlBackend::windowChanged() {
 
 void SdlBackend::renderFrame() {
     if (router_.isMinimized()) return;
+    ++framesDrawn_;
     const Uint64 t0 = SDL_GetPerformanceCounter();
     drawer_->draw();
     // The queued commands run here, so the trace tells drawing from presenting.
@@ -238,8 +239,14 @@ bool SdlBackend::step() {
     advanceMs_ = msSince(t0);
     // A browser calls this at the display's rate, often twice a game frame:
     // the picture on screen stays until something new is drawn.
-    if (changed) renderFrame();
+    if (changed && !covered_) renderFrame();
     return running_;
+}
+
+void SdlBackend::setCovered(bool covered) {
+    if (covered_ == covered) return;
+    covered_ = covered;
+    if (!covered) windowDirty_ = true;
 }
 
 double SdlBackend::secondsToNextFrame() const {

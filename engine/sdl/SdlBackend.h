@@ -66,6 +66,12 @@ public:
     // at a time until it returns true, and the first step() draws it whole.
     void makeFirstScreen();
     bool decodeFirstScreen(std::chrono::milliseconds budget);
+    // While the host covers the whole window (the page's prompt to turn a
+    // phone sideways), the game runs on but draws nothing; uncovered, the
+    // next step draws at once.
+    void setCovered(bool covered);
+    // Frames drawn so far (the page's test reads it).
+    std::int64_t framesDrawn() const { return framesDrawn_; }
     // Seconds until the next virtual frame is due (0 when already due).
     double secondsToNextFrame() const;
     // Screens stop their sounds and timers while the services still exist.
@@ -93,6 +99,8 @@ private:
     Uint64 start_ = 0;
     std::int64_t framesRun_ = 0;
     bool windowDirty_ = true; // resized or exposed: draw even without a new frame
+    bool covered_ = false;
+    std::int64_t framesDrawn_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<Fonts> fonts_;

@@ -49,6 +49,15 @@ EM_JS(void, page_game_failed, (), {
     if (Module.gameFailed) Module.gameFailed();
 });
 
+// Whether the page covers the game with its own screen (held upright, it
+// asks to be turned): nothing is drawn meanwhile.
+EM_JS(int, page_covers_game, (), {
+    return Module.coversGame && Module.coversGame() ? 1 : 0;
+});
+
+// The backend whose frames the page's test counts.
+const SdlBackend* drawing = nullptr;
+
 // Pictures decoded per animation frame before the first is drawn: a share
 // of a frame that leaves a slow phone's page answering.
 constexpr std::chrono::milliseconds FirstScreenSlice{8};
@@ -92,6 +101,7 @@ void frame(void* arg) {
         return;
     case FrameLoop::Phase::Running: break;
     }
+    loop.backend->setCovered(page_covers_game() != 0);
     if (!loop.backend->step()) {
         loop.backend->finish();
         emscripten_cancel_main_loop();
@@ -123,6 +133,7 @@ std::vector<std::string> takeStorageFailures() {
 void runFrameLoop(std::vector<StartPiece> start, SdlBackend& backend, eng::Engine& engine,
                   std::function<void()> shown) {
     // Kept for the page's life, as the frames are.
+    drawing = &backend;
     auto* loop = new FrameLoop{
         .start = std::move(start), .onShown = std::move(shown), .backend = &backend, .engine = &engine};
     // 0 frames a second: paced by requestAnimationFrame. True: unwind out of
@@ -151,4 +162,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morvane_preload_sound(const char* file) {
 // before the game runs is remembered by the page and asked at the start.
 extern "C" EMSCRIPTEN_KEEPALIVE void morvane_open_sound() {
     if (sdl::web::pageSound) sdl::web::pageSound->open();
+}
+
+// Frames the game has drawn (the page's test: none while the page covers it).
+extern "C" EMSCRIPTEN_KEEPALIVE double morvane_frames_drawn() {
+    return sdl::web::drawing ? static_cast<double>(sdl::web::drawing->framesDrawn()) : 0;
 }

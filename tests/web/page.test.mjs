@@ -125,9 +125,14 @@ async function run() {
   await canvasIs(390 * 3, 844 * 3);
   assert.equal(await rotatePrompt(), 'flex', 'the rotate prompt shows in portrait');
   await page.screenshot({ path: path.join(shots, 'phone-portrait.png') });
+  const framesDrawn = () => page.evaluate(() => Module.ccall('morvane_frames_drawn', 'number'));
+  const coveredFrames = await framesDrawn();
+  await b.sleep(500);
+  assert.equal(await framesDrawn(), coveredFrames, 'nothing is drawn beneath the prompt');
   await page.setViewport(b.phone);
   await canvasIs(844 * 3, 390 * 3);
   assert.equal(await rotatePrompt(), 'none', 'no rotate prompt in landscape');
+  await b.waitFor('a frame drawn again', async () => (await framesDrawn()) > coveredFrames);
   await b.sleep(300);
 
   await b.sleep(600);
