@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -26,16 +24,19 @@ struct Fault {
     std::string key, reason;
 };
 
+// The page's engine compiles a function the first time it runs, so the
+// reader's helpers and the parser's steps stay out of line: each is compiled
+// once instead of inlined into every key's read.
 class Reader {
 public:
     explicit Reader(std::optional<Fault>& fault) : fault_(fault) {}
 
     bool failed() const { return fault_.has_value(); }
-    void fail(std::string key, std::string reason) {
+    [[gnu::noinline, gnu::cold]] void fail(std::string key, std::string reason) {
         if (!fault_) fault_ = Fault{std::move(key), std::move(reason)};
     }
 
-    const json* member(const json& obj, std::string_view key, std::string_view path, bool required) {
+    [[gnu::noinline]] const json* member(const json& obj, std::string_view key, std::string_view path, bool required) {
         if (failed()) return nullptr;
         const auto it = obj.find(key);
         if (it == obj.end()) {
@@ -45,7 +46,7 @@ public:
         return &*it;
     }
 
-    std::string text(const json& obj, std::string_view key, std::string_view path = {}) {
+    [[gnu::noinline]] std::string text(const json& obj, std::string_view key, std::string_view path = {}) {
         if (path.empty()) path = key;
         const json* v = member(obj, key, path, true);
         if (!v) return {};
@@ -56,7 +57,7 @@ public:
         return v->get<std::string>();
     }
 
-    std::int64_t whole(const json& v, const std::string& path, std::int64_t lo, std::int64_t hi) {
+    [[gnu::noinline]] std::int64_t whole(const json& v, const std::string& path, std::int64_t lo, std::int64_t hi) {
         if (failed()) return lo;
         if (!v.is_number_integer()) {
             fail(path, "not a whole number");
@@ -73,13 +74,13 @@ public:
         return n;
     }
 
-    std::int64_t whole(const json& obj, std::string_view key, const std::string& path, std::int64_t lo,
+    [[gnu::noinline]] std::int64_t whole(const json& obj, std::string_view key, const std::string& path, std::int64_t lo,
                        std::int64_t hi) {
         const json* v = member(obj, key, path, true);
         return v ? whole(*v, path, lo, hi) : lo;
     }
 
-    const json* object(const json& obj, std::string_view key, const std::string& path, bool required) {
+    [[gnu::noinline]] const json* object(const json& obj, std::string_view key, const std::string& path, bool required) {
         const json* v = member(obj, key, path, required);
         if (v && !v->is_object()) {
             fail(path, "not an object");
@@ -88,7 +89,7 @@ public:
         return v;
     }
 
-    const json* array(const json& obj, std::string_view key, const std::string& path, bool required,
+    [[gnu::noinline]] const json* array(const json& obj, std::string_view key, const std::string& path, bool required,
                       std::size_t minSize, std::size_t maxSize) {
         const json* v = member(obj, key, path, required);
         if (!v) return nullptr;
@@ -109,7 +110,7 @@ private:
     std::optional<Fault>& fault_;
 };
 
-std::string at(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+[[gnu::noinline]] std::string at(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
 struct Symbols {
     std::vector<std::string> names;
@@ -145,7 +146,7 @@ public:
     }
 
 private:
-    void header() {
+    [[gnu::noinline]] void header() {
         MachineDefinition& def = out_.def;
         def.name = r_.text(root_, "name");
         if (!r_.failed() &&
@@ -165,14 +166,14 @@ private:
     // A board's scene names follow from its machine's name, so its profile
     // entries and its lobby tile can be found from the name alone; the file
     // may spell them out, but only as they follow.
-    std::string derivedScene(std::string_view key, std::string derived) {
+    [[gnu::noinline]] std::string derivedScene(std::string_view key, std::string derived) {
         if (r_.failed() || !r_.member(root_, key, key, false)) return derived;
         if (r_.text(root_, key) != derived && !r_.failed())
             r_.fail(std::string(key), "must be \"" + derived + "\", from the name");
         return derived;
     }
 
-    void symbols() {
+    [[gnu::noinline]] void symbols() {
         const json* list = r_.array(root_, "symbols", "symbols", true, 1, 15);
         if (!list) return;
         for (std::size_t i = 0; i < list->size() && !r_.failed(); ++i) {
@@ -190,7 +191,7 @@ private:
         out_.data.symbolCount = static_cast<int>(symbols_.names.size());
     }
 
-    int symbolOf(const json& v, const std::string& path) {
+    [[gnu::noinline]] int symbolOf(const json& v, const std::string& path) {
         if (r_.failed()) return 0;
         if (!v.is_string()) {
             r_.fail(path, "not a symbol name");
@@ -203,7 +204,7 @@ private:
 
     // Reel numbers 1..5 in the file, 0-based in the machine.
     template <class List>
-    void reelList(const json& v, const std::string& path, List& out, bool nonEmpty) {
+    [[gnu::noinline]] void reelList(const json& v, const std::string& path, List& out, bool nonEmpty) {
         if (r_.failed()) return;
         if (!v.is_array() || v.size() > static_cast<std::size_t>(ReelCount) || (nonEmpty && v.empty())) {
             r_.fail(path, nonEmpty ? "not a list of 1 to 5 reel numbers" : "not a list of at most 5 reel numbers");
@@ -220,7 +221,7 @@ private:
         }
     }
 
-    void hitSymbols() {
+    [[gnu::noinline]] void hitSymbols() {
         const auto hit = [&](std::string_view key, int& index, std::vector<int>& reels) {
             const std::string path(key);
             const json* h = r_.object(root_, key, path, false);
@@ -239,7 +240,7 @@ private:
             r_.fail("wild", "the scatter, the bonus and the wild must be different symbols");
     }
 
-    void paylines() {
+    [[gnu::noinline]] void paylines() {
         const json* list = r_.array(root_, "paylines", "paylines", true, 1, 40);
         if (!list) return;
         for (std::size_t i = 0; i < list->size() && !r_.failed(); ++i) {
@@ -267,7 +268,7 @@ private:
         return s == d.scatterIndex || s == d.bonusIndex || s == d.wildIndex;
     }
 
-    void payTable() {
+    [[gnu::noinline]] void payTable() {
         const json* table = r_.object(root_, "payTable", "payTable", true);
         if (!table) return;
         out_.data.payoffTable.assign(symbols_.names.size(), std::vector<int>{0});
@@ -317,7 +318,7 @@ private:
         out_.data.regularTotal = count;
     }
 
-    void reelTables(const json& list, const std::string& path, ReelTables& out) {
+    [[gnu::noinline]] void reelTables(const json& list, const std::string& path, ReelTables& out) {
         if (!list.is_array() || list.size() != static_cast<std::size_t>(ReelCount)) {
             r_.fail(path, "not a list of 5 reel tables");
             return;
@@ -355,7 +356,7 @@ private:
         }
     }
 
-    void reels() {
+    [[gnu::noinline]] void reels() {
         if (const json* plain = r_.member(root_, "plainReels", "plainReels", true)) reelTables(*plain, "plainReels", out_.def.plainReels);
         if (const json* free = r_.member(root_, "freeSpinReels", "freeSpinReels", true)) {
             if (free->is_string() && free->get_ref<const std::string&>() == "plainReels") out_.def.freeSpinReels = out_.def.plainReels;
@@ -363,7 +364,7 @@ private:
         }
     }
 
-    ForcedPlacement placement(const json& v, const std::string& path) {
+    [[gnu::noinline]] ForcedPlacement placement(const json& v, const std::string& path) {
         ForcedPlacement p;
         if (!v.is_object()) {
             r_.fail(path, "not an outcome object");
@@ -381,7 +382,7 @@ private:
         return p;
     }
 
-    ForcedOutcome outcome(const json& v, const std::string& path) {
+    [[gnu::noinline]] ForcedOutcome outcome(const json& v, const std::string& path) {
         ForcedOutcome o;
         if (r_.failed()) return o;
         if (v.is_object() && v.contains("oneOf")) {
@@ -394,7 +395,7 @@ private:
         return o;
     }
 
-    void outcomes() {
+    [[gnu::noinline]] void outcomes() {
         MachineDefinition& def = out_.def;
         if (const json* list = r_.array(root_, "scriptedSpins", "scriptedSpins", false, 0, 64)) {
             for (std::size_t i = 0; i < list->size() && !r_.failed(); ++i) {
@@ -424,7 +425,7 @@ private:
             def.freeSpinNumber = static_cast<int>(r_.whole(root_, "freeSpinsPerAward", "freeSpinsPerAward", 0, 1000));
     }
 
-    void timing() {
+    [[gnu::noinline]] void timing() {
         const json* t = r_.object(root_, "reelTiming", "reelTiming", true);
         if (!t) return;
         ReelTiming& rt = out_.def.reels;
@@ -441,7 +442,7 @@ private:
         out_.def.spinTimeMs = totalSpinTimeMs(rt);
     }
 
-    void features() {
+    [[gnu::noinline]] void features() {
         const json* f = r_.object(root_, "features", "features", false);
         if (!f) return;
         MachineDefinition& def = out_.def;
@@ -476,7 +477,7 @@ private:
         }
     }
 
-    void pickGame() {
+    [[gnu::noinline]] void pickGame() {
         const json* p = r_.object(root_, "pickGame", "pickGame", false);
         if (!p) return;
         PickGameSpec& g = out_.def.pickGame;
@@ -501,7 +502,7 @@ private:
     }
 
     // Faults that only show across keys.
-    void crossChecks() {
+    [[gnu::noinline]] void crossChecks() {
         if (r_.failed()) return;
         const MachineData& d = out_.data;
         for (int s = 1; s <= d.symbolCount; ++s) {
@@ -594,14 +595,17 @@ MachineLoad parseMachine(std::string_view text, std::string_view fileName) {
 }
 
 MachineLoad loadMachineFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // C's stdio rather than a stream: the page already runs it for every
+    // other file, and a stream's first use costs the page milliseconds.
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return MachineLoad{.machine = nullptr, .error = oneLine(baseName(path)) + ": (file): cannot be read"};
     std::string text;
     char buffer[16384];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+        text.append(buffer, got);
         if (text.size() > MaxCatalogFileBytes) break;
     }
+    std::fclose(in);
     return parseMachine(text, path);
 }
 
