@@ -60,9 +60,44 @@ const char* usage() {
     return text.c_str();
 }
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+namespace {
+
+// The common command lines (none at all, as the page starts; the scripts'
+// plain "--option value" pairs) read without the command-line library, whose
+// set-up costs the page milliseconds at start. Anything else, from a help
+// request to a value that looks like an option, goes to the library, so what
+// it accepts and the errors it gives are unchanged.
+bool parseSimple(const std::vector<std::string>& args, Raw& raw, bool& seedGiven, bool& sizeGiven) {
+    Options& o = raw.options;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--background-saves") o.backgroundSaves = true;
+        else {
+            std::string* value = a == "--script"         ? &o.script
+                                 : a == "--profile-dir"  ? &o.profileDir
+                                 : a == "--seed"         ? &raw.seed
+                                 : a == "--size"         ? &raw.size
+                                 : a == "--scene"        ? &o.scene
+                                 : a == "--assets"       ? &o.assetRoot
+                                 : a == "--machine-file" ? &o.machineFile
+                                                         : nullptr;
+            if (!value || i + 1 >= args.size()) return false;
+            const std::string& v = args[++i];
+            // "-" alone is standard input; anything else starting with '-' is the library's to judge.
+            if (v.empty() || (v[0] == '-' && v != "-")) return false;
+            *value = v;
+            if (value == &raw.seed) seedGiven = true;
+            if (value == &raw.size) sizeGiven = true;
+        }
+    }
+    return true;
+}
+
+bool parseWithLibrary(const std::vector<std::string>& args, Raw& raw, bool& seedGiven, bool& sizeGiven,
+                      std::string& error) {
     CLI::App app{"Morvane Casino", "morvane"};
-    Raw raw;
     describe(app, raw);
     // CLI11 takes the arguments last to first, without the program name.
     std::vector<std::string> rest(args.rbegin(), args.rend());
@@ -71,13 +106,29 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         app.parse(rest);
     } catch (const CLI::CallForHelp&) {
         raw.options.help = true;
-        return raw.options;
+        return true;
     } catch (const CLI::ParseError& e) {
         error = e.what();
-        return std::nullopt;
+        return false;
+    }
+    seedGiven = app.count("--seed") > 0;
+    sizeGiven = app.count("--size") > 0;
+    return true;
+}
+
+} // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Raw raw;
+    bool seedGiven = false, sizeGiven = false;
+    if (!parseSimple(args, raw, seedGiven, sizeGiven)) {
+        raw = Raw{};
+        seedGiven = sizeGiven = false;
+        if (!parseWithLibrary(args, raw, seedGiven, sizeGiven, error)) return std::nullopt;
+        if (raw.options.help) return raw.options;
     }
     Options& o = raw.options;
-    if (!raw.seed.empty() || app.count("--seed") > 0) {
+    if (!raw.seed.empty() || seedGiven) {
         std::uint64_t n = 0;
         const auto r = std::from_chars(raw.seed.data(), raw.seed.data() + raw.seed.size(), n);
         if (raw.seed.empty() || r.ec != std::errc() || r.ptr != raw.seed.data() + raw.seed.size()) {
@@ -86,7 +137,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         }
         o.seed = n;
     }
-    if (app.count("--size") > 0 && !parseSize(raw.size, o.width, o.height)) {
+    if (sizeGiven && !parseSize(raw.size, o.width, o.height)) {
         error = "--size needs WxH, for example 1280x720";
         return std::nullopt;
     }

@@ -39,6 +39,35 @@ TEST(Options, everyOptionIsRead) {
     EXPECT_EQ(parse({"--seed", "1", "--seed", "2"}, error)->seed, 2u) << "the last of a repeated option counts";
 }
 
+// Plain "--option value" lines are read without the command-line library;
+// the same line spelt "--option=value" goes through it. Both must agree.
+TEST(Options, plainAndLibraryReadingsAgree) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--headless", "--script", "-", "--seed", "7", "--size", "2340x1080", "--background-saves"},
+        {"--profile-dir", "/p", "--scene", "SceneOption", "--assets", "/a", "--machine-file", "m.json", "--fullscreen"},
+        {"--seed", "1", "--seed", "2", "--size", "640x360", "--size", "800x600"},
+    };
+    const auto same = [](const app::Options& a, const app::Options& b) {
+        return a.headless == b.headless && a.script == b.script && a.profileDir == b.profileDir && a.seed == b.seed &&
+               a.width == b.width && a.height == b.height && a.fullscreen == b.fullscreen && a.scene == b.scene &&
+               a.assetRoot == b.assetRoot && a.machineFile == b.machineFile && a.backgroundSaves == b.backgroundSaves &&
+               a.help == b.help;
+    };
+    for (const auto& line : lines) {
+        std::vector<std::string> joined;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const bool takesValue = i + 1 < line.size() && line[i + 1].rfind("--", 0) != 0;
+            joined.push_back(takesValue ? line[i] + "=" + line[i + 1] : line[i]);
+            if (takesValue) ++i;
+        }
+        std::string error1, error2;
+        const auto plain = parse(line, error1), library = parse(joined, error2);
+        ASSERT_TRUE(plain) << error1;
+        ASSERT_TRUE(library) << error2;
+        EXPECT_TRUE(same(*plain, *library)) << line[0];
+    }
+}
+
 TEST(Options, malformedOptionsAreRefusedSayingWhy) {
     struct Case {
         std::vector<std::string> args;
@@ -55,6 +84,8 @@ TEST(Options, malformedOptionsAreRefusedSayingWhy) {
         {{"--headless"}, "--headless needs --script"},
         {{"--script"}, "--script"},
         {{"--profile-dir"}, "--profile-dir"},
+        {{"--scene", "SceneMenu", "stray"}, "stray"},
+        {{"--seed", ""}, "--seed needs a whole number"},
     };
     for (const Case& c : cases) {
         std::string error;
