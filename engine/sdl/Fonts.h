@@ -13,7 +13,9 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -56,11 +58,20 @@ public:
     // How many TTF fonts are open (tests read it).
     std::size_t openFonts() const { return fonts_.size(); }
 
+    // Measures kept before the oldest are let go: a count-up measures a new
+    // number every frame, a screen's labels the same few texts again and again.
+    static constexpr std::size_t MaxKeptMeasures = 4096;
+
 private:
+    const std::vector<unsigned char>* bytesOf(bool system);
+
     std::string gameFont_;
     std::function<void(const std::string&)> warn_;
     std::set<std::string> failed_;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_; // (system font, pixel size)
+    // Each file read once: a font of another size opens from these bytes.
+    std::map<bool, std::vector<unsigned char>> bytes_; // system font or not
+    std::map<std::pair<bool, int>, TTF_Font*> fonts_;  // (system font, pixel size)
+    std::map<std::tuple<bool, int, std::string>, eng::Point> measures_;
 };
 
 // Gives the engine a measure backed by `fonts` (kept alive by the texts

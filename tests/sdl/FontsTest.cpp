@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
+#include <cstring>
+
 #include <fstream>
 
 namespace {
@@ -55,6 +59,40 @@ TEST(Fonts, unopenableFontWarnsOnceAndMeasuresRoughly) {
     EXPECT_EQ(p.y, 10);
     EXPECT_EQ(lines, std::vector<std::string>{"Missing font: " + bad});
     EXPECT_NE(fonts.font("system", 20), nullptr);
+}
+
+// Faces open from the bytes read once; they must draw and measure exactly as
+// faces opened from the file, and a kept measure must be the one measured.
+TEST(Fonts, facesFromTheReadBytesDrawAndMeasureAsFromTheFile) {
+    sdl::Fonts fonts(sdl::GameFontFallback);
+    const char* text = "Morvane 1,234,567 WAVE";
+    for (const char* name : {"Caribbean", "system"})
+        for (int px : {13, 48}) {
+            TTF_Font* kept = fonts.font(name, px);
+            TTF_Font* direct = TTF_OpenFont(fonts.fileFor(name).c_str(), px);
+            ASSERT_TRUE(kept && direct) << name;
+            SDL_Surface* a = TTF_RenderUTF8_Blended(kept, text, SDL_Color{255, 255, 255, 255});
+            SDL_Surface* b = TTF_RenderUTF8_Blended(direct, text, SDL_Color{255, 255, 255, 255});
+            ASSERT_TRUE(a && b);
+            ASSERT_EQ(a->w, b->w);
+            ASSERT_EQ(a->h, b->h);
+            for (int y = 0; y < a->h; ++y)
+                ASSERT_EQ(std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
+                                      static_cast<std::size_t>(a->w) * 4),
+                          0)
+                    << name << " " << px << " row " << y;
+            SDL_FreeSurface(a);
+            SDL_FreeSurface(b);
+            TTF_CloseFont(direct);
+        }
+    const eng::Point first = fonts.measure("Caribbean", 12.5, text);
+    EXPECT_EQ(fonts.measure("Caribbean", 12.5, text).x, first.x);
+    EXPECT_NE(fonts.measure("system", 12.5, text).x, first.x) << "kept per font";
+    EXPECT_NE(fonts.measure("Caribbean", 13, text).x, first.x) << "kept per size";
+    // Past the kept number the measures start afresh, with the same figures.
+    for (std::size_t i = 0; i <= sdl::Fonts::MaxKeptMeasures; ++i) fonts.measure("Caribbean", 12.5, std::to_string(i));
+    EXPECT_EQ(fonts.measure("Caribbean", 12.5, text).x, first.x);
+    EXPECT_EQ(fonts.measure("Caribbean", 12.5, text).y, first.y);
 }
 
 TEST(Fonts, pixelSizesAreClampedSoTinyAndHugeWindowsStillDraw) {
