@@ -28,6 +28,35 @@ ImageDecoder::~ImageDecoder() {
         if (job.surface) SDL_FreeSurface(job.surface);
 }
 
+namespace {
+
+// Each pixel's alpha, wherever the surface's format keeps it.
+bool allOpaque(const SDL_Surface* surface) {
+    const Uint32 mask = surface->format->Amask;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
+// Bytes R, G, B (as JPEGs decode) into 0x00RRGGBB words, the unused byte
+// clear as SDL's conversion leaves it: one pass, no blitter set up.
+SDL_Surface* rgb24ToRgb888(const SDL_Surface* from) {
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!to) return nullptr;
+    for (int y = 0; y < from->h; ++y) {
+        const Uint8* in = static_cast<const Uint8*>(from->pixels) + y * from->pitch;
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + y * to->pitch);
+        for (int x = 0; x < from->w; ++x, in += 3)
+            out[x] = (Uint32(in[0]) << 16) | (Uint32(in[1]) << 8) | Uint32(in[2]);
+    }
+    return to;
+}
+
+} // namespace
+
 SDL_Surface* ImageDecoder::decode(const std::string& path) {
     // The header first: what it claims is what the decoder would allocate and fill.
     const auto size = eng::readImageSize(path);
@@ -36,13 +65,18 @@ SDL_Surface* ImageDecoder::decode(const std::string& path) {
     if (!loaded) return nullptr;
     // ARGB8888 is what renderers take natively; the software renderer's fast
     // blitters also need it to match its target. Opaque pictures stay opaque
-    // so they can be copied without blending.
-    const Uint32 format = loaded->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-    SDL_Surface* surface = loaded->format->format == format ? loaded : SDL_ConvertSurfaceFormat(loaded, format, 0);
+    // so they can be copied without blending, and so does a picture with an
+    // alpha channel but no transparent pixel (a background): it is copied
+    // rather than blended, and hides what is under it. Each is converted
+    // once, straight from what the file decoded to.
+    const bool alpha = loaded->format->Amask && !(loaded->format->BytesPerPixel == 4 && allOpaque(loaded));
+    const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* surface = loaded;
+    if (loaded->format->format == SDL_PIXELFORMAT_RGB24 && SDL_MUSTLOCK(loaded) == 0) surface = rgb24ToRgb888(loaded);
+    else if (loaded->format->format != format) surface = SDL_ConvertSurfaceFormat(loaded, format, 0);
     if (surface != loaded) SDL_FreeSurface(loaded);
-    if (surface && format == SDL_PIXELFORMAT_ARGB8888 && isOpaque(surface)) {
-        // A picture with an alpha channel but no transparent pixel (a
-        // background) is copied rather than blended, and hides what is under it.
+    if (surface && alpha && isOpaque(surface)) {
+        // Only a format whose alpha the check above could not read gets here.
         SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
         if (opaque) {
             SDL_FreeSurface(surface);

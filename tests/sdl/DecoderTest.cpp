@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -76,6 +80,61 @@ TEST(ImageDecoderBounds, aCorruptPictureOnAScreenIsAPlaceholderWithOneConsoleLin
     EXPECT_EQ(got.b, 255) << "the magenta of the checker";
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("corrupt.png"), std::string::npos);
+}
+
+// The decoder converts each picture once, straight from what its file decoded
+// to; the pixels must be those of SDL's own conversions taken step by step.
+SDL_Surface* convertedStepByStep(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    const Uint32 format = loaded->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, format, 0);
+    SDL_FreeSurface(loaded);
+    if (format == SDL_PIXELFORMAT_ARGB8888 && sdl::ImageDecoder::isOpaque(s)) {
+        SDL_Surface* opaque = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_FreeSurface(s);
+        s = opaque;
+    }
+    return s;
+}
+
+TEST(ImageDecoderFormats, eachPictureKindDecodesToTheSamePixelsAsSdlsConversions) {
+    TempAssets assets;
+    // A gradient with odd sides (rows not a multiple of 4 bytes in RGB) and,
+    // where the kind has one, alpha that is opaque or not.
+    const auto write = [&](const std::string& name, Uint32 format, int alphaLow, bool jpeg) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ABGR8888);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    SDL_MapRGBA(s->format, Uint8(x * 7), Uint8(y * 11), Uint8(x * y), Uint8(std::max(alphaLow, 255 - x * 5)));
+        SDL_Surface* kind = SDL_ConvertSurfaceFormat(s, format, 0);
+        const std::string path = assets.path() + "/" + name;
+        EXPECT_EQ(jpeg ? IMG_SaveJPG(kind, path.c_str(), 90) : IMG_SavePNG(kind, path.c_str()), 0) << name;
+        SDL_FreeSurface(kind);
+        SDL_FreeSurface(s);
+        return path;
+    };
+    const std::string files[] = {
+        write("photo.jpg", SDL_PIXELFORMAT_RGB24, 255, true),
+        write("opaque.png", SDL_PIXELFORMAT_ABGR8888, 255, false),
+        write("clear.png", SDL_PIXELFORMAT_ABGR8888, 0, false),
+        write("plain.png", SDL_PIXELFORMAT_RGB24, 255, false),
+    };
+    for (const std::string& file : files) {
+        SDL_Surface* got = sdl::ImageDecoder::decode(file);
+        SDL_Surface* want = convertedStepByStep(file);
+        ASSERT_TRUE(got && want) << file;
+        EXPECT_EQ(SDL_GetPixelFormatName(got->format->format), SDL_GetPixelFormatName(want->format->format)) << file;
+        ASSERT_EQ(got->w, want->w);
+        ASSERT_EQ(got->h, want->h);
+        for (int y = 0; y < got->h; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<Uint8*>(got->pixels) + y * got->pitch,
+                                  static_cast<Uint8*>(want->pixels) + y * want->pitch, std::size_t(got->w) * 4),
+                      0)
+                << file << " row " << y;
+        SDL_FreeSurface(got);
+        SDL_FreeSurface(want);
+    }
 }
 
 } // namespace
