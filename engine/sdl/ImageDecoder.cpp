@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace sdl {
 
@@ -41,18 +43,41 @@ bool allOpaque(const SDL_Surface* surface) {
     return true;
 }
 
-// Bytes R, G, B (as JPEGs decode) into 0x00RRGGBB words, the unused byte
-// clear as SDL's conversion leaves it: one pass, no blitter set up.
-SDL_Surface* rgb24ToRgb888(const SDL_Surface* from) {
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, SDL_PIXELFORMAT_RGB888);
+// Decoded bytes R, G, B (a JPEG, an opaque PNG) or R, G, B, A (a PNG with
+// alpha) into the renderer's words in one pass, with no blitter set up.
+// The unused byte of an opaque word is left clear, as SDL's conversion does.
+SDL_Surface* fromBytes(const SDL_Surface* from, int step, bool keepAlpha) {
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32,
+                                                     keepAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
     if (!to) return nullptr;
     for (int y = 0; y < from->h; ++y) {
         const Uint8* in = static_cast<const Uint8*>(from->pixels) + y * from->pitch;
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + y * to->pitch);
-        for (int x = 0; x < from->w; ++x, in += 3)
-            out[x] = (Uint32(in[0]) << 16) | (Uint32(in[1]) << 8) | Uint32(in[2]);
+        for (int x = 0; x < from->w; ++x, in += step)
+            out[x] = (keepAlpha ? Uint32(in[3]) << 24 : 0) | (Uint32(in[0]) << 16) | (Uint32(in[1]) << 8) | Uint32(in[2]);
     }
     return to;
+}
+
+// The whole file in one read, then the decoder its first bytes name: the
+// page's file system answers every small read and seek separately, and
+// SDL_image would otherwise try each format's signature in turn.
+SDL_Surface* load(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return nullptr;
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(in);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    SDL_Surface* loaded = nullptr;
+    if (bytes.size() >= 8 && std::equal(png, png + 8, bytes.begin())) loaded = IMG_LoadPNG_RW(rw);
+    else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) loaded = IMG_LoadJPG_RW(rw);
+    else loaded = IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    return loaded;
 }
 
 } // namespace
@@ -61,7 +86,7 @@ SDL_Surface* ImageDecoder::decode(const std::string& path) {
     // The header first: what it claims is what the decoder would allocate and fill.
     const auto size = eng::readImageSize(path);
     if (!size || std::int64_t(size->width) * size->height > MaxDecodedPixels) return nullptr;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = load(path);
     if (!loaded) return nullptr;
     // ARGB8888 is what renderers take natively; the software renderer's fast
     // blitters also need it to match its target. Opaque pictures stay opaque
@@ -72,7 +97,8 @@ SDL_Surface* ImageDecoder::decode(const std::string& path) {
     const bool alpha = loaded->format->Amask && !(loaded->format->BytesPerPixel == 4 && allOpaque(loaded));
     const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
     SDL_Surface* surface = loaded;
-    if (loaded->format->format == SDL_PIXELFORMAT_RGB24 && SDL_MUSTLOCK(loaded) == 0) surface = rgb24ToRgb888(loaded);
+    if (SDL_MUSTLOCK(loaded) == 0 && loaded->format->format == SDL_PIXELFORMAT_RGB24) surface = fromBytes(loaded, 3, false);
+    else if (SDL_MUSTLOCK(loaded) == 0 && loaded->format->format == SDL_PIXELFORMAT_RGBA32) surface = fromBytes(loaded, 4, alpha);
     else if (loaded->format->format != format) surface = SDL_ConvertSurfaceFormat(loaded, format, 0);
     if (surface != loaded) SDL_FreeSurface(loaded);
     if (surface && alpha && isOpaque(surface)) {
