@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace sdl {
@@ -46,15 +47,24 @@ bool allOpaque(const SDL_Surface* surface) {
 // Decoded bytes R, G, B (a JPEG, an opaque PNG) or R, G, B, A (a PNG with
 // alpha) into the renderer's words in one pass, with no blitter set up.
 // The unused byte of an opaque word is left clear, as SDL's conversion does.
-SDL_Surface* fromBytes(const SDL_Surface* from, int step, bool keepAlpha) {
+SDL_Surface* fromBytes(const SDL_Surface* from, bool fourBytes, bool keepAlpha) {
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32,
                                                      keepAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
     if (!to) return nullptr;
+    const Uint32 keep = keepAlpha ? 0xFF00FF00u : 0x0000FF00u;
     for (int y = 0; y < from->h; ++y) {
         const Uint8* in = static_cast<const Uint8*>(from->pixels) + y * from->pitch;
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + y * to->pitch);
-        for (int x = 0; x < from->w; ++x, in += step)
-            out[x] = (keepAlpha ? Uint32(in[3]) << 24 : 0) | (Uint32(in[0]) << 16) | (Uint32(in[1]) << 8) | Uint32(in[2]);
+        if (fourBytes) {
+            // A word read whole: bytes R, G, B, A are 0xAABBGGRR; red and blue swap places.
+            for (int x = 0; x < from->w; ++x) {
+                Uint32 w;
+                std::memcpy(&w, in + 4 * x, 4);
+                out[x] = (w & keep) | ((w & 0xFFu) << 16) | ((w >> 16) & 0xFFu);
+            }
+        } else {
+            for (int x = 0; x < from->w; ++x, in += 3) out[x] = (Uint32(in[0]) << 16) | (Uint32(in[1]) << 8) | Uint32(in[2]);
+        }
     }
     return to;
 }
@@ -97,8 +107,9 @@ SDL_Surface* ImageDecoder::decode(const std::string& path) {
     const bool alpha = loaded->format->Amask && !(loaded->format->BytesPerPixel == 4 && allOpaque(loaded));
     const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
     SDL_Surface* surface = loaded;
-    if (SDL_MUSTLOCK(loaded) == 0 && loaded->format->format == SDL_PIXELFORMAT_RGB24) surface = fromBytes(loaded, 3, false);
-    else if (SDL_MUSTLOCK(loaded) == 0 && loaded->format->format == SDL_PIXELFORMAT_RGBA32) surface = fromBytes(loaded, 4, alpha);
+    if (SDL_MUSTLOCK(loaded) == 0 && loaded->format->format == SDL_PIXELFORMAT_RGB24) surface = fromBytes(loaded, false, false);
+    else if (SDL_BYTEORDER == SDL_LIL_ENDIAN && SDL_MUSTLOCK(loaded) == 0 && loaded->format->format == SDL_PIXELFORMAT_RGBA32)
+        surface = fromBytes(loaded, true, alpha);
     else if (loaded->format->format != format) surface = SDL_ConvertSurfaceFormat(loaded, format, 0);
     if (surface != loaded) SDL_FreeSurface(loaded);
     if (surface && alpha && isOpaque(surface)) {
