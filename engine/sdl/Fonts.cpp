@@ -66,16 +66,20 @@ TTF_Font* Fonts::font(const std::string& fontName, int pixelSize) {
 eng::Point Fonts::measure(const std::string& fontName, double size, const std::string& text) {
     const bool system = fontName == SystemFontName;
     const int px = std::clamp(static_cast<int>(std::lround(size * MeasureScale)), MinPixelSize, MaxPixelSize);
-    auto key = std::make_tuple(system, px, text);
-    if (auto it = measures_.find(key); it != measures_.end()) return it->second;
+    auto& kept = measures_[{system, px}];
+    if (auto it = kept.find(text); it != kept.end()) return it->second;
     TTF_Font* f = font(fontName, px);
     if (!f) return {0.5 * size * static_cast<double>(text.size()), size};
     int w = 0, h = 0;
     if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = 0;
     h = TTF_FontHeight(f);
     const eng::Point measured{w / MeasureScale, h / MeasureScale};
-    if (measures_.size() >= MaxKeptMeasures) measures_.clear();
-    measures_.emplace(std::move(key), measured);
+    if (keptMeasures_ >= MaxKeptMeasures) {
+        for (auto& [key, texts] : measures_) texts.clear();
+        keptMeasures_ = 0;
+    }
+    measures_[{system, px}].emplace(text, measured);
+    ++keptMeasures_;
     return measured;
 }
 

@@ -13,7 +13,6 @@
 #include <set>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -71,7 +70,9 @@ private:
     // Each file read once: a font of another size opens from these bytes.
     std::map<bool, std::vector<unsigned char>> bytes_; // system font or not
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;  // (system font, pixel size)
-    std::map<std::tuple<bool, int, std::string>, eng::Point> measures_;
+    // (system font, pixel size) → text → measure; looked up without copying the text.
+    std::map<std::pair<bool, int>, std::map<std::string, eng::Point, std::less<>>> measures_;
+    std::size_t keptMeasures_ = 0;
 };
 
 // Gives the engine a measure backed by `fonts` (kept alive by the texts
