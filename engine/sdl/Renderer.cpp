@@ -75,6 +75,15 @@ eng::Affine Renderer::measureOutput() {
     return {ppuX_, 0, 0, ppuY_, -c.visibleX * ppuX_, -c.visibleY * ppuY_};
 }
 
+void Renderer::prefetch(const eng::Affine& view) {
+    pass_ = Pass::Prefetch;
+    pendingOnScreen_ = 0;
+    leaf_ = 0;
+    firstUncovered_ = 0;
+    drawObject(engine_.stage(), view, 1);
+    pass_ = Pass::Draw;
+}
+
 bool Renderer::decodeAhead(std::chrono::milliseconds budget) {
     const eng::Affine view = measureOutput();
     decodeDeadline_ = ImageDecoder::Clock::now() + std::chrono::milliseconds(MaxDecodeWaitMs);
@@ -83,12 +92,7 @@ bool Renderer::decodeAhead(std::chrono::milliseconds budget) {
     aheadUntil_ = ImageDecoder::Clock::now() + budget;
     aheadLeft_ = 0;
     aheadTaken_ = 0;
-    pass_ = Pass::Prefetch;
-    pendingOnScreen_ = 0;
-    leaf_ = 0;
-    firstUncovered_ = 0;
-    drawObject(engine_.stage(), view, 1);
-    pass_ = Pass::Draw;
+    prefetch(view);
     aheadUntil_.reset();
     return aheadLeft_ == 0 && pendingOnScreen_ == 0;
 }
@@ -106,12 +110,7 @@ void Renderer::draw() {
 
     // First the pictures on and near the output are asked for, so they all
     // decode at once on the workers while this frame draws.
-    pass_ = Pass::Prefetch;
-    pendingOnScreen_ = 0;
-    leaf_ = 0;
-    firstUncovered_ = 0;
-    drawObject(engine_.stage(), view, 1);
-    pass_ = Pass::Draw;
+    prefetch(view);
     // Software renderer, on a new screen or as an overlay opens or closes:
     // the pictures nothing shows any more (and their scaled copies) go at
     // once, so a closed overlay's art does not stay, and two screens' art is

@@ -144,6 +144,8 @@ private:
     void releaseUnseenPictures(); // those this frame has not asked for
     // The output's size and pixels per content unit, and the view they make.
     eng::Affine measureOutput();
+    // The walk that asks for the pictures on and near the output first.
+    void prefetch(const eng::Affine& view);
     std::map<std::string, Texture>::iterator releasePicture(std::map<std::string, Texture>::iterator it);
     // The scene and the overlays the last frame showed.
     struct Screen {
