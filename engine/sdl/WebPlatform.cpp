@@ -157,8 +157,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morvane_preload_sound(const char* file) {
     if (file && sdl::web::pageSound) sdl::web::pageSound->preload(file);
 }
 
-// Called by the page inside the player's first gesture: browsers (iOS above
-// all) let audio play only once it was opened or resumed in one. A gesture
+// Called by the page inside the player's first gesture: browsers (some
+// phones' above all) let audio play only once it was opened or resumed in one. A gesture
 // before the game runs is remembered by the page and asked at the start.
 extern "C" EMSCRIPTEN_KEEPALIVE void morvane_open_sound() {
     if (sdl::web::pageSound) sdl::web::pageSound->open();
