@@ -111,8 +111,10 @@ async function run() {
   release(/./);
   await b.waitForScene(page, 'SceneBoardTavik');
   assert.ok(!(await loadingShows()), 'the loading screen goes when the board opens');
-  await page.setRequestInterception(false);
+  // The handler lets go first: a request that comes while interception is
+  // being turned off is released by the browser, and must not be continued.
   intercepting = false;
+  await page.setRequestInterception(false);
   const canvasPixels = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   assert.deepEqual(canvasPixels, [844 * 3, 390 * 3], 'the canvas is drawn at the screen\'s own pixels');
   await page.screenshot({ path: path.join(shots, 'phone-lobby.png') });
