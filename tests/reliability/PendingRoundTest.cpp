@@ -31,6 +31,14 @@ std::unique_ptr<GameHarness> startOn(const apptest::TempFolder& folder, std::uin
     return h;
 }
 
+// A new game on `profile`, opened on `scene`.
+std::unique_ptr<GameHarness> startWith(const app::GameSettings& profile, const char* scene) {
+    auto h = std::make_unique<GameHarness>(
+        morvane::testing::GameHarnessOptions{.profile = profile, .seed = 1, .wallClock = Now, .startScene = scene});
+    h->advanceMs(200);
+    return h;
+}
+
 // Frames until `done` holds, at most `limitMs`; true when it did.
 template <class F> bool playUntil(GameHarness& g, F done, double limitMs) {
     for (double t = 0; t <= limitMs && !done(); t += 1000.0 / 30) g.harness().advanceFrames(1);
@@ -101,9 +109,7 @@ TEST_F(PendingRound, aSuperSpinCutShortIsPaidItsLastGridsWinOnce) {
     // re-spin, and a frame before the last grid is evaluated.
     for (const double at : {300.0, 4'000.0, 8'500.0, 12'950.0}) {
         SCOPED_TRACE(at);
-        h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
-            .profile = profile, .seed = 1, .wallClock = Now, .startScene = Rumel});
-        h->advanceMs(200);
+        h = startWith(profile, Rumel);
         ASSERT_TRUE(h->tap("Spin"));
         h->advanceMs(at);
         ASSERT_NE(board()->phase(), BoardPhase::Ready);
@@ -138,9 +144,7 @@ TEST_F(PendingRound, aRiskGameCutShortResumesAtItsOfferAndRisksLeft) {
     profile.lineMultiplier = 200;
     for (const int risks : {0, 1, 2, 3}) {
         SCOPED_TRACE(risks);
-        h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
-            .profile = profile, .seed = 1, .wallClock = Now, .startScene = Olvex});
-        h->advanceMs(200);
+        h = startWith(profile, Olvex);
         ASSERT_TRUE(h->tap("Spin"));
         ASSERT_TRUE(playUntil(*h, [&] { return riskGame(*h) != nullptr; }, 10'000));
         h->advanceMs(1'500);  // the title
@@ -189,9 +193,7 @@ TEST_F(PendingRound, aFreeSpinSeriesCutShortResumesOnTheTermsOfItsAward) {
     profile.olvexBigWinFrequency = 40;
     profile.totalBoostTimes = 1;
     profile.lineMultiplier = 500;
-    h = std::make_unique<GameHarness>(morvane::testing::GameHarnessOptions{
-        .profile = profile, .seed = 1, .wallClock = Now, .startScene = Olvex});
-    h->advanceMs(200);
+    h = startWith(profile, Olvex);
     board()->setUseBoostNumber(2);
     ASSERT_TRUE(h->tap("Spin"));
     ASSERT_TRUE(playUntil(*h, [&] { return board()->isFreespin() && board()->freespinLeft() <= 5 &&

@@ -140,3 +140,25 @@ export function shotsDir() {
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Runs a page test and says how it went ("web NAME: ok", or the step it
+// failed at and why), closes the browser and the server whatever happened,
+// and exits with the outcome. `at` tells the step under way; `log` what the
+// page said, printed with a failure when MORVANE_WEB_DEBUG is set;
+// `afterwards` tidies up what the test made.
+export async function finish(name, run, { browser, server, at, log = () => [], afterwards = () => {} }) {
+  let failed = false;
+  try {
+    await run();
+    console.log(`web ${name}: ok`);
+  } catch (e) {
+    failed = true;
+    console.error(`web ${name}: FAILED at "${at()}": ${e.message}`);
+    if (process.env.MORVANE_WEB_DEBUG) console.error(log().map((l) => l.type + ' ' + l.text).join('\n'));
+  } finally {
+    await browser.close();
+    server.stop();
+    afterwards();
+  }
+  process.exit(failed ? 1 : 0);
+}

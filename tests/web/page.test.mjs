@@ -21,7 +21,6 @@ cpSync(built, dir, { recursive: true });
 const shots = b.shotsDir();
 const server = await b.serve(dir);
 const browser = await b.launch();
-let failed = false;
 let step = 'start';
 
 async function run() {
@@ -257,15 +256,5 @@ async function run() {
   await context.close();
 }
 
-try {
-  await run();
-  console.log('web page: ok');
-} catch (e) {
-  failed = true;
-  console.error(`web page: FAILED at "${step}": ${e.message}`);
-} finally {
-  await browser.close();
-  server.stop();
-  rmSync(dir, { recursive: true, force: true });
-}
-process.exit(failed ? 1 : 0);
+await b.finish('page', run,
+  { browser, server, at: () => step, afterwards: () => rmSync(dir, { recursive: true, force: true }) });

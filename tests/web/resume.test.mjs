@@ -13,7 +13,6 @@ import * as b from './browser.mjs';
 const dir = path.resolve(process.argv[2] || path.join(b.repo, 'build/web'));
 const server = await b.serve(dir);
 const browser = await b.launch();
-let failed = false;
 let step = 'start';
 let debugLog = [];
 
@@ -105,15 +104,4 @@ async function run() {
   await context.close();
 }
 
-try {
-  await run();
-  console.log('web resume: ok');
-} catch (e) {
-  failed = true;
-  console.error(`web resume: FAILED at "${step}": ${e.message}`);
-  if (process.env.MORVANE_WEB_DEBUG) console.error(debugLog.map((l) => l.type + ' ' + l.text).join('\n'));
-} finally {
-  await browser.close();
-  server.stop();
-}
-process.exit(failed ? 1 : 0);
+await b.finish('resume', run, { browser, server, at: () => step, log: () => debugLog });
