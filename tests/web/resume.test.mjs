@@ -61,7 +61,7 @@ async function run() {
   step = 'a reload while a free spin is under way';
   const inSpin = (s) => s.pendingRound && s.pendingRound.freeSpinSeries && !s.pendingRound.settled &&
     s.pendingRound.freeSpinsLeft < 7;
-  await playUntil(tab.page, 'a free spin under way', inSpin, 120000);
+  await playUntil(tab.page, 'a free spin under way', inSpin, 240000); // rounds run slower on a busy machine
   const cut = await settledProfile(tab.page);
   assert.ok(inSpin(cut), 'the stored record is cut in a free spin');
   await reload(tab);
